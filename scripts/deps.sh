@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need,
+# when any of them is missing (apt-get update once, then install).
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  libncurses-dev ncurses-term     # terminal I/O (ncursesw) and terminal descriptions
+  libcairo2-dev fonts-dejavu-core # chart rendering
+  libsixel-dev                    # pixel charts in sixel terminals
+  libgtest-dev libvterm-dev       # unit tests; terminal emulator for end-to-end tests
+  libbenchmark-dev                # benchmarks
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update
+  $sudo apt-get install -y "${missing[@]}"
+fi

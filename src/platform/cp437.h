@@ -1,0 +1,24 @@
+// CP437, the character set of the screen memory, and its Unicode mapping.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace norbix::cp437 {
+
+// The Unicode code point shown for a CP437 byte.  0x00 shows as a blank and
+// 0x01..0x1F and 0x7F are the PC glyphs (☺ ☻ ... ↑ ↓ → ← ... ▲ ▼, ⌂), not
+// control characters.
+char32_t to_unicode(std::uint8_t byte);
+
+// UTF-8 of one CP437 byte.
+std::string to_utf8(std::uint8_t byte);
+
+// Texts in the source are UTF-8.  Every character that CP437 has becomes its
+// byte; one it lacks becomes '?'.  A byte that is not part of valid UTF-8 is
+// kept as it stands, so CP437 text read from the data files (names) passes
+// through unchanged.
+std::string from_utf8(std::string_view utf8);
+
+}  // namespace norbix::cp437

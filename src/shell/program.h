@@ -1,0 +1,68 @@
+// Everything that is program-wide lives in one Program object: the two data
+// images, the file and date state, the entry switches, and references to the
+// kit.  Screens are free functions taking Program&; a test builds its own
+// Program on a headless terminal and a temporary data directory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/kit.h"
+#include "store/images.h"
+
+namespace norbix {
+
+class FileSystem;  // shell/file_system.h: the seam every data-file call goes through
+
+// Ends the program from deep inside (after a fatal error box, or after
+// CREATE DATA FILES).  Caught only in main, which restores the terminal and
+// returns the status.
+struct ProgramEnd {
+  int status = 0;
+};
+
+constexpr std::int16_t kNoFile = 77;        // actfile: no monthly file loaded
+constexpr std::int16_t kProgramDrive = 77;  // data_drive: the program's own directory
+
+struct Program {
+  explicit Program(Kit& k) : kit(k) {}
+
+  Kit& kit;
+
+  // The data images: master (fty.dat) and one monthly file (f1.dat..f4.dat).
+  store::MasterImage pty;
+  store::MonthlyImage pte;
+
+  std::int16_t actfile = kNoFile;  // 0..3: which monthly file pte holds
+  std::int16_t data_drive = kProgramDrive;  // 77 program_dir, 1..4 drives A:..D:
+  // Directory of the program's data when data_drive is 77 (the directory
+  // of the executable, or the one the environment names).
+  std::filesystem::path program_dir;
+  // Directories standing for drives A: .. D:; an empty path is a drive
+  // that is not ready.
+  std::array<std::filesystem::path, 4> drive_dirs;
+  FileSystem* files = nullptr;  // never null once the program runs
+
+  std::int16_t master_dirty = 0;
+  std::int16_t crit_error_flag = 0;
+  std::int16_t hilo_notice_off = 0;
+  std::int16_t record_override = 0;
+  std::string entry_message = "To large a no. entered!";
+  std::int16_t entry_outcome = 3;
+  std::int16_t exit_code = 0;
+
+  // Today's date as the user confirmed it, and the data-entry date.
+  std::string today_text;  // "mm/dd/yy"
+  std::int16_t today_month = 0, today_day = 0, today_year = 0;
+  std::string sldatef;
+  std::int16_t sel_month = 0, sel_day = 0, sel_year = 0;
+
+  // The system date as (month, day, four-digit year); tests replace it.
+  std::function<void(int& month, int& day, int& year)> system_date;
+};
+
+}  // namespace norbix
