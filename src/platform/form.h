@@ -18,6 +18,12 @@
 //    erase-field key (settings, F2) blanks the field.
 //  - kFieldAutoClear: the first character typed before any cursor move
 //    blanks the field first, so typing "5" into " 12" gives "  5".
+//  - Typing the next fixed character jumps past it ("5." in "999.9"); the
+//    fixed character just passed is taken as typed, so a date may be typed
+//    with its slashes.  A field without 0x400 opens blank, and leaving it
+//    stores what it then holds (blank = 0 or "").
+//  - Leaving a field that was taken shows its binding's value again in the
+//    field's format ("5  " becomes "  5").
 //
 // Moments the hooks are called:
 //  - key_source: for every key; returns the key the engine acts on
@@ -39,10 +45,16 @@
 //    the typed text and restores every field's binding to its value at the
 //    start of form_run.
 //  - help: on F1.
+//  - A hook other than field_check / field_entry that sets the current field
+//    makes the engine leave the edited field untaken (its typed text gives
+//    way to its binding's value) and enter the field set.
+//  - Esc stores what was typed into the current field, unchecked, before the
+//    esc hook runs; staying keeps it in the field.
 //  - A finish key (settings, both F10 by default) checks the current field
 //    and, when accepted, ends the form keeping all values.
 //  - Enter, Tab and Down go to the next field, Shift-Tab and Up to the
-//    previous one, wrapping round.
+//    previous one, wrapping round.  In a form of a single field Enter acts
+//    as a finish key (the one-field date and number prompts end on Enter).
 #pragma once
 
 #include <cstdint>
@@ -69,7 +81,9 @@ constexpr int kFieldShowBuffer = 0x0400;  // open showing the bound value
 
 // How a field reaches its storage.  Number kinds use get/set_number (the
 // integer kinds take the value's integer part, saturated to their range);
-// text and date kinds use get/set_text.
+// text and date kinds use get/set_text.  Texts pass through bindings as
+// CP437 bytes, as they stand in the data images; a text field hands over its
+// text without trailing blanks, a date all eight characters.
 struct FieldBinding {
   std::function<double()> get_number;
   std::function<void(double)> set_number;
@@ -81,7 +95,7 @@ FieldBinding bind_int16(std::int16_t& value);
 FieldBinding bind_uint16(std::uint16_t& value);
 FieldBinding bind_double(double& value);
 // A fixed-size text field ended by NUL (size includes the NUL).  A buffer
-// without NUL ends at its size.
+// without NUL ends at its size.  Storing zeroes the bytes after the text.
 FieldBinding bind_text(char* buffer, std::size_t size);
 FieldBinding bind_string(std::string& value);
 
@@ -114,6 +128,8 @@ class Form {
   void text_define(int row, int col, std::string text, int colour = -1);
 
   // Runs the form until a finish key or a confirmed Esc; returns FormEnd.
+  // On a window that is not open it returns kFormEscaped at once, reading
+  // no key and changing nothing.  Starts in current_field() (0 unless set).
   int run();
 
   std::function<Key(Form&)> key_source;
@@ -125,6 +141,7 @@ class Form {
   std::function<int(Form&)> error_display;
 
   int current_field() const { return current_; }
+  // Indexes wrap round the fields: -1 is the last field.
   void set_current_field(int index);
   int field_count() const;
   // The kit's leave flag: the Esc hook sets it to ask the form to end.

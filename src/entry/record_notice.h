@@ -1,0 +1,71 @@
+// Record notices shared by the three entry screens.
+//
+// For every measured column the master image keeps the first value ever
+// entered, the highest and the lowest (0 = no record yet).  An accepted
+// value that beats the highest or the lowest is announced and must be
+// confirmed.  Each screen's field check calls these steps in its own order;
+// the pieces here hold no state of their own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/keys.h"
+#include "platform/kit.h"
+#include "shell/program.h"
+
+namespace norbix {
+
+struct NoticeRequest {
+  std::uint16_t value = 0;     // the new value
+  std::uint16_t previous = 0;  // the record being beaten
+  int tenths = 0;              // 1: the value is ten times the number shown
+  int days_in_month = 0;       // filled in, not shown
+  std::string word;            // "HIGHEST" or "LOWEST"
+  std::string item;            // exercise or measurement name
+  std::string phrase;          // column phrase in front of the name ("distance in ")
+};
+
+// The notice box; 1 when the user confirms the value (YES), 0 for NO or Esc.
+// Ends the program (console error box, code 1) if its window cannot open.
+int ask_record_notice(Program& program, const NoticeRequest& request);
+
+// Working copies of one column's records.
+struct RecordMarks {
+  std::uint16_t first = 0;
+  std::uint16_t highest = 0;
+  std::uint16_t lowest = 0;
+};
+
+enum class RecordKind { kNone, kHighest, kLowest };
+
+// Alt+F / Alt+L / Alt+H: store the next accepted value as the first /
+// lowest / highest record.  Applies program.record_override to the marks and
+// clears it.
+void apply_record_override(Program& program, RecordMarks& marks, std::uint16_t value);
+
+// HIGHEST when value > highest; LOWEST when 0 < value < lowest (LOWEST wins
+// when both hold); all comparisons unsigned.
+RecordKind test_record(const RecordMarks& marks, std::uint16_t value);
+
+// Asks about a new record when there is one, the screen allows a notice
+// (`may_notify`) and notices are on.  Returns false when the user refused
+// the value; then program.entry_message is "xxx" so that no error pop-up
+// follows.  `request` carries item, phrase, tenths and days; value,
+// previous and word are filled in here.
+bool confirm_record(Program& program, RecordKind kind, const RecordMarks& marks,
+                    std::uint16_t value, NoticeRequest request, bool may_notify);
+
+// After a confirmed record: HIGHEST makes the highest `value` (and the lowest
+// too while it is still 0, when `fill_zero_lowest`); LOWEST makes the lowest
+// `value`.
+void update_record(RecordKind kind, RecordMarks& marks, std::uint16_t value,
+                   bool fill_zero_lowest = true);
+
+// The keys every entry form's key filter handles itself: F4 toggles
+// hilo_notice_off and redraws the notice switch at row 0, column 60 of
+// `main_window`; Alt+F / Alt+L / Alt+H set record_override to 1 / 2 / 3.
+// Returns true when the key was one of these (the filter then reads on).
+bool handle_record_key(Program& program, Key key, WindowId main_window);
+
+}  // namespace norbix

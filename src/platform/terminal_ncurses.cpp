@@ -1,0 +1,430 @@
+#include "platform/terminal_ncurses.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/key_map.h"
+
+// term.h defines macros named after terminfo capabilities (columns, lines,
+// ...); none is used here, and some would clash with ordinary names.
+#undef columns
+#undef lines
+
+namespace norbix {
+namespace {
+
+// How long an ESC waits for a following key before it counts as Esc alone.
+// Terminals send Alt+key as one burst, so a short delay is enough and keeps
+// Esc responsive.
+constexpr int kEscapeDelayMs = 25;
+
+constexpr const char* kTooSmallNotice = "Norbix needs a terminal of at least 80 columns by 25 rows.";
+
+// xterm: save the metaSendsEscape setting, switch it on; and put it back.
+constexpr std::string_view kMetaEscapeOn = "\033[?1036s\033[?1036h";
+constexpr std::string_view kMetaEscapeRestore = "\033[?1036r";
+
+enum class ColourMode { kSixteen, kEight, kNone };
+
+// Keys ncurses may report under codes the terminal description decides, and
+// the sequences that common terminals send for them.  A sequence the
+// description does not know is bound to a code of our own; without that it
+// would arrive as ESC and a string of characters.
+struct KeySpec {
+  Key key;
+  std::vector<const char*> caps;       // terminfo capability names
+  std::vector<const char*> sequences;  // what xterm, VTE, rxvt, the Linux console send
+};
+
+const std::vector<KeySpec>& key_specs() {
+  static const std::vector<KeySpec> specs = {
+      {keys::kCtrlF10, {"kf34"}, {"\033[21;5~", "\033[21^"}},
+      {keys::kAltF1, {"kf49"}, {"\033[1;3P"}},
+      {keys::kCtrlLeft, {"kLFT5"}, {"\033[1;5D", "\033Od"}},
+      {keys::kCtrlRight, {"kRIT5"}, {"\033[1;5C", "\033Oc"}},
+      {keys::kCtrlPgUp, {"kPRV5", "kPRV3"}, {"\033[5;5~", "\033[5;3~", "\033[5^"}},
+      {keys::kUp, {"kcuu1"}, {"\033[A", "\033OA"}},
+      {keys::kDown, {"kcud1"}, {"\033[B", "\033OB"}},
+      {keys::kRight, {"kcuf1"}, {"\033[C", "\033OC"}},
+      {keys::kLeft, {"kcub1"}, {"\033[D", "\033OD"}},
+      {keys::kHome, {"khome"}, {"\033[H", "\033OH", "\033[1~", "\033[7~"}},
+      {keys::kEnd, {"kend"}, {"\033[F", "\033OF", "\033[4~", "\033[8~"}},
+      {keys::kIns, {"kich1"}, {"\033[2~"}},
+      {keys::kDel, {"kdch1"}, {"\033[3~"}},
+      {keys::kPgUp, {"kpp"}, {"\033[5~"}},
+      {keys::kPgDn, {"knp"}, {"\033[6~"}},
+      {keys::kShiftTab, {"kcbt"}, {"\033[Z"}},
+      {keys::kEnter, {"kent"}, {"\033OM"}},
+      {keys::kF1, {"kf1"}, {"\033OP", "\033[11~", "\033[[A"}},
+      {keys::kF2, {"kf2"}, {"\033OQ", "\033[12~", "\033[[B"}},
+      {keys::kF3, {"kf3"}, {"\033OR", "\033[13~", "\033[[C"}},
+      {keys::kF4, {"kf4"}, {"\033OS", "\033[14~", "\033[[D"}},
+      {keys::kF5, {"kf5"}, {"\033[15~", "\033[[E"}},
+      {keys::kF6, {"kf6"}, {"\033[17~"}},
+      {keys::kF7, {"kf7"}, {"\033[18~"}},
+      {keys::kF8, {"kf8"}, {"\033[19~"}},
+      {keys::kF9, {"kf9"}, {"\033[20~"}},
+      {keys::kF10, {"kf10"}, {"\033[21~"}},
+  };
+  return specs;
+}
+
+// Codes handed to define_key for sequences the description lacks; far above
+// the codes ncurses gives its own extended keys (KEY_MAX + 1 onwards).
+constexpr int kOwnKeyCodeBase = 0x4000;
+
+// The table the key decoder works with, built for the current screen.
+KeyCodeTable build_key_table() {
+  KeyCodeTable table = {
+      {KEY_UP, keys::kUp},         {KEY_DOWN, keys::kDown},       {KEY_LEFT, keys::kLeft},
+      {KEY_RIGHT, keys::kRight},   {KEY_PPAGE, keys::kPgUp},      {KEY_NPAGE, keys::kPgDn},
+      {KEY_IC, keys::kIns},        {KEY_DC, keys::kDel},          {KEY_HOME, keys::kHome},
+      {KEY_END, keys::kEnd},       {KEY_BTAB, keys::kShiftTab},   {KEY_ENTER, keys::kEnter},
+      {KEY_BACKSPACE, keys::kBackspace},
+  };
+  for (int n = 1; n <= 10; ++n) table.emplace_back(KEY_F(n), keys::fn(n));
+
+  int next_own = kOwnKeyCodeBase;
+  for (const KeySpec& spec : key_specs()) {
+    for (const char* cap : spec.caps) {
+      // tigetstr takes a non-const name in older curses headers.
+      const char* s = tigetstr(const_cast<char*>(cap));
+      if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') continue;
+      const int code = key_defined(s);
+      if (code > 0) table.emplace_back(code, spec.key);
+    }
+    for (const char* seq : spec.sequences) {
+      const int code = key_defined(seq);
+      if (code > 0) {
+        table.emplace_back(code, spec.key);
+      } else if (code == 0 && define_key(seq, next_own) == OK) {
+        table.emplace_back(next_own++, spec.key);
+      }
+      // -1: a prefix of a longer bound sequence; binding it would break that one.
+    }
+  }
+  return table;
+}
+
+bool env_set(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0';
+}
+
+bool locale_is_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// The screen's glyphs and typed characters travel as UTF-8, so the
+// character type must be a UTF-8 one; only LC_CTYPE is touched, so number
+// formatting keeps the C locale.
+void use_utf8_ctype() {
+  if (std::setlocale(LC_CTYPE, "") != nullptr && locale_is_utf8()) return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// PC colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2,
+// blue 4.
+int ansi_of_pc(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
+
+}  // namespace
+
+struct NcursesTerminal::State {
+  SCREEN* screen = nullptr;
+  FILE* in = nullptr;
+  FILE* out = nullptr;
+  bool own_files = false;
+  bool active = false;
+  bool xterm_meta = false;
+  ColourMode mode = ColourMode::kNone;
+  // Colour pair of each (foreground << 4 | background), 0 = not made yet.
+  // Pairs are made on first use, so even a terminal with few pairs has one
+  // for every combination the screens actually show.
+  std::array<int, 256> pairs{};
+  int next_pair = 1;
+  KeyDecoder decoder{{}};
+  ScreenBuffer wanted;        // the screen last presented
+  CursorState cursor;         // and its cursor
+  ScreenBuffer shown;         // what the terminal shows now
+  bool shown_valid = false;   // false: every cell is sent again
+  int cursor_visibility = -1; // last curs_set value, -1 unknown
+  bool too_small = false;
+  bool redraw_pending = false;  // a resize arrived while an ESC waited
+
+  int pair_for(int fg, int bg);
+  void put_cell(int row, int col, Cell cell);
+  void draw_screen();
+  void draw_notice();
+  void relayout();
+  void set_cursor_visibility(int v);
+};
+
+int NcursesTerminal::State::pair_for(int fg, int bg) {
+  const int index = (fg << 4) | bg;
+  if (pairs[index] != 0) return pairs[index];
+  if (next_pair >= COLOR_PAIRS || init_extended_pair(next_pair, fg, bg) != OK) {
+    return 0;  // out of pairs: the terminal's own colours beat wrong ones
+  }
+  pairs[index] = next_pair++;
+  return pairs[index];
+}
+
+void NcursesTerminal::State::put_cell(int row, int col, Cell cell) {
+  const int fg = cell.attr & 0x0F;
+  const int bg = (cell.attr >> 4) & 0x0F;
+  attr_t attrs = A_NORMAL;
+  int pair = 0;
+  char32_t glyph = cp437::to_unicode(cell.ch);
+  switch (mode) {
+    case ColourMode::kSixteen:
+      // Bright colours are the terminal's 8..15.  The high attribute bit is
+      // taken as a bright background rather than blink.
+      pair = pair_for(ansi_of_pc(fg & 7) + (fg & 8), ansi_of_pc(bg & 7) + (bg & 8));
+      break;
+    case ColourMode::kEight:
+      pair = pair_for(ansi_of_pc(fg & 7), ansi_of_pc(bg & 7));
+      if ((fg & 8) != 0) attrs |= A_BOLD;
+      break;
+    case ColourMode::kNone:
+      // As a monochrome adapter shows attributes: a background means
+      // reverse video, foreground 1 on black underline, bright bold, and
+      // black on black nothing at all.
+      if ((bg & 7) != 0) {
+        attrs |= A_REVERSE;
+      } else if ((fg & 7) == 1) {
+        attrs |= A_UNDERLINE;
+      } else if ((fg & 7) == 0 && (fg & 8) == 0) {
+        glyph = U' ';
+      }
+      if ((fg & 8) != 0) attrs |= A_BOLD;
+      break;
+  }
+  wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
+  cchar_t cc;
+  setcchar(&cc, text, attrs, 0, &pair);
+  // Writing the bottom right cell of a window reports an error because the
+  // cursor cannot move past it; the cell is written all the same.
+  mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void NcursesTerminal::State::draw_screen() {
+  for (int r = 0; r < ScreenBuffer::kRows; ++r) {
+    for (int c = 0; c < ScreenBuffer::kCols; ++c) {
+      const Cell cell = wanted.at(r, c);
+      if (shown_valid && shown.at(r, c) == cell) continue;
+      put_cell(r, c, cell);
+    }
+  }
+  shown = wanted;
+  shown_valid = true;
+  if (cursor.visible) {
+    set_cursor_visibility(1);
+    const int row = cursor.row < 0 ? 0 : (cursor.row >= ScreenBuffer::kRows ? ScreenBuffer::kRows - 1 : cursor.row);
+    const int col = cursor.col < 0 ? 0 : (cursor.col >= ScreenBuffer::kCols ? ScreenBuffer::kCols - 1 : cursor.col);
+    wmove(stdscr, row, col);
+  } else {
+    set_cursor_visibility(0);
+  }
+}
+
+void NcursesTerminal::State::draw_notice() {
+  werase(stdscr);
+  set_cursor_visibility(0);
+  const int width = COLS > 0 ? COLS : 1;
+  // Word-wrap the notice when even it does not fit on one line.
+  std::vector<std::string> rows;
+  std::string_view rest = kTooSmallNotice;
+  while (!rest.empty()) {
+    std::size_t take = rest.size();
+    if (static_cast<int>(take) > width) {
+      take = static_cast<std::size_t>(width);
+      const std::size_t space = rest.rfind(' ', take);
+      if (space != std::string_view::npos && space > 0) take = space;
+    }
+    rows.emplace_back(rest.substr(0, take));
+    rest.remove_prefix(take);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+  const int top = LINES > static_cast<int>(rows.size()) ? (LINES - static_cast<int>(rows.size())) / 2 : 0;
+  for (std::size_t i = 0; i < rows.size() && top + static_cast<int>(i) < LINES; ++i) {
+    const int len = static_cast<int>(rows[i].size());
+    const int left = width > len ? (width - len) / 2 : 0;
+    mvwaddnstr(stdscr, top + static_cast<int>(i), left, rows[i].c_str(), len);
+  }
+}
+
+void NcursesTerminal::State::relayout() {
+  too_small = LINES < ScreenBuffer::kRows || COLS < ScreenBuffer::kCols;
+  werase(stdscr);
+  shown_valid = false;
+  if (too_small) {
+    draw_notice();
+  } else {
+    draw_screen();
+  }
+  wrefresh(stdscr);
+}
+
+void NcursesTerminal::State::set_cursor_visibility(int v) {
+  if (v == cursor_visibility) return;
+  curs_set(v);
+  cursor_visibility = v;
+}
+
+NcursesTerminal::NcursesTerminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+NcursesTerminal::~NcursesTerminal() { restore(); }
+
+std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
+  auto s = std::make_unique<State>();
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set, so the terminal type is unknown";
+    return nullptr;
+  }
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    s->in = stdin;
+    s->out = stdout;
+  } else {
+    s->in = std::fopen("/dev/tty", "r");
+    s->out = std::fopen("/dev/tty", "w");
+    s->own_files = true;
+    if (s->in == nullptr || s->out == nullptr) {
+      if (s->in != nullptr) std::fclose(s->in);
+      if (s->out != nullptr) std::fclose(s->out);
+      error = "no terminal to run on (standard input and output are not a terminal, and /dev/tty cannot be opened)";
+      return nullptr;
+    }
+  }
+
+  use_utf8_ctype();
+  std::fflush(s->out);
+  s->xterm_meta = std::string_view(term).substr(0, 5) == "xterm";
+  if (s->xterm_meta) write_all(fileno(s->out), kMetaEscapeOn);
+
+  s->screen = newterm(nullptr, s->out, s->in);
+  if (s->screen == nullptr) {
+    if (s->xterm_meta) write_all(fileno(s->out), kMetaEscapeRestore);
+    if (s->own_files) {
+      std::fclose(s->in);
+      std::fclose(s->out);
+    }
+    error = std::string("the terminal type \"") + term + "\" is unknown";
+    return nullptr;
+  }
+  set_term(s->screen);
+  s->active = true;
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscapeDelayMs);
+
+  if (has_colors() && !env_set("NO_COLOR")) {
+    start_color();
+    use_default_colors();  // pair 0, outside the 80 x 25 screen, keeps the terminal's own colours
+    s->mode = COLORS >= 16 ? ColourMode::kSixteen : (COLORS >= 8 ? ColourMode::kEight : ColourMode::kNone);
+  }
+  s->decoder = KeyDecoder(build_key_table());
+  s->relayout();
+  return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(std::move(s)));
+}
+
+void NcursesTerminal::present(const ScreenBuffer& screen, const CursorState& cursor) {
+  State& s = *state_;
+  if (!s.active) return;
+  s.wanted = screen;
+  s.cursor = cursor;
+  if (!s.too_small) s.draw_screen();
+  wrefresh(stdscr);
+}
+
+Key NcursesTerminal::read_key() {
+  State& s = *state_;
+  if (!s.active) return keys::kEsc;
+  if (s.redraw_pending) {
+    s.redraw_pending = false;
+    return keys::kRedraw;
+  }
+  int failures = 0;
+  for (;;) {
+    wtimeout(stdscr, s.decoder.esc_pending() ? kEscapeDelayMs : -1);
+    wint_t ch = 0;
+    errno = 0;
+    const int r = wget_wch(stdscr, &ch);
+    if (r == ERR) {
+      if (s.decoder.esc_pending()) return s.decoder.delay_passed();
+      // A blocking read that keeps failing means the terminal is gone
+      // (hangup, closed pty): nobody can answer any more, and spinning here
+      // would burn a CPU for ever.
+      if (errno != EINTR && ++failures >= 16) {
+        restore();
+        std::fputs("norbix: the terminal was lost\n", stderr);
+        std::exit(1);
+      }
+      continue;
+    }
+    failures = 0;
+    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
+      s.relayout();
+      if (s.too_small) {
+        s.decoder.reset();
+        continue;
+      }
+      if (s.decoder.esc_pending()) {
+        // Deliver the Esc that was waiting; the redraw comes next.
+        s.decoder.reset();
+        s.redraw_pending = true;
+        return keys::kEsc;
+      }
+      return keys::kRedraw;
+    }
+    if (s.too_small) continue;  // the user cannot see what a key would do
+    const TermInput input = r == KEY_CODE_YES ? TermInput::code(static_cast<int>(ch))
+                                              : TermInput::character(static_cast<char32_t>(ch));
+    const Key k = s.decoder.feed(input);
+    if (k != keys::kNone) return k;
+  }
+}
+
+bool NcursesTerminal::has_colours() const { return state_->mode != ColourMode::kNone; }
+
+void NcursesTerminal::restore() {
+  State& s = *state_;
+  if (!s.active) return;
+  s.active = false;
+  endwin();
+  if (s.xterm_meta) write_all(fileno(s.out), kMetaEscapeRestore);
+  delscreen(s.screen);
+  s.screen = nullptr;
+  if (s.own_files) {
+    std::fclose(s.in);
+    std::fclose(s.out);
+    s.in = s.out = nullptr;
+  }
+}
+
+}  // namespace norbix

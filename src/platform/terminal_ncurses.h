@@ -1,0 +1,60 @@
+// The real terminal, on ncursesw.
+//
+// Takes over the terminal of the process (stdin/stdout when both are
+// terminals, else /dev/tty) in raw mode on the alternate screen.  The 80 x 25
+// screen is shown at the terminal's top left; a smaller terminal shows a
+// notice instead, keys are ignored while it does, and read_key returns
+// keys::kRedraw once a resize made it large enough again.
+//
+// Characters are CP437 and shown as their Unicode glyphs.  PC attributes
+// become the terminal's colours: 16 colours where it has them; on an
+// 8-colour terminal bright foregrounds are bold and bright backgrounds dark;
+// without colours, or with NO_COLOR set to a non-empty value, has_colours()
+// is false (the kit then uses its monochrome attributes) and attributes
+// become normal, bold, reverse and underline.
+//
+// Keys are decoded as key_map.h describes; the codes ncurses gives the
+// extended keys are looked up in the terminal description, and sequences it
+// lacks are bound at start-up.  On xterm-like terminals (TERM=xterm*) the
+// metaSendsEscape mode is switched on so that Alt+letter arrives as ESC and
+// the letter, and put back as it was by restore().
+//
+// Only one NcursesTerminal may exist at a time (ncurses keeps one current
+// screen per process).  The header includes no curses header.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/terminal.h"
+
+namespace norbix {
+
+class NcursesTerminal final : public Terminal {
+ public:
+  // Sets the terminal up.  Returns null, with the reason in `error`, when
+  // there is no terminal to use or its type is unknown; the terminal is then
+  // left as it was.
+  static std::unique_ptr<NcursesTerminal> open(std::string& error);
+
+  // Restores the terminal if restore() has not done so yet.
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  // Sends what changed since the last call and places the cursor.
+  void present(const ScreenBuffer& screen, const CursorState& cursor) override;
+  // Blocks for a key.  After restore() it returns keys::kEsc at once.
+  Key read_key() override;
+  bool has_colours() const override;
+  // Ends curses: cooked mode, cursor shown, main screen back.  Harmless
+  // when called again; present() then does nothing.
+  void restore() override;
+
+ private:
+  struct State;
+  explicit NcursesTerminal(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace norbix

@@ -1,0 +1,21 @@
+// Choosing the date to enter data for, loading and saving the monthly file,
+// and the monthly roll-over.  Used by the three entry screens.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/program.h"
+
+namespace norbix {
+
+// Shows the date screen and lets the user pick a date in one of the four
+// active months, or up to three months after the newest (rolling the files
+// over).  Returns 0 when the monthly image now holds the month of
+// program.sldatef (actfile, sel_month/sel_day/sel_year set), 1 when the user
+// left data entry (everything loaded was saved first).  File failures end
+// the program through the error box (ProgramEnd).
+int select_entry_date(Program& program, int active_months, int drive,
+                      const std::string& message = "Problem is with the Monthly Data File.");
+
+}  // namespace norbix
