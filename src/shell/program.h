@@ -45,6 +45,9 @@ struct Program {
   // Directories standing for drives A: .. D:; an empty path is a drive
   // that is not ready.
   std::array<std::filesystem::path, 4> drive_dirs;
+  // Directory of the running executable.  The master exercise lists that
+  // come with the program are found here when the data place lacks them.
+  std::filesystem::path executable_dir;
   FileSystem* files = nullptr;  // never null once the program runs
 
   std::int16_t master_dirty = 0;
@@ -54,6 +57,10 @@ struct Program {
   std::string entry_message = "To large a no. entered!";
   std::int16_t entry_outcome = 3;
   std::int16_t exit_code = 0;
+  // Lines for standard error that would garble the full-screen display
+  // (the console form of the error box, a failed rewind).  main writes them
+  // to stderr once the terminal is restored.
+  std::string deferred_stderr;
 
   // Today's date as the user confirmed it, and the data-entry date.
   std::string today_text;  // "mm/dd/yy"

@@ -1,0 +1,235 @@
+// A fault-injecting file system for tests: the real POSIX calls on a real
+// (temporary) directory, with any call made to fail or come up short.
+//
+//   fs.fail(FsOp::kWrite, EIO);                    // the next write fails
+//   fs.fail(FsOp::kRead, EIO, {.file = "f1.dat"}); // a read of f1.dat fails
+//   fs.shorten(FsOp::kWrite, 100);                 // the next write takes 100 bytes
+//
+// A fault matches calls of its kind on a file of that name (for read,
+// write, fsync, rewind and close: the file the descriptor was opened on;
+// for rename: the target), lets `skip` of them pass, then acts on `times` of them (-1: all).
+// A failing close still closes the real descriptor, as Linux does.  Every
+// call is logged as "<op> <file name>" for checks such as "nothing was read".
+#pragma once
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "shell/file_system.h"
+
+namespace norbix::testing {
+
+// A fresh directory under /tmp, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/norbix-files-XXXXXX";
+    if (::mkdtemp(name) != nullptr) path_ = name;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline void write_bytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+enum class FsOp {
+  kOpen,
+  kRead,
+  kWrite,
+  kFsync,
+  kRewind,
+  kClose,
+  kRename,
+  kUnlink,
+  kSyncDir,
+  kStat
+};
+
+struct FaultWhere {
+  std::string file;  // the file name (last part of the path); "" = any
+  int skip = 0;
+  int times = 1;
+};
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  void fail(FsOp op, int error, FaultWhere where = {}) {
+    faults_.push_back(Fault{op, error, -1, where});
+  }
+  // read / write only: hand at most `count` bytes to the real call.
+  void shorten(FsOp op, std::ptrdiff_t count, FaultWhere where = {}) {
+    faults_.push_back(Fault{op, 0, count, where});
+  }
+
+  const std::vector<std::string>& log() const { return log_; }
+  bool logged(const std::string& entry) const {
+    for (const std::string& e : log_) {
+      if (e == entry) return true;
+    }
+    return false;
+  }
+  std::size_t open_descriptors() const { return paths_.size(); }
+
+  int open(const std::filesystem::path& path, OpenMode mode, unsigned permissions) override {
+    note(FsOp::kOpen, path);
+    if (const Fault* f = take(FsOp::kOpen, path)) return fail_with(f->error);
+    const int fd = real_.open(path, mode, permissions);
+    if (fd < 0) return fail_with(real_.error());
+    paths_[fd] = path;
+    return fd;
+  }
+  std::ptrdiff_t read(int fd, void* buffer, std::size_t count) override {
+    const std::filesystem::path path = path_of(fd);
+    note(FsOp::kRead, path);
+    if (const Fault* f = take(FsOp::kRead, path)) {
+      if (f->short_count < 0) return fail_with(f->error);
+      count = std::min(count, static_cast<std::size_t>(f->short_count));
+    }
+    const std::ptrdiff_t n = real_.read(fd, buffer, count);
+    return n < 0 ? fail_with(real_.error()) : n;
+  }
+  std::ptrdiff_t write(int fd, const void* buffer, std::size_t count) override {
+    const std::filesystem::path path = path_of(fd);
+    note(FsOp::kWrite, path);
+    if (const Fault* f = take(FsOp::kWrite, path)) {
+      if (f->short_count < 0) return fail_with(f->error);
+      count = std::min(count, static_cast<std::size_t>(f->short_count));
+    }
+    const std::ptrdiff_t n = real_.write(fd, buffer, count);
+    return n < 0 ? fail_with(real_.error()) : n;
+  }
+  int fsync(int fd) override {
+    return simple(FsOp::kFsync, path_of(fd), [&] { return real_.fsync(fd); });
+  }
+  int rewind(int fd) override {
+    return simple(FsOp::kRewind, path_of(fd), [&] { return real_.rewind(fd); });
+  }
+  int close(int fd) override {
+    const std::filesystem::path path = path_of(fd);
+    note(FsOp::kClose, path);
+    const Fault* f = take(FsOp::kClose, path);
+    paths_.erase(fd);
+    const int r = real_.close(fd);
+    if (f != nullptr) return fail_with(f->error);
+    return r < 0 ? fail_with(real_.error()) : r;
+  }
+  int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    note(FsOp::kRename, to);
+    if (const Fault* f = take(FsOp::kRename, to)) return fail_with(f->error);
+    const int r = real_.rename(from, to);
+    return r < 0 ? fail_with(real_.error()) : r;
+  }
+  int unlink(const std::filesystem::path& path) override {
+    return simple(FsOp::kUnlink, path, [&] { return real_.unlink(path); });
+  }
+  int sync_directory(const std::filesystem::path& dir) override {
+    return simple(FsOp::kSyncDir, dir, [&] { return real_.sync_directory(dir); });
+  }
+  int stat(const std::filesystem::path& path, FileStatus& status) override {
+    // Not logged: existence checks are not file access.
+    if (const Fault* f = take(FsOp::kStat, path)) return fail_with(f->error);
+    const int r = real_.stat(path, status);
+    return r < 0 ? fail_with(real_.error()) : r;
+  }
+
+ private:
+  struct Fault {
+    FsOp op;
+    int error;
+    std::ptrdiff_t short_count;  // < 0: fail
+    FaultWhere where;
+  };
+
+  static const char* name(FsOp op) {
+    switch (op) {
+      case FsOp::kOpen:
+        return "open";
+      case FsOp::kRead:
+        return "read";
+      case FsOp::kWrite:
+        return "write";
+      case FsOp::kFsync:
+        return "fsync";
+      case FsOp::kRewind:
+        return "rewind";
+      case FsOp::kClose:
+        return "close";
+      case FsOp::kRename:
+        return "rename";
+      case FsOp::kUnlink:
+        return "unlink";
+      case FsOp::kSyncDir:
+        return "syncdir";
+      case FsOp::kStat:
+        return "stat";
+    }
+    return "?";
+  }
+
+  void note(FsOp op, const std::filesystem::path& path) {
+    log_.push_back(std::string(name(op)) + " " + path.filename().string());
+  }
+
+  std::filesystem::path path_of(int fd) const {
+    const auto it = paths_.find(fd);
+    return it == paths_.end() ? std::filesystem::path() : it->second;
+  }
+
+  // The fault that acts on this call, if any (counting it).
+  const Fault* take(FsOp op, const std::filesystem::path& path) {
+    for (Fault& f : faults_) {
+      if (f.op != op || f.where.times == 0) continue;
+      if (!f.where.file.empty() && path.filename() != f.where.file) continue;
+      if (f.where.skip > 0) {
+        --f.where.skip;
+        continue;
+      }
+      if (f.where.times > 0) --f.where.times;
+      return &f;
+    }
+    return nullptr;
+  }
+
+  int fail_with(int error) { return FileSystem::fail(error); }
+
+  template <class Call>
+  int simple(FsOp op, const std::filesystem::path& path, Call call) {
+    note(op, path);
+    if (const Fault* f = take(op, path)) return fail_with(f->error);
+    const int r = call();
+    return r < 0 ? fail_with(real_.error()) : r;
+  }
+
+  PosixFileSystem real_;
+  std::vector<Fault> faults_;
+  std::vector<std::string> log_;
+  std::map<int, std::filesystem::path> paths_;
+};
+
+}  // namespace norbix::testing

@@ -1,0 +1,679 @@
+#include "shell/file_access.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/kit.h"
+#include "platform/terminal_headless.h"
+#include "shell/fake_file_system.h"
+#include "shell/program.h"
+
+namespace norbix {
+namespace {
+
+using testing::FaultWhere;
+using testing::FaultyFileSystem;
+using testing::FsOp;
+using testing::read_bytes;
+using testing::TempDir;
+using testing::write_bytes;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kMessage = "Problem is with the Master Data File.";
+
+constexpr const char* kOpenReadTitle = "Unable to open or find a file for reading.";
+constexpr const char* kOpenWriteTitle = "Unable to open or find a file for writing.";
+constexpr const char* kReadTitle = "Error reading file.";
+constexpr const char* kWriteTitle = "Error writing to file.";
+constexpr const char* kCloseTitle = "Error closing file.";
+constexpr const char* kCreateTitle = "Error creating file.";
+
+// One program on a headless terminal over a temporary data directory, with
+// every screen the user was shown while a key was awaited.
+struct Rig {
+  Rig() : kit(terminal, false), program(kit) {
+    program.files = &files;
+    program.program_dir = dir.path();
+    program.executable_dir = dir.path() / "program";
+    terminal.on_key_request = [this](HeadlessTerminal& t) {
+      // Only the first key of each answer records what was on the screen,
+      // so that one pop-up answered with two keys counts once.
+      const bool first = !answer_starts.empty() && answer_starts.front();
+      if (!answer_starts.empty()) answer_starts.pop_front();
+      if (!first) return;
+      screens.push_back(t.screen());
+      const auto action = on_request.find(static_cast<int>(screens.size()));
+      if (action != on_request.end()) action->second();
+    };
+  }
+
+  std::filesystem::path file(const std::string& name) const { return dir.path() / name; }
+
+  // One answer of the user: the keys typed at one box.
+  void answer(std::initializer_list<Key> ks) {
+    bool first = true;
+    for (const Key k : ks) {
+      terminal.push(k);
+      answer_starts.push_back(first);
+      first = false;
+    }
+  }
+  // Picks item n of a pop-up (its digit, then Enter).
+  void choose(int n) { answer({static_cast<Key>('0' + n), keys::kEnter}); }
+  void escape() { answer({keys::kEsc}); }
+  void press() { answer({'x'}); }
+
+  // Which box each awaited key belonged to: a pop-up's title, or the
+  // drive's line of the not-ready box.
+  std::vector<std::string> boxes_seen() const {
+    static const char* const kKnown[] = {
+        kOpenReadTitle,
+        kOpenWriteTitle,
+        kReadTitle,
+        kWriteTitle,
+        kCloseTitle,
+        kCreateTitle,
+        "Drive A is not ready.",
+        "Drive B is not ready.",
+    };
+    std::vector<std::string> seen;
+    for (const ScreenBuffer& s : screens) {
+      std::string found = "(nothing known)";
+      for (const char* text : kKnown) {
+        for (int r = 0; r < ScreenBuffer::kRows; ++r) {
+          if (s.row_text(r).find(text) != std::string::npos) found = text;
+        }
+      }
+      seen.push_back(found);
+    }
+    return seen;
+  }
+
+  int read(const std::string& name, Bytes& buffer, int create_only = 0, int drive = kProgramDrive) {
+    return read_data_file(program, name, buffer.data(), buffer.size(), create_only, drive,
+                          kMessage);
+  }
+  int write(const std::string& name, const Bytes& buffer, int drive = kProgramDrive) {
+    return write_data_file(program, name, buffer.data(), buffer.size(), drive, kMessage);
+  }
+
+  // The names in the data directory (to see that no temporary is left).
+  std::vector<std::string> listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDir dir;
+  FaultyFileSystem files;
+  HeadlessTerminal terminal;
+  Kit kit;
+  Program program;
+  std::vector<ScreenBuffer> screens;  // one per answer, as the user saw it
+  std::deque<bool> answer_starts;
+  std::map<int, std::function<void()>> on_request;  // 1-based answer -> action
+};
+
+using Seen = std::vector<std::string>;
+
+// ---- reading ----
+
+TEST(FileAccessRead, ExistingFileIsReadWholeWithoutAnyPopUp) {
+  Rig rig;
+  write_bytes(rig.file("fty.dat"), {1, 2, 3, 4});
+  Bytes buffer(4, 0);
+  EXPECT_EQ(rig.read("fty.dat", buffer), 0);
+  EXPECT_EQ(buffer, (Bytes{1, 2, 3, 4}));
+  EXPECT_TRUE(rig.screens.empty());
+  EXPECT_EQ(rig.files.open_descriptors(), 0u);
+}
+
+TEST(FileAccessRead, ShortFileFillsOnlyTheFrontOfTheBuffer) {
+  Rig rig;
+  write_bytes(rig.file("f1.dat"), {7, 8, 9});
+  Bytes buffer(6, 0xEE);
+  EXPECT_EQ(rig.read("f1.dat", buffer), 0);
+  EXPECT_EQ(buffer, (Bytes{7, 8, 9, 0xEE, 0xEE, 0xEE}));
+  EXPECT_TRUE(rig.screens.empty());
+}
+
+TEST(FileAccessRead, ShortCountsFromTheSystemAreReadOn) {
+  Rig rig;
+  write_bytes(rig.file("f2.dat"), {1, 2, 3, 4, 5});
+  rig.files.shorten(FsOp::kRead, 2, {.file = "", .times = 2});
+  Bytes buffer(5, 0);
+  EXPECT_EQ(rig.read("f2.dat", buffer), 0);
+  EXPECT_EQ(buffer, (Bytes{1, 2, 3, 4, 5}));
+}
+
+TEST(FileAccessRead, MissingFilePopUpShowsTitleItemsAndMessageInItsColours) {
+  Rig rig;
+  rig.escape();
+  Bytes buffer(4, 0);
+  rig.read("fty.dat", buffer);
+  ASSERT_EQ(rig.screens.size(), 1u);
+  const ScreenBuffer& s = rig.screens[0];
+  // The box's border is at screen row 8, column 15: title, then the items.
+  EXPECT_NE(s.row_text(9).find(kOpenReadTitle), std::string::npos);
+  EXPECT_NE(s.row_text(10).find("1. TRY AGAIN"), std::string::npos);
+  EXPECT_NE(s.row_text(11).find("2. OPEN NEW FILE"), std::string::npos);
+  EXPECT_NE(s.row_text(12).find("3. REASSIGN?"), std::string::npos);
+  EXPECT_NE(s.row_text(14).find(kMessage), std::string::npos);
+  EXPECT_NE(s.row_text(15).find("User check disk,then retry."), std::string::npos);
+  EXPECT_EQ(s.row_text(8, 15, 1), "╔");
+  EXPECT_EQ(s.attr_at(9, 17), 0x60);   // colour 8
+  EXPECT_EQ(s.attr_at(10, 17), 0x06);  // colour 16: the highlighted first item
+}
+
+TEST(FileAccessRead, MissingFileWithOpenNewFileOrEscIsCreatedEmptyAndBufferKept) {
+  const std::vector<std::pair<const char*, std::function<void(Rig&)>>> cases = {
+      {"2. OPEN NEW FILE", [](Rig& r) { r.choose(2); }},
+      {"Esc", [](Rig& r) { r.escape(); }},
+  };
+  for (const auto& [label, answer] : cases) {
+    SCOPED_TRACE(label);
+    Rig rig;
+    answer(rig);
+    Bytes buffer(4, 0x5A);
+    EXPECT_EQ(rig.read("fty.dat", buffer), 0);
+    EXPECT_EQ(rig.boxes_seen(), Seen{kOpenReadTitle});
+    EXPECT_EQ(buffer, Bytes(4, 0x5A));
+    ASSERT_TRUE(std::filesystem::exists(rig.file("fty.dat")));
+    EXPECT_EQ(std::filesystem::file_size(rig.file("fty.dat")), 0u);
+  }
+}
+
+TEST(FileAccessRead, MissingFileWithReassignGivesUpAndCreatesNothing) {
+  Rig rig;
+  rig.choose(3);
+  Bytes buffer(4, 0);
+  EXPECT_EQ(rig.read("fty.dat", buffer), 1);
+  EXPECT_FALSE(std::filesystem::exists(rig.file("fty.dat")));
+}
+
+TEST(FileAccessRead, TryAgainReadsTheFileOnceItIsThere) {
+  Rig rig;
+  rig.choose(1);
+  rig.on_request[1] = [&] { write_bytes(rig.file("fty.dat"), {4, 3}); };
+  Bytes buffer(2, 0);
+  EXPECT_EQ(rig.read("fty.dat", buffer), 0);
+  EXPECT_EQ(rig.boxes_seen(), Seen{kOpenReadTitle});
+  EXPECT_EQ(buffer, (Bytes{4, 3}));
+}
+
+TEST(FileAccessRead, CreateOnlyNeitherReadsNorTruncatesAnExistingFile) {
+  Rig rig;
+  write_bytes(rig.file("f3.dat"), {1, 2, 3});
+  Bytes buffer(8, 0x11);
+  EXPECT_EQ(rig.read("f3.dat", buffer, 1), 0);
+  EXPECT_EQ(read_bytes(rig.file("f3.dat")), (Bytes{1, 2, 3}));
+  EXPECT_EQ(buffer, Bytes(8, 0x11));
+  EXPECT_FALSE(rig.files.logged("read f3.dat"));
+  EXPECT_TRUE(rig.screens.empty());
+}
+
+TEST(FileAccessRead, CreateOnlyCreatesAMissingFileEmpty) {
+  Rig rig;
+  Bytes buffer(8, 0);
+  EXPECT_EQ(rig.read("f4.dat", buffer, 1), 0);
+  EXPECT_EQ(std::filesystem::file_size(rig.file("f4.dat")), 0u);
+  EXPECT_TRUE(rig.screens.empty());
+}
+
+TEST(FileAccessRead, CreateFailureOffersTryAgainAndReassign) {
+  {
+    SCOPED_TRACE("2. REASSIGN? gives up");
+    Rig rig;
+    rig.files.fail(FsOp::kOpen, ENOSPC);
+    rig.choose(2);
+    Bytes buffer(4, 0);
+    EXPECT_EQ(rig.read("f1.dat", buffer, 1), 1);
+    EXPECT_EQ(rig.boxes_seen(), Seen{kCreateTitle});
+  }
+  {
+    SCOPED_TRACE("1. TRY AGAIN creates it");
+    Rig rig;
+    rig.files.fail(FsOp::kOpen, EACCES);
+    rig.choose(1);
+    Bytes buffer(4, 0);
+    EXPECT_EQ(rig.read("f1.dat", buffer, 1), 0);
+    EXPECT_TRUE(std::filesystem::exists(rig.file("f1.dat")));
+  }
+  {
+    SCOPED_TRACE("Esc goes on to a read of no file, whose pop-up follows");
+    Rig rig;
+    rig.files.fail(FsOp::kOpen, EIO);
+    rig.escape();
+    rig.choose(3);
+    Bytes buffer(4, 0);
+    EXPECT_EQ(rig.read("f1.dat", buffer, 1), 1);
+    EXPECT_EQ(rig.boxes_seen(), (Seen{kCreateTitle, kReadTitle}));
+  }
+}
+
+TEST(FileAccessRead, ReadFailureChoices) {
+  struct Case {
+    const char* label;
+    std::function<void(Rig&)> answer;
+    int result;
+    Bytes buffer;  // after the call
+  };
+  const std::vector<Case> cases = {
+      {"1. TRY AGAIN reads it from the start", [](Rig& r) { r.choose(1); }, 0, {1, 2, 3}},
+      {"2. CONTINUE goes on with the buffer as it is", [](Rig& r) { r.choose(2); }, 0, {0, 0, 0}},
+      {"Esc goes on likewise", [](Rig& r) { r.escape(); }, 0, {0, 0, 0}},
+      {"3. ABORT gives up", [](Rig& r) { r.choose(3); }, 1, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig rig;
+    write_bytes(rig.file("fty.dat"), {1, 2, 3});
+    rig.files.fail(FsOp::kRead, EIO);
+    c.answer(rig);
+    Bytes buffer(3, 0);
+    EXPECT_EQ(rig.read("fty.dat", buffer), c.result);
+    EXPECT_EQ(buffer, c.buffer);
+    EXPECT_EQ(rig.boxes_seen(), Seen{kReadTitle});
+    // Also after 3. ABORT the file is closed, without a close pop-up.
+    EXPECT_EQ(rig.files.open_descriptors(), 0u);
+    EXPECT_TRUE(rig.program.deferred_stderr.empty());
+  }
+}
+
+TEST(FileAccessRead, FailedRewindIsReportedAndTheReadRepeatedAllTheSame) {
+  Rig rig;
+  write_bytes(rig.file("fty.dat"), {1, 2, 3});
+  rig.files.fail(FsOp::kRead, EIO);
+  rig.files.fail(FsOp::kRewind, ESPIPE);
+  rig.choose(1);
+  Bytes buffer(3, 0);
+  EXPECT_EQ(rig.read("fty.dat", buffer), 0);
+  EXPECT_EQ(buffer, (Bytes{1, 2, 3}));
+  EXPECT_EQ(rig.program.deferred_stderr,
+            std::string("-Rewind- to beginning of file failed.: ") + std::strerror(ESPIPE) + "\n");
+}
+
+TEST(FileAccessRead, CloseFailureChoices) {
+  const std::vector<std::tuple<const char*, int, int>> cases = {
+      // label, key (0 = Esc), result
+      {"1. TRY AGAIN: the file is closed by then", 1, 0},
+      {"2. CONTINUE: read but not closed", 2, 2},
+      {"3. ABORT", 3, 1},
+      {"Esc", 0, 0},
+  };
+  for (const auto& [label, key, result] : cases) {
+    SCOPED_TRACE(label);
+    Rig rig;
+    write_bytes(rig.file("fty.dat"), {9});
+    rig.files.fail(FsOp::kClose, EIO);
+    if (key == 0) {
+      rig.escape();
+    } else {
+      rig.choose(key);
+    }
+    Bytes buffer(1, 0);
+    EXPECT_EQ(rig.read("fty.dat", buffer), result);
+    EXPECT_EQ(buffer, Bytes{9});
+    EXPECT_EQ(rig.boxes_seen(), Seen{kCloseTitle});
+    EXPECT_EQ(rig.files.open_descriptors(), 0u);
+  }
+}
+
+// ---- names and drives that are refused ----
+
+TEST(FileAccess, NamesOutsideTheSevenAndUnknownDrivesAreRefusedWithoutTouchingAnyFile) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"../fty.dat", kProgramDrive},
+      {"FTY.DAT", kProgramDrive},
+      {"f5.dat", kProgramDrive},
+      {"", kProgramDrive},
+      {"/etc/passwd", kProgramDrive},
+      {"fty.dat/", kProgramDrive},
+      {"fty.dat", 0},
+      {"fty.dat", 5},
+      {"fty.dat", -1},
+  };
+  for (const auto& [name, drive] : cases) {
+    SCOPED_TRACE(name + " on drive " + std::to_string(drive));
+    Rig rig;
+    Bytes buffer(4, 0);
+    EXPECT_EQ(rig.read(name, buffer, 0, drive), 1);
+    EXPECT_EQ(rig.read(name, buffer, 1, drive), 1);
+    EXPECT_EQ(rig.write(name, buffer, drive), 1);
+    EXPECT_TRUE(rig.files.log().empty());
+    EXPECT_TRUE(rig.screens.empty());
+    EXPECT_TRUE(rig.listing().empty());
+  }
+}
+
+// ---- writing ----
+
+TEST(FileAccessWrite, ReplacesTheFrontAndKeepsTheBytesBeyondTheCount) {
+  Rig rig;
+  write_bytes(rig.file("fty.dat"), {1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(rig.write("fty.dat", {9, 8, 7}), 0);
+  EXPECT_EQ(read_bytes(rig.file("fty.dat")), (Bytes{9, 8, 7, 4, 5, 6}));
+  EXPECT_TRUE(rig.screens.empty());
+  EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
+  EXPECT_EQ(rig.files.open_descriptors(), 0u);
+}
+
+TEST(FileAccessWrite, GrowsAShorterFileToTheCount) {
+  Rig rig;
+  write_bytes(rig.file("f1.dat"), {});
+  Bytes image(60264, 0);
+  image[60263] = 0x42;
+  EXPECT_EQ(rig.write("f1.dat", image), 0);
+  EXPECT_EQ(read_bytes(rig.file("f1.dat")), image);
+}
+
+TEST(FileAccessWrite, SaveIsFlushedAndRenamedOverTheOldFile) {
+  Rig rig;
+  write_bytes(rig.file("fty.dat"), {1});
+  ASSERT_EQ(rig.write("fty.dat", {2}), 0);
+  const std::vector<std::string>& log = rig.files.log();
+  const auto at = [&](const std::string& entry) {
+    return std::find(log.begin(), log.end(), entry) - log.begin();
+  };
+  EXPECT_LT(at("write .fty.dat.tmp"), at("fsync .fty.dat.tmp"));
+  EXPECT_LT(at("fsync .fty.dat.tmp"), at("rename fty.dat"));
+  EXPECT_LT(at("rename fty.dat"), at("syncdir " + rig.dir.path().filename().string()));
+  EXPECT_FALSE(rig.files.logged("write fty.dat"));  // the old file itself is never written
+}
+
+TEST(FileAccessWrite, KeepsThePermissionsOfTheOldFile) {
+  Rig rig;
+  write_bytes(rig.file("fty.dat"), {1});
+  std::filesystem::permissions(rig.file("fty.dat"), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_write);
+  ASSERT_EQ(rig.write("fty.dat", {2}), 0);
+  struct ::stat st {};
+  ASSERT_EQ(::stat(rig.file("fty.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(FileAccessWrite, MissingFileGivesTheOpenPopUpAndIsNeverCreated) {
+  {
+    SCOPED_TRACE("2. ABORT");
+    Rig rig;
+    rig.choose(2);
+    EXPECT_EQ(rig.write("f2.dat", {1, 2}), 1);
+    EXPECT_EQ(rig.boxes_seen(), Seen{kOpenWriteTitle});
+    EXPECT_TRUE(rig.listing().empty());
+  }
+  {
+    SCOPED_TRACE("Esc: the write of no file fails next");
+    Rig rig;
+    rig.escape();
+    rig.choose(3);
+    EXPECT_EQ(rig.write("f2.dat", {1, 2}), 1);
+    EXPECT_EQ(rig.boxes_seen(), (Seen{kOpenWriteTitle, kWriteTitle}));
+    EXPECT_TRUE(rig.listing().empty());
+  }
+  {
+    SCOPED_TRACE("1. TRY AGAIN once the file is there");
+    Rig rig;
+    rig.choose(1);
+    rig.on_request[1] = [&] { write_bytes(rig.file("f2.dat"), {0, 0, 0}); };
+    EXPECT_EQ(rig.write("f2.dat", {1, 2}), 0);
+    EXPECT_EQ(read_bytes(rig.file("f2.dat")), (Bytes{1, 2, 0}));
+  }
+}
+
+TEST(FileAccessWrite, ReadOnlyFileGivesTheOpenPopUp) {
+  if (::geteuid() == 0) GTEST_SKIP() << "skipped: root may write a read-only file";
+  Rig rig;
+  write_bytes(rig.file("fty.dat"), {1});
+  std::filesystem::permissions(rig.file("fty.dat"), std::filesystem::perms::owner_read);
+  rig.choose(2);
+  EXPECT_EQ(rig.write("fty.dat", {2}), 1);
+  EXPECT_EQ(rig.boxes_seen(), Seen{kOpenWriteTitle});
+  EXPECT_EQ(read_bytes(rig.file("fty.dat")), Bytes{1});
+}
+
+// A save that fails half way leaves the old file byte for byte and no
+// temporary file, whether the user gives up or goes on.
+TEST(FileAccessWrite, FailureHalfWayLeavesTheOldFileWhole) {
+  struct Fault {
+    const char* label;
+    std::function<void(FaultyFileSystem&)> inject;
+  };
+  const std::vector<Fault> faults = {
+      {"temporary file cannot be made",
+       [](FaultyFileSystem& f) { f.fail(FsOp::kOpen, EACCES, {.file = ".fty.dat.tmp"}); }},
+      {"write fails", [](FaultyFileSystem& f) { f.fail(FsOp::kWrite, EIO); }},
+      {"disk fills after part of the bytes",
+       [](FaultyFileSystem& f) {
+         f.shorten(FsOp::kWrite, 1000);
+         f.fail(FsOp::kWrite, ENOSPC);
+       }},
+      {"write takes nothing", [](FaultyFileSystem& f) { f.shorten(FsOp::kWrite, 0); }},
+      {"old file's tail cannot be read",
+       [](FaultyFileSystem& f) { f.fail(FsOp::kRead, EIO, {.file = "fty.dat"}); }},
+      {"flush fails", [](FaultyFileSystem& f) { f.fail(FsOp::kFsync, EIO); }},
+      {"temporary file fails to close",
+       [](FaultyFileSystem& f) { f.fail(FsOp::kClose, EIO, {.file = ".fty.dat.tmp"}); }},
+  };
+  Bytes old(50550);
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7);
+  const Bytes fresh(3000, 0xAB);
+  for (const Fault& fault : faults) {
+    for (const int choice : {2, 3}) {
+      SCOPED_TRACE(std::string(fault.label) + (choice == 2 ? ", 2. CONTINUE" : ", 3. ABORT"));
+      Rig rig;
+      write_bytes(rig.file("fty.dat"), old);
+      fault.inject(rig.files);
+      rig.choose(choice);
+      EXPECT_EQ(rig.write("fty.dat", fresh), choice == 2 ? 0 : 1);
+      EXPECT_EQ(rig.boxes_seen(), Seen{kWriteTitle});
+      EXPECT_TRUE(read_bytes(rig.file("fty.dat")) == old);
+      EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
+      EXPECT_EQ(rig.files.open_descriptors(), 0u);
+    }
+  }
+}
+
+TEST(FileAccessWrite, TryAgainAfterAFailedWriteSavesTheWholeNewContents) {
+  Rig rig;
+  write_bytes(rig.file("fty.dat"), Bytes(10, 1));
+  rig.files.shorten(FsOp::kWrite, 4);
+  rig.files.fail(FsOp::kWrite, ENOSPC);
+  rig.choose(1);
+  EXPECT_EQ(rig.write("fty.dat", Bytes(8, 2)), 0);
+  EXPECT_EQ(rig.boxes_seen(), Seen{kWriteTitle});
+  EXPECT_EQ(read_bytes(rig.file("fty.dat")), (Bytes{2, 2, 2, 2, 2, 2, 2, 2, 1, 1}));
+  EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
+}
+
+TEST(FileAccessWrite, ShortWritesAreWrittenOn) {
+  Rig rig;
+  write_bytes(rig.file("f3.dat"), {});
+  rig.files.shorten(FsOp::kWrite, 3, {.file = "", .times = -1});
+  EXPECT_EQ(rig.write("f3.dat", {1, 2, 3, 4, 5, 6, 7}), 0);
+  EXPECT_EQ(read_bytes(rig.file("f3.dat")), (Bytes{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_TRUE(rig.screens.empty());
+}
+
+TEST(FileAccessWrite, CloseFailureChoices) {
+  struct Case {
+    const char* label;
+    int key;  // 0 = Esc
+    int result;
+  };
+  const std::vector<Case> cases = {
+      {"2. CONTINUE", 2, 2}, {"3. ABORT", 3, 1}, {"Esc", 0, 0}, {"1. TRY AGAIN", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig rig;
+    write_bytes(rig.file("fty.dat"), {1, 1});
+    // The old file's descriptors fail to close (the new contents are safe
+    // on the disk by then); a failed close has released the descriptor, so
+    // a repeat succeeds.
+    rig.files.fail(FsOp::kClose, EIO, {.file = "fty.dat", .times = -1});
+    if (c.key == 0) {
+      rig.escape();
+    } else {
+      rig.choose(c.key);
+    }
+    EXPECT_EQ(rig.write("fty.dat", {2, 2}), c.result);
+    EXPECT_EQ(rig.boxes_seen(), Seen{kCloseTitle});
+    EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
+  }
+}
+
+TEST(FileAccessWrite, FailedRenameKeepsTheOldFileUnlessTriedAgain) {
+  struct Case {
+    const char* label;
+    int key;  // 0 = Esc
+    int result;
+    Bytes after;
+  };
+  const std::vector<Case> cases = {
+      {"1. TRY AGAIN puts the new file in place", 1, 0, {2, 2}},
+      {"2. CONTINUE", 2, 2, {1, 1}},
+      {"3. ABORT", 3, 1, {1, 1}},
+      {"Esc", 0, 0, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig rig;
+    write_bytes(rig.file("fty.dat"), {1, 1});
+    rig.files.fail(FsOp::kRename, EIO);
+    if (c.key == 0) {
+      rig.escape();
+    } else {
+      rig.choose(c.key);
+    }
+    EXPECT_EQ(rig.write("fty.dat", {2, 2}), c.result);
+    EXPECT_EQ(rig.boxes_seen(), Seen{kCloseTitle});
+    EXPECT_EQ(read_bytes(rig.file("fty.dat")), c.after);
+    EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
+  }
+}
+
+// A pop-up the kit cannot open must not become an endless silent retry.
+TEST(FileAccess, RefusedPopUpCountsAsGivingUp) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"missing file", kProgramDrive},
+      {"drive not ready, so its box is refused too", 1},
+  };
+  for (const auto& [label, drive] : cases) {
+    SCOPED_TRACE(label);
+    Rig rig;
+    rig.program.drive_dirs[0] = rig.dir.path() / "a";
+    while (rig.kit.window_open(1, 1, 1, 0) >= 0) {
+    }
+    Bytes buffer(2, 0);
+    EXPECT_EQ(rig.read("fty.dat", buffer, 0, drive), 1);
+    EXPECT_EQ(rig.write("fty.dat", buffer, drive), 1);
+    EXPECT_TRUE(rig.listing().empty());
+    EXPECT_EQ(rig.program.crit_error_flag, 0);
+  }
+}
+
+// ---- the drive that is not ready ----
+
+TEST(DriveNotReady, BoxNamesTheDriveAndTheReadGoesThroughOnceTheDiskIsThere) {
+  Rig rig;
+  const std::filesystem::path drive_a = rig.dir.path() / "a";
+  rig.program.drive_dirs[0] = drive_a;  // named, but not there yet
+  rig.press();
+  rig.on_request[1] = [&] {
+    std::filesystem::create_directory(drive_a);
+    write_bytes(drive_a / "fty.dat", {5, 6});
+  };
+  Bytes buffer(2, 0);
+  EXPECT_EQ(rig.read("fty.dat", buffer, 0, 1), 0);
+  EXPECT_EQ(buffer, (Bytes{5, 6}));
+  EXPECT_EQ(rig.boxes_seen(), Seen{"Drive A is not ready."});
+  EXPECT_EQ(rig.program.crit_error_flag, 0);
+
+  // The box: 6 x 43 inside at screen row 10, column 18, colour 8, with a
+  // double border of colour 16.
+  const ScreenBuffer& s = rig.screens[0];
+  EXPECT_EQ(
+      s.row_text(9, 17, 45), "╔" + [] {
+        std::string line;
+        for (int i = 0; i < 43; ++i) line += "═";
+        return line;
+      }() + "╗");
+  EXPECT_EQ(s.row_text(10, 18, 43), std::string(43, ' '));
+  // The lines stand at column 3 of the inside.
+  const std::string margin = "   ";
+  EXPECT_EQ(s.row_text(11, 18, 43), margin + "          Drive A is not ready.        " + " ");
+  EXPECT_EQ(s.row_text(12, 18, 43), margin + "      Please insert a valid diskette    ");
+  EXPECT_EQ(s.row_text(13, 18, 43), margin + "       or correct the Disk problem,     ");
+  EXPECT_EQ(s.row_text(14, 18, 43), margin + "      then hit any key to continue:     ");
+  EXPECT_EQ(s.row_text(15, 18, 43), std::string(43, ' '));
+  EXPECT_EQ(s.row_text(16, 17, 1), "╚");
+  EXPECT_EQ(s.attr_at(11, 18), 0x60);
+  EXPECT_EQ(s.attr_at(9, 17), 0x06);
+  // Closed again afterwards.
+  EXPECT_EQ(rig.kit.compose().row_text(11, 18, 43), std::string(43, ' '));
+}
+
+TEST(DriveNotReady, StillNotReadyAfterTheBoxTheStepsPopUpFollows) {
+  const std::vector<std::pair<const char*, std::filesystem::path>> cases = {
+      {"letter names nothing", {}},
+      {"directory missing", "/nonexistent-norbix-drive"},
+  };
+  for (const auto& [label, where] : cases) {
+    SCOPED_TRACE(label);
+    Rig rig;
+    rig.program.drive_dirs[1] = where;
+    rig.press();    // the box
+    rig.choose(3);  // 3. REASSIGN?
+    Bytes buffer(2, 0);
+    EXPECT_EQ(rig.read("fty.dat", buffer, 0, 2), 1);
+    EXPECT_EQ(rig.boxes_seen(), (Seen{"Drive B is not ready.", kOpenReadTitle}));
+    EXPECT_EQ(rig.program.crit_error_flag, 0);
+    EXPECT_TRUE(rig.files.log().empty());
+  }
+}
+
+TEST(DriveNotReady, TryAgainAsksForTheDiskAgainAndTheWriteGoesThrough) {
+  Rig rig;
+  const std::filesystem::path drive_b = rig.dir.path() / "b";
+  rig.program.drive_dirs[1] = drive_b;
+  rig.press();    // the box
+  rig.choose(1);  // open-for-writing pop-up: 1. TRY AGAIN
+  rig.press();    // the box again; the disk is there now
+  rig.on_request[3] = [&] {
+    std::filesystem::create_directory(drive_b);
+    write_bytes(drive_b / "f4.dat", {0, 0});
+  };
+  EXPECT_EQ(rig.write("f4.dat", {3, 4}, 2), 0);
+  EXPECT_EQ(rig.boxes_seen(),
+            (Seen{"Drive B is not ready.", kOpenWriteTitle, "Drive B is not ready."}));
+  EXPECT_EQ(read_bytes(drive_b / "f4.dat"), (Bytes{3, 4}));
+}
+
+TEST(DriveNotReady, HandlerSetsTheFlagAndKeepsTheCurrentWindow) {
+  Rig rig;
+  const WindowId main_window = rig.kit.window_open(23, 78, 1, 1);
+  rig.press();
+  rig.program.crit_error_flag = 1;
+  critical_error_handler(rig.program, 3);
+  EXPECT_EQ(rig.program.crit_error_flag, 1);
+  EXPECT_EQ(rig.kit.current_window(), main_window);
+  EXPECT_EQ(rig.terminal.keys_left(), 0u);
+  ASSERT_EQ(rig.screens.size(), 1u);
+  EXPECT_EQ(rig.screens[0].row_text(11, 18, 43), "             Drive C is not ready.         ");
+}
+
+}  // namespace
+}  // namespace norbix
