@@ -1,7 +1,133 @@
-// Placeholder until the program shell lands: shows that the build works.
+// norbix: the program on the real terminal.
+//
+//   norbix            run the fitness log full-screen
+//   norbix --help     what it is and where the data lives
+//   norbix --version
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
 
-int main() {
-  std::puts("norbix " NORBIX_VERSION);
-  return 0;
+#include "charts/chart_setup.h"
+#include "entry/aerobic_entry.h"
+#include "lists/exercise_lists.h"
+#include "platform/kit.h"
+#include "platform/terminal_ncurses.h"
+#include "shell/data_location.h"
+#include "shell/file_system.h"
+#include "shell/main_menu.h"
+#include "shell/program.h"
+#include "shell/run_program.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kNoTerminal = 1;
+
+void print_usage(std::FILE* out) {
+  std::fputs(
+      "Usage: norbix [--help | --version]\n"
+      "\n"
+      "Norbix is a personal fitness log for one user: body measurements, aerobic\n"
+      "and bodybuilding exercise, day by day, with statistics and charts.  It runs\n"
+      "full-screen in a terminal of at least 80 x 25 and is used with the keyboard\n"
+      "alone.  Without options it starts the program.\n"
+      "\n"
+      "Where the data lives:\n"
+      "  At start-up you choose the data drive.  \"1. Current Drive\\Path\" is the\n"
+      "  directory of the norbix program itself, or the directory named by\n"
+      "  NORBIX_DATA_DIR when that is set.  Drives A: to D: are the directories\n"
+      "  named by NORBIX_DRIVE_A .. NORBIX_DRIVE_D; a drive whose variable is not set\n"
+      "  or names no directory is a drive that is not ready.  The data files are\n"
+      "  fty.dat and f1.dat .. f4.dat; the master exercise lists famlist.dat and\n"
+      "  fbmlist.dat come with the program.  On a new drive, choose EXIT/MISC and\n"
+      "  3. CREATE DATA FILES first.\n"
+      "\n"
+      "Environment:\n"
+      "  NORBIX_DATA_DIR            data directory for \"Current Drive\\Path\"\n"
+      "  NORBIX_DRIVE_A .. _D       directories standing for drives A: .. D:\n"
+      "  NO_COLOR                   when set and not empty: no colours\n"
+      "\n"
+      "Keys a terminal may not pass on have alternatives:\n"
+      "  Alt+1 .. Alt+9, Alt+0   F1 .. F9, F10\n"
+      "  Alt+X                   Ctrl+F10 (confirms EXIT)\n"
+      "  Alt+M                   Alt+F1\n"
+      "  Alt+, or Alt+<          Ctrl+Left\n"
+      "  Alt+. or Alt+>          Ctrl+Right\n"
+      "  Alt+PgUp                Ctrl+PgUp\n"
+      "Under tmux, lower its escape delay (set -sg escape-time 10) so that Esc\n"
+      "is not taken for the start of an Alt key.\n"
+      "\n"
+      "Exit status: 0, or 111 after CREATE DATA FILES; 2 for a bad option.\n",
+      out);
+}
+
+// The screens of the layers above the shell, as far as they exist.
+// An empty entry is a screen not built yet: its menu item returns to the
+// menu.
+norbix::ScreenTable program_screens() {
+  norbix::ScreenTable screens;
+  screens.aerobic = [](norbix::Program& p, int months, int drive) {
+    norbix::enter_aerobic_data(p, months, drive);
+  };
+  screens.chart_setup = [](norbix::Program& p, int months, int drive) {
+    norbix::select_charts(p, months, drive);
+  };
+  screens.exercise_lists = [](norbix::Program& p) { norbix::maintain_exercise_lists(p); };
+  // TODO: the bodybuilding and physical entry screens, display mode
+  // selection and the analysis menus, as their layers provide them.
+  return screens;
+}
+
+int run(const char* argv0) {
+  std::string error;
+  std::unique_ptr<norbix::NcursesTerminal> terminal = norbix::NcursesTerminal::open(error);
+  if (!terminal) {
+    std::fprintf(stderr, "norbix: %s\n", error.c_str());
+    return kNoTerminal;
+  }
+
+  norbix::PosixFileSystem files;
+  norbix::Kit kit(*terminal);
+  // Large (two data images): kept off the stack.
+  auto program = std::make_unique<norbix::Program>(kit);
+  program->files = &files;
+  norbix::locate_data(*program, norbix::executable_directory(argv0),
+                      [](const char* name) -> const char* { return std::getenv(name); });
+
+  int status = 0;
+  std::string failure;
+  try {
+    status = norbix::run_program(*program, program_screens());
+  } catch (const norbix::ProgramEnd& end) {
+    status = end.status;
+  } catch (const std::exception& e) {
+    failure = e.what();
+    status = EXIT_FAILURE;
+  }
+  // Every way out gives the terminal back before anything is printed.
+  terminal->restore();
+  if (!program->deferred_stderr.empty()) std::fputs(program->deferred_stderr.c_str(), stderr);
+  if (!failure.empty()) std::fprintf(stderr, "norbix: %s\n", failure.c_str());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      print_usage(stdout);
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::puts("norbix " NORBIX_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "norbix: unknown option '%s' (try norbix --help)\n", argv[1]);
+    return kUsageError;
+  }
+  return run(argc > 0 ? argv[0] : nullptr);
 }

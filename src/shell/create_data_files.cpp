@@ -1,0 +1,200 @@
+#include "shell/create_data_files.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/form.h"
+#include "shell/error_box.h"
+#include "shell/file_access.h"
+#include "store/create.h"
+#include "store/dates.h"
+
+namespace norbix {
+
+namespace {
+
+constexpr int kBoxColour = 8;
+constexpr int kRed = 5;
+constexpr int kHeading = 16;
+constexpr int kText = 3;
+
+const char* const kMonthlyFiles[] = {"f1.dat", "f2.dat", "f3.dat", "f4.dat"};
+
+void print_lines(Kit& kit, WindowId w, int first_row, int col, int colour,
+                 std::initializer_list<const char*> lines) {
+  int row = first_row;
+  for (const char* line : lines) kit.print_at_attr(w, row++, col, colour, line);
+}
+
+// Reads keys until Ctrl-F10 (true) or Esc (false); other keys are ignored.
+bool ctrl_f10_or_esc(Kit& kit) {
+  for (;;) {
+    const Key key = kit.key_get();
+    if (key == keys::kCtrlF10) return true;
+    if (key == keys::kEsc) return false;
+  }
+}
+
+bool warn(Kit& kit, WindowId w) {
+  const std::string blank(63, ' ');
+  print_lines(kit, w, 5, 7, kBoxColour,
+              {
+                  blank.c_str(),
+                  " This installation procedure is used to create data files for  ",
+                  " storing the user's data(records). Normally(unless there is a  ",
+                  " problem), once these data files are created there will be no  ",
+                  " need to execute this section again. BE AWARE, while creating  ",
+                  " new data files this routine will delete(erase) any existing   ",
+                  " Norbix data files on the active drive:(and pathname if used)! ",
+                  blank.c_str(),
+                  "  Use the -ESC- key to exit, and save all existing data files! ",
+                  "                             -or-                              ",
+                  "             To proceed on creating new data files.            ",
+                  "    Hold the -Ctrl- key down while depressing the -F10- key!   ",
+                  blank.c_str(),
+              });
+  kit.window_show(w, 1);
+  return ctrl_f10_or_esc(kit);
+}
+
+// The name and date form; F10 and Esc both end it (Esc with the values the
+// fields opened with).
+store::NewUser ask_user(Program& program, WindowId w) {
+  Kit& kit = program.kit;
+  kit.window_clear(w);
+  kit.window_show(w, 0);
+  kit.print_at_attr(w, 4, 6, kHeading,
+                    "                       **** IMPORTANT ****                        ");
+  print_lines(kit, w, 5, 6, kHeading,
+              {
+                  " This program uses the date in storing and tracking information.  ",
+                  " It is very important that the date be correct. The start date    ",
+                  " displayed below was provided by this computer. If the date       ",
+                  " shown is in error, you should enter the correct date. When       ",
+                  " entering dates fill all positions,e.g,03/05/91.                  ",
+              });
+  print_lines(kit, w, 10, 6, kText,
+              {
+                  "                                                                  ",
+                  "    Please enter your name and the correct dates (if necessary).  ",
+                  "              After each entry press the -ENTER- KEY.             ",
+                  "                    Press -F10- when complete.                    ",
+              });
+  kit.window_show(w, 1);
+
+  // The master image has just been zeroed, so every field but the start
+  // date opens empty.
+  store::NewUser user;
+  Form form(kit, w);
+  auto field = [&form](int row, int prompt_col, const char* prompt, int value_col, int width,
+                       const char* mask, FieldBinding binding, FieldKind kind) {
+    FieldDef def;
+    def.row = row;
+    def.prompt_col = prompt_col;
+    def.prompt = prompt;
+    def.value_col = value_col;
+    def.width = width;
+    def.mask = mask;
+    def.binding = std::move(binding);
+    def.kind = kind;
+    def.options = kFieldShowBuffer;
+    form.field_define(std::move(def));
+  };
+  field(16, 6, "First:", 14, 12, "!!!!!!!!!!!!", bind_string(user.first_name), FieldKind::kText);
+  field(16, 33, "MI:", 38, 1, "!", bind_string(user.middle_initial), FieldKind::kText);
+  field(16, 43, "Last:", 50, 12, "!!!!!!!!!!!!", bind_string(user.last_name), FieldKind::kText);
+  // Without a field check, the date fields take only calendar dates.
+  field(18, 6, "Date-of-Birth:", 21, 8, "99/99/99", bind_string(user.birth_date_text),
+        FieldKind::kDate);
+  field(18, 45, "Start Date:", 57, 8, "99/99/99", bind_string(program.today_text),
+        FieldKind::kDate);
+  kit.cursor_on();
+  form.run();
+  kit.cursor_off();
+  user.start_date_text = program.today_text;
+  return user;
+}
+
+bool confirm_final(Kit& kit, WindowId w) {
+  kit.window_clear(w);
+  const std::string blank(63, ' ');
+  print_lines(kit, w, 9, 7, kBoxColour,
+              {
+                  blank.c_str(),
+                  "       To take the final step in creating new data files.      ",
+                  "    Hold the -Ctrl- key down while depressing the -F10- key!   ",
+                  "                             -or-                              ",
+                  "  Use the -ESC- key to exit, and save all existing data files! ",
+                  blank.c_str(),
+              });
+  kit.window_show(w, 1);
+  return ctrl_f10_or_esc(kit);
+}
+
+void write_files(Program& program, WindowId w) {
+  Kit& kit = program.kit;
+  kit.window_clear(w);
+  print_lines(kit, w, 9, 14, kRed,
+              {
+                  "       **********************************        ",
+                  "       *        CREATING FILES!         *        ",
+                  "       *                                *        ",
+                  "       *  DO NOT REMOVE Diskette while  *        ",
+                  "       *    this message is in view!    *        ",
+                  "       *                                *        ",
+                  "       **********************************        ",
+              });
+  // The box must be in view while the disk works.
+  kit.flush();
+
+  // The results are not looked at: each failure was put to the user in
+  // its pop-up, and the remaining files are written all the same.
+  const std::string master_message = "Problem is with the Master Data File.";
+  read_data_file(program, "fty.dat", program.pty.bytes.data(), program.pty.bytes.size(), 1,
+                 program.data_drive, master_message);
+  write_data_file(program, "fty.dat", program.pty.bytes.data(), program.pty.bytes.size(),
+                  program.data_drive, master_message);
+
+  program.pte = store::MonthlyImage{};
+  const std::string monthly_message = "Problem is with the Monthly Data File.";
+  for (const char* name : kMonthlyFiles) {
+    read_data_file(program, name, program.pte.bytes.data(), program.pte.bytes.size(), 1,
+                   program.data_drive, monthly_message);
+    write_data_file(program, name, program.pte.bytes.data(), program.pte.bytes.size(),
+                    program.data_drive, monthly_message);
+  }
+}
+
+}  // namespace
+
+void create_data_files(Program& program) {
+  Kit& kit = program.kit;
+  kit.form_settings().finish_keys[0] = keys::kF10;
+  kit.form_settings().finish_keys[1] = keys::kF10;
+  const WindowId before = kit.window_select(-1);
+  const WindowId w = kit.window_open(23, 78, 1, 0);
+  if (w < 0) {
+    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", 130, 1,
+              static_cast<unsigned>(w));
+    end_program(program);
+  }
+  kit.window_move(w, 1, 1);
+  kit.window_set_border(w, 13, kDoubleBox);
+
+  if (warn(kit, w)) {
+    program.pty = store::MasterImage{};
+    const store::NewUser user = ask_user(program, w);
+    store::scan_date(program.today_text, program.today_month, program.today_day,
+                     program.today_year);
+    // The form takes only calendar dates, so the start date always makes
+    // a master image; should it not, nothing is written.
+    if (std::optional<store::MasterImage> fresh = store::create_master_image(user)) {
+      program.pty = *fresh;
+      if (confirm_final(kit, w)) write_files(program, w);
+    }
+  }
+  kit.window_clear(w);
+  kit.window_close(w, before);
+}
+
+}  // namespace norbix

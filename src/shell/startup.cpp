@@ -1,0 +1,284 @@
+#include "shell/startup.h"
+
+#include <ctime>
+#include <utility>
+
+#include "platform/form.h"
+#include "platform/menu.h"
+#include "shell/file_access.h"
+#include "shell/main_menu.h"
+#include "store/dates.h"
+#include "store/images.h"
+
+namespace norbix {
+
+namespace {
+
+constexpr int kRed = 5;       // black on red since start-up
+constexpr int kText = 3;      // the screens' running text
+constexpr int kHeading = 16;  // headings and the important lines
+constexpr int kPath = 9;
+
+// The screens replace the whole content of the main window; hiding it while
+// it is rewritten keeps a half-drawn screen from being shown.
+void begin_screen(Kit& kit, WindowId main) {
+  kit.window_show(main, 0);
+  kit.window_clear(main);
+}
+
+void end_screen(Kit& kit, WindowId main) {
+  kit.window_show(main, 1);
+}
+
+void print_lines(Kit& kit, WindowId main, int first_row, int col, int colour,
+                 std::initializer_list<const char*> lines) {
+  int row = first_row;
+  for (const char* line : lines) kit.print_at_attr(main, row++, col, colour, line);
+}
+
+// The two explanation windows of check_today_date, on the window it opened.
+void explain_predating(Kit& kit, WindowId box, std::string_view date_text,
+                       const std::string& month_name, int year) {
+  const std::string date(date_text);
+  kit.printf_at(box, 1, 2, "The Date you entered %s Predates your most recent", date.c_str());
+  kit.printf_at(box, 2, 2, "monthly file,i.e., %s %d.", month_name.c_str(), year);
+  kit.print_at(box, 3, 2, "This is a result of either A or B below.");
+  kit.print_at(box, 5, 4, "A. You entered an invalid date.");
+  kit.print_at(box, 7, 7, "SOLUTION: Go back and correct the date.");
+  kit.print_at(box, 9, 4, "B. At some time in the past by accident or on purpose,");
+  kit.print_at(box, 10, 7, "a later month was selected for data entry.  This caused");
+  kit.print_at(box, 11, 7, "your files to be updated to correspond with the month");
+  kit.print_at(box, 12, 7, "selected at that time,i.e., Rolled Over.");
+  kit.print_at(box, 14, 7, "SOLUTION: Go back and entered a date that corresponds");
+  kit.printf_at(box, 15, 7, "with the latest monthly file, %s %d., or later.", month_name.c_str(),
+                year);
+  kit.print_at(box, 18, 11, "Press any key to Return and Enter a new date.");
+}
+
+void ask_later_date(Kit& kit, WindowId box, std::string_view date_text,
+                    const std::string& month_name, int year) {
+  const std::string date(date_text);
+  kit.print_at(box, 4, 20, "PLEASE VERIFY THE DATE!");
+  kit.printf_at(box, 6, 5, "The Date you entered %s, is later in time than", date.c_str());
+  kit.printf_at(box, 7, 5, "your most recent monthly file,i.e., %s %d.", month_name.c_str(), year);
+  kit.print_at(box, 9, 5, "This may be correct, since it happens once each month.");
+  kit.print_at(box, 11, 11, "Press ENTER, if the date is good.");
+  kit.print_at(box, 12, 25, "-OR-");
+  kit.print_at(box, 13, 11, "Press ESC, to go back and correct the date.");
+}
+
+}  // namespace
+
+void show_welcome(Program& program, WindowId main) {
+  Kit& kit = program.kit;
+  begin_screen(kit, main);
+  for (int row = 8; row <= 14; ++row) {
+    kit.print_at_attr(main, row, 17, kRed, std::string(42, ' '));
+  }
+  kit.print_at_attr(main, 9, 18, kText, "              Welcome to                ");
+  kit.print_at_attr(main, 10, 18, kHeading, "   Personal \"Norbix\" for Total Fitness  ");
+  kit.print_at_attr(main, 11, 18, kText, "          ");
+  kit.print_at_attr(main, 12, 18, kText, "   A keyboard log of your workouts and  ");
+  kit.print_at_attr(main, 13, 18, kText, "   body measurements, month by month.   ");
+  kit.print_at_attr(main, 22, 24, kText, " Press any key to continue. ");
+  end_screen(kit, main);
+  kit.key_get();
+}
+
+bool show_basic_thoughts(Program& program, WindowId main) {
+  Kit& kit = program.kit;
+  begin_screen(kit, main);
+  kit.print_at_attr(main, 3, 5, kHeading,
+                    "                  **** A Few Basic Thoughts ****                   ");
+  const struct {
+    int row;
+    const char* text;
+  } lines[] = {
+      {5, " 1. At times you will be offered menus to select from. Use the     "},
+      {6, "    ←(left), →(right), ↑(up), and ↓(down) arrow keys               "},
+      {7, "    to move between selections.                                    "},
+      {9, " 2. At times you will be ask to enter numbers and to a lesser      "},
+      {10, "    degree letters. No.s and letters are entered the same as on    "},
+      {11, "    other keyboards.                                               "},
+      {13, " 3. Use the Enter (carriage return) key to make selections.        "},
+      {15, " 4. REMEMBER, in case you feel lost there are (3) important keys.  "},
+      {16, "    -ESC- (usually in the upper left corner) will let you work     "},
+      {17, "    back thru the steps that got you where you are. -ENTER- and    "},
+      {18, "    F10 will move you forward or out of most screens.              "},
+  };
+  for (const auto& line : lines) kit.print_at_attr(main, line.row, 5, kText, line.text);
+  kit.print_at_attr(main, 22, 12, kText, "Press -ESC- to Go Back, or any other key to continue.");
+  end_screen(kit, main);
+  return kit.key_get() != keys::kEsc;
+}
+
+int choose_data_drive(Kit& kit) {
+  PopupOptions o;
+  o.row = 15;
+  o.col = 7;
+  o.colour = 3;
+  o.highlight = 11;
+  o.title = "Data Drive Selection";
+  o.message = "Select the disk drive for storing data.";
+  o.items = {
+      {"1. Current Drive\\Path", "Same as the current Systems Drive\\Path."},
+      {"A.            ", "Drive A, usually a removeable disk."},
+      {"B.            ", "Drive B, usually a removeable disk."},
+      {"C.            ", "Drive C, usually a fixed or hard disk."},
+      {"D.            ", "Drive D, Usually a fixed or hard disk."},
+  };
+  return popup_menu_run(kit, o);
+}
+
+DriveChoice select_data_drive(Program& program, WindowId main) {
+  Kit& kit = program.kit;
+  for (;;) {
+    begin_screen(kit, main);
+    kit.print_at_attr(main, 0, 5, kHeading,
+                      "                 **** DISK DRIVE SELECTION. ****                   ");
+    print_lines(kit, main, 1, 5, kText,
+                {
+                    "  It is important for the program to know on which disk (or disk-  ",
+                    "  ette) drive, the main program (Norbix not DOS) will be located,  ",
+                    "  and on which disk(or diskette) you would like your data to be    ",
+                    "  stored. Normally, Norbix will be located on the disk which it    ",
+                    "  was originally installed. This should not concern you on a       ",
+                    "  regular basis. The data disk may be treated the same way, but    ",
+                    "  an opportunity is provided to change the data disk drive each    ",
+                    "  session. You will see that the first option offered is to use    ",
+                    "  the Current Drive,i.e., the drive on which Norbix is installed   ",
+                    "  and from which it operates.  However, one 360k diskette will not ",
+                    "  hold both Norbix and data.                                       ",
+                });
+    // The place shown is the directory the data of "1. Current Drive\Path"
+    // really goes to, ended by its separator so it reads as a place.
+    std::string dir = program.program_dir.string();
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    kit.printf_at_attr(main, 12, 7, kPath, " Current Drive\\Path: %s ", dir.c_str());
+    kit.print_at_attr(main, 22, 12, kText, "Use ↑↓ to highlight your choice, then press -ENTER-.");
+    end_screen(kit, main);
+
+    const WindowId before = kit.window_select(main);
+    const int choice = choose_data_drive(kit);
+    kit.window_select(before);
+    // A pop-up the kit could not open is taken as Esc: the previous screen
+    // waits for a key, so the user is not caught in a loop.
+    if (choice <= 0 || choice > 5) return DriveChoice::kBack;
+    program.data_drive = choice == 1 ? kProgramDrive : static_cast<std::int16_t>(choice - 1);
+
+    const int result =
+        read_data_file(program, "fty.dat", program.pty.bytes.data(), program.pty.bytes.size(), 0,
+                       program.data_drive, "Problem is with the Master Data File.");
+    if (result == 1) continue;
+    store::master_fields(program.pty).set_preload_flag(0);
+    return DriveChoice::kLoaded;
+  }
+}
+
+void read_system_date(Program& program) {
+  int month = 1, day = 1, year = 2000;
+  if (program.system_date) {
+    program.system_date(month, day, year);
+  } else {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr) {
+      month = local.tm_mon + 1;
+      day = local.tm_mday;
+      year = local.tm_year + 1900;
+    }
+  }
+  // Two digits, as the files keep years: year - 1900 would give 126 in 2026
+  // and overflow the "99/99/99" field.
+  year %= 100;
+  if (year < 0) year += 100;
+  program.today_month = static_cast<std::int16_t>(month);
+  program.today_day = static_cast<std::int16_t>(day);
+  program.today_year = static_cast<std::int16_t>(year);
+  program.today_text = store::format_date(month, day, year);
+}
+
+void confirm_today_date(Program& program, WindowId main) {
+  Kit& kit = program.kit;
+  begin_screen(kit, main);
+  print_lines(kit, main, 7, 6, kHeading,
+              {
+                  " This program uses the Today's Date in storing and tracking       ",
+                  " information. It is very important that the date be correct.      ",
+                  " The Today's Date displayed below was provided by this computer.  ",
+                  " If the date shown is in error, you should enter the correct date.",
+                  " When entering dates fill all positions, e.g., 03-05-90.          ",
+              });
+  kit.print_at_attr(main, 5, 6, kHeading,
+                    "                       **** IMPORTANT ****                        ");
+  print_lines(kit, main, 12, 6, kText,
+              {
+                  "           Press the -ENTER-  key if the date is correct.         ",
+                  "                              - or -                              ",
+                  "          Enter the correct date and press the -ENTER- KEY.       ",
+              });
+  show_active_months(program, main, 21, 23);
+  end_screen(kit, main);
+
+  Form form(kit, main);
+  FieldDef date;
+  date.row = 16;
+  date.prompt_col = 27;
+  date.prompt = "TODAY'S DATE:";
+  date.value_col = 41;
+  date.mask = "99/99/99";
+  date.binding = bind_string(program.today_text);
+  date.kind = FieldKind::kDate;
+  date.options = kFieldShowBuffer;
+  form.field_define(std::move(date));
+  form.field_check = [&program](Form&) { return check_today_date(program, program.today_text); };
+  kit.cursor_on();
+  form.run();
+  kit.cursor_off();
+
+  program.sldatef = program.today_text;
+  store::scan_date(program.today_text, program.today_month, program.today_day, program.today_year);
+  store::scan_date(program.sldatef, program.sel_month, program.sel_day, program.sel_year);
+}
+
+int check_today_date(Program& program, std::string_view date_text) {
+  // A month or day outside the calendar has no place in the month tables
+  // and day records.
+  if (!is_valid_date_text(date_text)) return 0;
+  Kit& kit = program.kit;
+  const store::ScannedDate date = store::scan_date(date_text);
+  const store::ConstMonthSummary newest = store::month_summary(std::as_const(program.pty), 0);
+  const int newest_month = newest.month();
+  const int newest_year = newest.year();
+  const std::string newest_name = newest.month_name();
+  const bool earlier =
+      date.year < newest_year || (date.year == newest_year && date.month < newest_month);
+  const bool later = date.year > newest_year || date.month > newest_month;
+  if (!earlier && !later) return 1;
+
+  const WindowId before = kit.window_select(-1);
+  const WindowId box = kit.window_open(20, 65, 8, 0);
+  // Without the window the user cannot be asked: a predating date is still
+  // refused, a later one taken.
+  if (box < 0) return earlier ? 0 : 1;
+  kit.window_move(box, 3, 7);
+  kit.window_set_border(box, 16, kDoubleBox);
+  int result = 0;
+  if (earlier) {
+    explain_predating(kit, box, date_text, newest_name, newest_year);
+    kit.window_show(box, 1);
+    kit.key_get();
+    result = 0;
+  } else {
+    ask_later_date(kit, box, date_text, newest_name, newest_year);
+    kit.window_show(box, 1);
+    Key key = keys::kNone;
+    while (key != keys::kEnter && key != keys::kEsc) key = kit.key_get();
+    result = key == keys::kEnter ? 1 : 0;
+  }
+  kit.window_clear(box);
+  kit.window_close(box, before);
+  return result;
+}
+
+}  // namespace norbix
