@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/kit.h"
+#include "platform/video.h"
 #include "store/images.h"
 
 namespace norbix {
@@ -67,6 +68,23 @@ struct Program {
   std::int16_t today_month = 0, today_day = 0, today_year = 0;
   std::string sldatef;
   std::int16_t sel_month = 0, sel_day = 0, sel_year = 0;
+
+  // The display the charts are drawn on (null: no charts possible).
+  Display* display = nullptr;
+  // The chart display mode chosen on the last visit to the analysis, and the
+  // chart switches that last for the whole run: the colour scheme and the
+  // pattern setting cycled with F5 and F6, and the five colour schemes of
+  // eleven colour numbers (scheme 0 can be edited for the run).
+  std::int16_t chart_mode = 0;
+  int colour_scheme = 0;
+  int pattern_mode = 0;
+  std::array<std::array<int, 11>, 5> colour_schemes = {{
+      {10, 0, 0, 14, 11, 12, 10, 1, 0, 1, 15},
+      {0, 0, 0, 4, 14, 2, 1, 12, 0, 15, 2},
+      {13, 0, 0, 15, 3, 14, 2, 12, 0, 10, 2},
+      {15, 0, 0, 4, 2, 15, 5, 11, 0, 9, 5},
+      {0, 0, 0, 7, 14, 3, 5, 14, 0, 15, 2},
+  }};
 
   // The system date as (month, day, four-digit year); tests replace it.
   std::function<void(int& month, int& day, int& year)> system_date;
