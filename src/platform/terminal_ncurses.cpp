@@ -2,9 +2,9 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
@@ -17,11 +17,6 @@
 #include "platform/cp437.h"
 #include "platform/key_map.h"
 
-// term.h defines macros named after terminfo capabilities (columns, lines,
-// ...); none is used here, and some would clash with ordinary names.
-#undef columns
-#undef lines
-
 namespace norbix {
 namespace {
 
@@ -30,7 +25,8 @@ namespace {
 // Esc responsive.
 constexpr int kEscapeDelayMs = 25;
 
-constexpr const char* kTooSmallNotice = "Norbix needs a terminal of at least 80 columns by 25 rows.";
+constexpr const char* kTooSmallNotice =
+    "Norbix needs a terminal of at least 80 columns by 25 rows.";
 
 // xterm: save the metaSendsEscape setting, switch it on; and put it back.
 constexpr std::string_view kMetaEscapeOn = "\033[?1036s\033[?1036h";
@@ -82,16 +78,46 @@ const std::vector<KeySpec>& key_specs() {
 }
 
 // Codes handed to define_key for sequences the description lacks; far above
-// the codes ncurses gives its own extended keys (KEY_MAX + 1 onwards).
-constexpr int kOwnKeyCodeBase = 0x4000;
+// the codes ncurses gives its own extended keys (KEY_MAX + 1 onwards).  The
+// first one stands for keys the program does not use.
+constexpr int kUnusedKeyCode = 0x4000;
+constexpr int kOwnKeyCodeBase = kUnusedKeyCode + 1;
+
+// What xterm-style terminals send for modified keys the program does not
+// use (Ctrl+Up, Shift-F3, Ctrl+Del, F11, ...).  Where the description lacks
+// them they are bound to kUnusedKeyCode, which the key table leaves out, so
+// that such a key is dropped whole; unbound, its sequence would arrive as
+// Esc followed by characters typed into the current field.
+std::vector<std::string> unused_sequences() {
+  std::vector<std::string> out;
+  for (const char* tilde : {"2", "3", "5", "6", "15", "17", "18", "19", "20", "21", "23", "24"}) {
+    for (int mod = 2; mod <= 8; ++mod)
+      out.push_back(std::string("\033[") + tilde + ";" + std::to_string(mod) + "~");
+  }
+  for (const char letter : {'A', 'B', 'C', 'D', 'H', 'F', 'P', 'Q', 'R', 'S'}) {
+    for (int mod = 2; mod <= 8; ++mod)
+      out.push_back(std::string("\033[1;") + std::to_string(mod) + letter);
+  }
+  for (const char* plain : {"\033[23~", "\033[24~", "\033[E", "\033OE", "\033[G"})
+    out.push_back(plain);
+  return out;
+}
 
 // The table the key decoder works with, built for the current screen.
 KeyCodeTable build_key_table() {
   KeyCodeTable table = {
-      {KEY_UP, keys::kUp},         {KEY_DOWN, keys::kDown},       {KEY_LEFT, keys::kLeft},
-      {KEY_RIGHT, keys::kRight},   {KEY_PPAGE, keys::kPgUp},      {KEY_NPAGE, keys::kPgDn},
-      {KEY_IC, keys::kIns},        {KEY_DC, keys::kDel},          {KEY_HOME, keys::kHome},
-      {KEY_END, keys::kEnd},       {KEY_BTAB, keys::kShiftTab},   {KEY_ENTER, keys::kEnter},
+      {KEY_UP, keys::kUp},
+      {KEY_DOWN, keys::kDown},
+      {KEY_LEFT, keys::kLeft},
+      {KEY_RIGHT, keys::kRight},
+      {KEY_PPAGE, keys::kPgUp},
+      {KEY_NPAGE, keys::kPgDn},
+      {KEY_IC, keys::kIns},
+      {KEY_DC, keys::kDel},
+      {KEY_HOME, keys::kHome},
+      {KEY_END, keys::kEnd},
+      {KEY_BTAB, keys::kShiftTab},
+      {KEY_ENTER, keys::kEnter},
       {KEY_BACKSPACE, keys::kBackspace},
   };
   for (int n = 1; n <= 10; ++n) table.emplace_back(KEY_F(n), keys::fn(n));
@@ -99,8 +125,7 @@ KeyCodeTable build_key_table() {
   int next_own = kOwnKeyCodeBase;
   for (const KeySpec& spec : key_specs()) {
     for (const char* cap : spec.caps) {
-      // tigetstr takes a non-const name in older curses headers.
-      const char* s = tigetstr(const_cast<char*>(cap));
+      const char* s = tigetstr(cap);
       if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') continue;
       const int code = key_defined(s);
       if (code > 0) table.emplace_back(code, spec.key);
@@ -115,6 +140,9 @@ KeyCodeTable build_key_table() {
       // -1: a prefix of a longer bound sequence; binding it would break that one.
     }
   }
+  for (const std::string& seq : unused_sequences()) {
+    if (key_defined(seq.c_str()) == 0) define_key(seq.c_str(), kUnusedKeyCode);
+  }
   return table;
 }
 
@@ -125,7 +153,8 @@ bool env_set(const char* name) {
 
 bool locale_is_utf8() {
   const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 // The screen's glyphs and typed characters travel as UTF-8, so the
@@ -147,7 +176,9 @@ void write_all(int fd, std::string_view bytes) {
 
 // PC colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2,
 // blue 4.
-int ansi_of_pc(int pc) { return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2); }
+int ansi_of_pc(int pc) {
+  return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2);
+}
 
 }  // namespace
 
@@ -165,11 +196,11 @@ struct NcursesTerminal::State {
   std::array<int, 256> pairs{};
   int next_pair = 1;
   KeyDecoder decoder{{}};
-  ScreenBuffer wanted;        // the screen last presented
-  CursorState cursor;         // and its cursor
-  ScreenBuffer shown;         // what the terminal shows now
-  bool shown_valid = false;   // false: every cell is sent again
-  int cursor_visibility = -1; // last curs_set value, -1 unknown
+  ScreenBuffer wanted;         // the screen last presented
+  CursorState cursor;          // and its cursor
+  ScreenBuffer shown;          // what the terminal shows now
+  bool shown_valid = false;    // false: every cell is sent again
+  int cursor_visibility = -1;  // last curs_set value, -1 unknown
   bool too_small = false;
   bool redraw_pending = false;  // a resize arrived while an ESC waited
 
@@ -241,9 +272,8 @@ void NcursesTerminal::State::draw_screen() {
   shown_valid = true;
   if (cursor.visible) {
     set_cursor_visibility(1);
-    const int row = cursor.row < 0 ? 0 : (cursor.row >= ScreenBuffer::kRows ? ScreenBuffer::kRows - 1 : cursor.row);
-    const int col = cursor.col < 0 ? 0 : (cursor.col >= ScreenBuffer::kCols ? ScreenBuffer::kCols - 1 : cursor.col);
-    wmove(stdscr, row, col);
+    wmove(stdscr, std::clamp(cursor.row, 0, ScreenBuffer::kRows - 1),
+          std::clamp(cursor.col, 0, ScreenBuffer::kCols - 1));
   } else {
     set_cursor_visibility(0);
   }
@@ -267,7 +297,8 @@ void NcursesTerminal::State::draw_notice() {
     rest.remove_prefix(take);
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   }
-  const int top = LINES > static_cast<int>(rows.size()) ? (LINES - static_cast<int>(rows.size())) / 2 : 0;
+  const int top =
+      LINES > static_cast<int>(rows.size()) ? (LINES - static_cast<int>(rows.size())) / 2 : 0;
   for (std::size_t i = 0; i < rows.size() && top + static_cast<int>(i) < LINES; ++i) {
     const int len = static_cast<int>(rows[i].size());
     const int left = width > len ? (width - len) / 2 : 0;
@@ -295,7 +326,9 @@ void NcursesTerminal::State::set_cursor_visibility(int v) {
 
 NcursesTerminal::NcursesTerminal(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
-NcursesTerminal::~NcursesTerminal() { restore(); }
+NcursesTerminal::~NcursesTerminal() {
+  restore();
+}
 
 std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
   auto s = std::make_unique<State>();
@@ -314,7 +347,9 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     if (s->in == nullptr || s->out == nullptr) {
       if (s->in != nullptr) std::fclose(s->in);
       if (s->out != nullptr) std::fclose(s->out);
-      error = "no terminal to run on (standard input and output are not a terminal, and /dev/tty cannot be opened)";
+      error =
+          "no terminal to run on (standard input and output are not a terminal, and /dev/tty "
+          "cannot be opened)";
       return nullptr;
     }
   }
@@ -346,7 +381,8 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
   if (has_colors() && !env_set("NO_COLOR")) {
     start_color();
     use_default_colors();  // pair 0, outside the 80 x 25 screen, keeps the terminal's own colours
-    s->mode = COLORS >= 16 ? ColourMode::kSixteen : (COLORS >= 8 ? ColourMode::kEight : ColourMode::kNone);
+    s->mode = COLORS >= 16 ? ColourMode::kSixteen
+                           : (COLORS >= 8 ? ColourMode::kEight : ColourMode::kNone);
   }
   s->decoder = KeyDecoder(build_key_table());
   s->relayout();
@@ -410,7 +446,9 @@ Key NcursesTerminal::read_key() {
   }
 }
 
-bool NcursesTerminal::has_colours() const { return state_->mode != ColourMode::kNone; }
+bool NcursesTerminal::has_colours() const {
+  return state_->mode != ColourMode::kNone;
+}
 
 void NcursesTerminal::restore() {
   State& s = *state_;

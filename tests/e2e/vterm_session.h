@@ -1,0 +1,130 @@
+// End-to-end harness: runs a program on a pseudo-terminal whose output goes
+// through libvterm, types at it as xterm would, and reads the screen back.
+//
+// Every wait has a generous timeout (10 s by default) so that a slow or
+// sanitised build never fails a test; a wait that times out returns false,
+// and the test can print screen_text() to show what was there instead.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/keys.h"
+
+struct VTerm;
+struct VTermScreen;
+
+namespace norbix::e2e {
+
+constexpr int kDefaultWaitMs = 10000;
+
+struct SessionOptions {
+  std::string program;            // path of the binary
+  std::vector<std::string> args;  // arguments after argument 0 (the program path)
+  std::string term = "xterm-256color";
+  // Set in the child after TERM; NO_COLOR, LINES and COLUMNS are always
+  // removed first so the parent's environment cannot change what the
+  // program sees (set NO_COLOR here to test it).
+  std::vector<std::pair<std::string, std::string>> env;
+  std::string cwd;  // "" = the current directory
+  int rows = 25;
+  int cols = 80;
+  // Start the program with SIGHUP ignored (as nohup does), so that a hang-up
+  // reaches it only as failing reads.
+  bool ignore_hangup = false;
+};
+
+// What one screen cell shows.  Colours are indexed colour numbers (0..15 for
+// the 16 basic colours; -1 the terminal's default, -2 an RGB colour).
+struct CellView {
+  std::string text;  // UTF-8, " " for an empty cell
+  int fg = -1;
+  int bg = -1;
+  bool bold = false;
+  bool underline = false;
+  bool reverse = false;
+};
+
+class VtermSession {
+ public:
+  // Starts the program.  started() tells whether that worked.
+  explicit VtermSession(const SessionOptions& options);
+  // Kills the program if it still runs.
+  ~VtermSession();
+  VtermSession(const VtermSession&) = delete;
+  VtermSession& operator=(const VtermSession&) = delete;
+
+  bool started() const { return pid_ > 0; }
+
+  // Input as a terminal would send it.
+  void send(std::string_view bytes);
+  void send_key(Key key);            // the xterm bytes of a kit key (xterm_bytes)
+  void type(std::string_view utf8);  // text as typed
+
+  // Read what the program has written so far, waiting up to `ms` for more.
+  void pump(int ms = 0);
+
+  // The screen as UTF-8: one row (trailing blanks kept), or all rows
+  // joined with newlines.
+  std::string row_text(int row);
+  std::string screen_text();
+  CellView cell(int row, int col);
+  // Where the terminal's cursor is, and whether it is shown.
+  int cursor_row();
+  int cursor_col();
+  bool cursor_visible();
+
+  // Wait until `text` appears anywhere / in row `row` / at row, col.
+  bool wait_for_text(std::string_view text, int timeout_ms = kDefaultWaitMs);
+  bool wait_for_text_at(int row, std::string_view text, int timeout_ms = kDefaultWaitMs);
+  bool wait_for_text_at(int row, int col, std::string_view text, int timeout_ms = kDefaultWaitMs);
+  // Wait until `text` is nowhere on the screen.
+  bool wait_for_text_gone(std::string_view text, int timeout_ms = kDefaultWaitMs);
+
+  // Change the terminal's size; the program gets SIGWINCH.
+  void resize(int rows, int cols);
+  // Close the terminal as a closed terminal window would; the screen then
+  // stays as it was.
+  void hang_up();
+
+  // Wait for the program to end.  Its exit status, 128 + signal number when
+  // a signal ended it, or nothing when it still runs after the timeout.
+  std::optional<int> wait_exit(int timeout_ms = kDefaultWaitMs);
+
+  // Everything the program wrote, as raw bytes (for checking sequences
+  // that leave no trace on the screen, such as mode switches).
+  const std::string& output() const { return output_; }
+
+ private:
+  bool read_some(int timeout_ms);
+  template <typename Pred>
+  bool wait_until(Pred pred, int timeout_ms);
+  static void on_output(const char* bytes, std::size_t len, void* user);
+
+  int pid_ = -1;
+  int master_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int rows_ = 25;
+  int cols_ = 80;
+  std::string output_;
+  bool cursor_visible_ = true;  // as libvterm last reported it
+
+  friend struct SessionCallbacks;
+};
+
+// The bytes xterm sends for a kit key (keypad in normal mode: arrows
+// ESC [ A.., Home ESC [ H, End ESC [ F).  Plain characters give themselves
+// (CP437 bytes above 0x7F as UTF-8); Esc is a lone ESC.  An empty string for
+// a key xterm cannot send (kNone, kRedraw).
+std::string xterm_bytes(Key key);
+
+// The build directory (NORBIX_BUILD_DIR), or "." when it is not set.
+std::string build_dir();
+
+}  // namespace norbix::e2e
