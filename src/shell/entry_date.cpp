@@ -26,8 +26,8 @@ constexpr int kFurthestStep = 3;     // months a roll-over may skip forward
 // Fatal box codes, one for each place that can fail.
 enum FailureCode : int {
   kLeaveMonthly = 20,
-  kLoadRead = 22,
   kSwitchMonthly = 21,
+  kLoadRead = 22,
   kRollSaveMonthly = 23,
   kRollZeroed = 24,
   kLeaveMaster = 25,

@@ -15,6 +15,13 @@ namespace norbix {
 // program.sldatef (actfile, sel_month/sel_day/sel_year set), 1 when the user
 // left data entry (everything loaded was saved first).  File failures end
 // the program through the error box (ProgramEnd).
+//
+// Every save of one call writes the entry date the call began with as
+// last_saved_date.  A month is loaded into a cleared image, so a short or
+// new file gives empty days.  Monthly file names come from the master file
+// and are used only when entries 0..3 are four different names of
+// "f1.dat".."f4.dat"; otherwise loading (box 22) and rolling over (box 24)
+// end the program before any monthly file is touched.
 int select_entry_date(Program& program, int active_months, int drive,
                       const std::string& message = "Problem is with the Monthly Data File.");
 

@@ -1,0 +1,150 @@
+#include "entry/record_notice.h"
+
+#include <cstdio>
+
+#include "entry/preload.h"
+#include "platform/menu.h"
+#include "shell/error_box.h"
+
+namespace norbix {
+
+namespace {
+
+constexpr int kBoxColour = 8;
+constexpr int kBorderColour = 16;
+constexpr int kTextCol = 5;
+
+std::string format(const char* fmt, auto... args) {
+  char line[160];
+  std::snprintf(line, sizeof line, fmt, args...);
+  return line;
+}
+
+// The four lines of the box.  A tenths value is shown with its whole part
+// padded to two places (" 3.5"), so the dot stays in one column.
+void write_notice_lines(Kit& kit, WindowId box, const NoticeRequest& r) {
+  const char* word = r.word.c_str();
+  const unsigned value = r.value;
+  const unsigned previous = r.previous;
+  std::string lines[4];
+  if (r.tenths == 1) {
+    lines[0] = format("\"%2u.%1u\" will be the \"%s\" no. ever recorded in your", value / 10,
+                      value % 10, word);
+    lines[2] = format("\"%2u.%1u\" was the \"%s\" no. previously recorded.", previous / 10,
+                      previous % 10, word);
+    lines[3] = format("Do you want \"%2u.%1u\" recorded as the new \"%s\" no.?", value / 10,
+                      value % 10, word);
+  } else {
+    lines[0] = format("\"%1u\" will be the \"%s\" no. ever recorded in your", value, word);
+    lines[2] = format("\"%u\" was the \"%s\" no. previously recorded.", previous, word);
+    lines[3] = format("Do you want \"%u\" recorded as the new \"%s\" no.?", value, word);
+  }
+  // The phrase ends in a blank of its own, so phrase and name stand two
+  // blanks apart ("distance in  Walking"), as the users know the box.
+  lines[1] = "file for \"" + r.phrase + " " + r.item + "\".";
+  for (int row = 0; row < 4; ++row) kit.print_at(box, row, kTextCol, lines[row]);
+}
+
+}  // namespace
+
+int ask_record_notice(Program& program, const NoticeRequest& request) {
+  Kit& kit = program.kit;
+  const WindowId before = kit.window_select(-1);
+  const WindowId box = kit.window_open(9, 64, kBoxColour, 0);
+  if (box < 0) {
+    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", 1, 1,
+              static_cast<unsigned>(box));
+    end_program(program);
+  }
+  kit.window_move(box, 9, 9);
+  kit.window_set_border(box, kBorderColour, kDoubleBox);
+  kit.window_show(box, 1);
+  write_notice_lines(kit, box, request);
+
+  PopupOptions o;
+  o.row = 14;
+  o.col = 24;
+  o.colour = 16;
+  o.highlight = 8;
+  o.items = {{"YES ", "The no. entered is valid."}, {"NO", "Go back for correction."}};
+  // NO, Esc and a pop-up the kit could not open all keep the old record.
+  const int choice = popup_menu_run(kit, o);
+
+  kit.window_close(box, before);
+  return choice == 1 ? 1 : 0;
+}
+
+void apply_record_override(Program& program, RecordMarks& marks, std::uint16_t value) {
+  switch (program.record_override) {
+    case 1:
+      marks.first = value;
+      break;
+    case 2:
+      marks.lowest = value;
+      break;
+    case 3:
+      marks.highest = value;
+      break;
+    default:
+      break;
+  }
+  program.record_override = 0;
+}
+
+RecordKind test_record(const RecordMarks& marks, std::uint16_t value) {
+  RecordKind kind = RecordKind::kNone;
+  if (value > marks.highest) kind = RecordKind::kHighest;
+  // Tested second, so a value that beats both records counts as LOWEST.
+  if (value < marks.lowest && value > 0) kind = RecordKind::kLowest;
+  return kind;
+}
+
+bool confirm_record(Program& program, RecordKind kind, const RecordMarks& marks,
+                    std::uint16_t value, NoticeRequest request, bool may_notify) {
+  if (kind == RecordKind::kNone || !may_notify || program.hilo_notice_off != 0) return true;
+  request.value = value;
+  if (kind == RecordKind::kHighest) {
+    request.previous = marks.highest;
+    request.word = "HIGHEST";
+  } else {
+    request.previous = marks.lowest;
+    request.word = "LOWEST";
+  }
+  if (ask_record_notice(program, request) == 1) return true;
+  // The user has just answered the box: no error pop-up on top of it.
+  program.entry_message = "xxx";
+  return false;
+}
+
+void update_record(RecordKind kind, RecordMarks& marks, std::uint16_t value,
+                   bool fill_zero_lowest) {
+  if (kind == RecordKind::kHighest) {
+    marks.highest = value;
+    // A lowest of 0 is no record: the new highest is the lowest seen so far.
+    if (fill_zero_lowest && marks.lowest == 0) marks.lowest = value;
+  } else if (kind == RecordKind::kLowest) {
+    marks.lowest = value;
+  }
+}
+
+bool handle_record_key(Program& program, Key key, WindowId main_window) {
+  switch (key) {
+    case keys::kF4:
+      program.hilo_notice_off = program.hilo_notice_off == 0 ? 1 : 0;
+      show_entry_switches(program, main_window, 0, 60, kNoticeSwitch);
+      return true;
+    case keys::kAltF:
+      program.record_override = 1;
+      return true;
+    case keys::kAltL:
+      program.record_override = 2;
+      return true;
+    case keys::kAltH:
+      program.record_override = 3;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace norbix
