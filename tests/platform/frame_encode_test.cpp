@@ -1,0 +1,175 @@
+#include "platform/frame_encode.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sixel.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace norbix {
+namespace {
+
+// A page with something at every edge: halves in red and light cyan, a
+// yellow box, a white corner pixel.
+PixelPage sample_page() {
+  PixelPage page(640, 350);
+  page.fill_rect(0, 0, 319, 349, 4);
+  page.fill_rect(320, 0, 639, 349, 11);
+  page.fill_rect(100, 100, 199, 149, 14);
+  page.set(639, 349, 15);
+  return page;
+}
+
+TEST(FrameEncode, SixelStartsWithDcsAndDecodesToItsSize) {
+  const PixelPage page = sample_page();
+  std::string sixel = encode_sixel(page, 800, 500);
+  ASSERT_GT(sixel.size(), 10u);
+  EXPECT_EQ(sixel.substr(0, 2), "\x1bP");
+  EXPECT_NE(sixel.find('q'), std::string::npos);
+  EXPECT_EQ(sixel.substr(sixel.size() - 2), "\x1b\\");
+
+  sixel_allocator_t* alloc = nullptr;
+  ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_allocator_new(&alloc, nullptr, nullptr, nullptr, nullptr)));
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int w = 0, h = 0, colours = 0;
+  const SIXELSTATUS status =
+      sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()),
+                       static_cast<int>(sixel.size()), &pixels, &w, &h, &palette, &colours, alloc);
+  ASSERT_TRUE(SIXEL_SUCCEEDED(status));
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 500);
+  // Indexes are the EGA colours; the palette holds their RGB (sixel keeps
+  // percentages, so within a step of rounding).
+  struct Probe {
+    int x, y, colour;
+  };
+  for (const Probe p :
+       {Probe{10, 10, 4}, Probe{790, 10, 11}, Probe{190, 170, 14}, Probe{799, 499, 15}}) {
+    const int index = pixels[p.y * w + p.x];
+    EXPECT_EQ(index, p.colour) << p.x << "," << p.y;
+    ASSERT_LT(index, colours);
+    EXPECT_NEAR(palette[index * 3], kEgaColours[p.colour].r, 2);
+    EXPECT_NEAR(palette[index * 3 + 1], kEgaColours[p.colour].g, 2);
+    EXPECT_NEAR(palette[index * 3 + 2], kEgaColours[p.colour].b, 2);
+  }
+  sixel_allocator_free(alloc, pixels);
+  sixel_allocator_free(alloc, palette);
+  sixel_allocator_unref(alloc);
+}
+
+struct PngReader {
+  const std::vector<std::uint8_t>* bytes;
+  std::size_t pos = 0;
+};
+
+cairo_status_t read_png(void* closure, unsigned char* data, unsigned int length) {
+  auto* r = static_cast<PngReader*>(closure);
+  if (r->pos + length > r->bytes->size()) return CAIRO_STATUS_READ_ERROR;
+  std::copy_n(r->bytes->begin() + static_cast<std::ptrdiff_t>(r->pos), length, data);
+  r->pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+TEST(FrameEncode, PngHoldsEveryPixelInItsEgaColour) {
+  const PixelPage page = sample_page();
+  const std::vector<std::uint8_t> png = encode_png(page);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(std::string(png.begin(), png.begin() + 8), "\x89PNG\r\n\x1a\n");
+  PngReader reader{&png};
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(read_png, &reader);
+  ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+  ASSERT_EQ(cairo_image_surface_get_width(s), 640);
+  ASSERT_EQ(cairo_image_surface_get_height(s), 350);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  int wrong = 0;
+  for (int y = 0; y < 350; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+    for (int x = 0; x < 640; ++x) {
+      const Rgb& c = kEgaColours[page.at(x, y)];
+      const std::uint32_t want = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+      if ((row[x] & 0xFFFFFF) != want) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  cairo_surface_destroy(s);
+
+  const std::vector<std::uint8_t> big = encode_png(page, 1280, 700);
+  PngReader big_reader{&big};
+  cairo_surface_t* b = cairo_image_surface_create_from_png_stream(read_png, &big_reader);
+  EXPECT_EQ(cairo_image_surface_get_width(b), 1280);
+  EXPECT_EQ(cairo_image_surface_get_height(b), 700);
+  cairo_surface_destroy(b);
+}
+
+TEST(FrameEncode, ScalingTakesTheNearestPixel) {
+  PixelPage page(2, 2);
+  page.set(0, 0, 1);
+  page.set(1, 0, 2);
+  page.set(0, 1, 3);
+  page.set(1, 1, 4);
+  const std::vector<std::uint8_t> up = scale_page(page, 4, 3);
+  EXPECT_EQ(up, (std::vector<std::uint8_t>{1, 1, 2, 2,  //
+                                           1, 1, 2, 2,  //
+                                           3, 3, 4, 4}));
+  PixelPage big(4, 4);
+  big.fill_rect(2, 2, 3, 3, 9);
+  EXPECT_EQ(scale_page(big, 2, 2), (std::vector<std::uint8_t>{0, 0, 0, 9}));
+  EXPECT_EQ(scale_page(page).size(), 4u);  // no size: the page's own
+}
+
+TEST(FrameEncode, Base64) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case c : {Case{"", ""}, Case{"f", "Zg=="}, Case{"fo", "Zm8="}, Case{"foo", "Zm9v"},
+                       Case{"foob", "Zm9vYg=="}, Case{"fooba", "Zm9vYmE="},
+                       Case{"foobar", "Zm9vYmFy"}, Case{"\xff\xfe", "//4="}}) {
+    const std::string s = c.in;
+    const std::vector<std::uint8_t> bytes(s.begin(), s.end());
+    EXPECT_EQ(base64_encode(bytes), c.out) << c.in;
+  }
+}
+
+// The commands as the terminal reads them: split at each ESC \.
+std::vector<std::string> commands(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const std::size_t end = s.find("\x1b\\", pos);
+    if (end == std::string::npos) {
+      out.push_back("unterminated: " + s.substr(pos));
+      break;
+    }
+    out.push_back(s.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return out;
+}
+
+TEST(FrameEncode, KittyImageGoesInChunksOf4096) {
+  std::vector<std::uint8_t> png(7000);
+  for (std::size_t i = 0; i < png.size(); ++i) png[i] = static_cast<std::uint8_t>(i * 7);
+  const std::string b64 = base64_encode(png);
+  ASSERT_EQ(b64.size(), 9336u);
+  const auto cmds = commands(kitty_image(png, KittyPlacement{7, 80, 25, true}));
+  ASSERT_EQ(cmds.size(), 3u);
+  const std::string first = "\x1b_Ga=T,f=100,q=2,C=1,i=7,c=80,r=25,m=1;";
+  EXPECT_EQ(cmds[0].substr(0, first.size()), first);
+  EXPECT_EQ(cmds[0].substr(first.size()), b64.substr(0, 4096));
+  EXPECT_EQ(cmds[1], "\x1b_Gm=1;" + b64.substr(4096, 4096));
+  EXPECT_EQ(cmds[2], "\x1b_Gm=0;" + b64.substr(8192));
+}
+
+TEST(FrameEncode, SmallKittyImageIsOneCommand) {
+  const std::vector<std::uint8_t> png = {1, 2, 3};
+  EXPECT_EQ(kitty_image(png, KittyPlacement{0, 0, 0, false}), "\x1b_Ga=T,f=100,q=2,m=0;AQID\x1b\\");
+  EXPECT_EQ(kitty_image({}, KittyPlacement{}), "");
+}
+
+}  // namespace
+}  // namespace norbix
