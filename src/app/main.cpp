@@ -12,6 +12,8 @@
 
 #include "charts/chart_setup.h"
 #include "entry/aerobic_entry.h"
+#include "entry/bodybuilding_entry.h"
+#include "entry/physical_entry.h"
 #include "lists/exercise_lists.h"
 #include "platform/kit.h"
 #include "platform/terminal_ncurses.h"
@@ -72,12 +74,17 @@ norbix::ScreenTable program_screens() {
   screens.aerobic = [](norbix::Program& p, int months, int drive) {
     norbix::enter_aerobic_data(p, months, drive);
   };
+  screens.bodybuilding = [](norbix::Program& p, int months, int drive) {
+    norbix::enter_bodybuilding_data(p, months, drive);
+  };
+  screens.physical = [](norbix::Program& p, int months, int drive) {
+    norbix::enter_physical_data(p, months, drive);
+  };
   screens.chart_setup = [](norbix::Program& p, int months, int drive) {
     norbix::select_charts(p, months, drive);
   };
   screens.exercise_lists = [](norbix::Program& p) { norbix::maintain_exercise_lists(p); };
-  // TODO: the bodybuilding and physical entry screens, display mode
-  // selection and the analysis menus, as their layers provide them.
+  // TODO: display mode selection and the analysis menus.
   return screens;
 }
 

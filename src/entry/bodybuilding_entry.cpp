@@ -1,0 +1,440 @@
+#include "entry/bodybuilding_entry.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "entry/bodybuilding_statistics.h"
+#include "entry/preload.h"
+#include "entry/record_notice.h"
+#include "entry/set_check.h"
+#include "shell/entry_date.h"
+#include "shell/error_box.h"
+#include "shell/form_popups.h"
+#include "shell/key_legend.h"
+#include "store/images.h"
+#include "store/layout.h"
+
+namespace norbix {
+
+namespace {
+
+constexpr int kScreenColour = 1;
+constexpr int kBorderColour = 13;
+constexpr int kHighlight = 13;
+constexpr int kHeadingColour = 5;
+constexpr int kBarColour = 9;
+constexpr int kSetColour = 16;
+constexpr int kSetBorderColour = 1;
+constexpr int kFirstRow = 5;  // window row of list row 0
+constexpr int kBarCols = 55;  // the highlight bar: columns 1..55
+constexpr int kSetCols = 20;
+constexpr int kSetScreenCol = 58;
+
+// Key legend entries, four a line.
+constexpr std::array<std::array<int, 4>, 3> kLegendLines = {{
+    {6, 10, 11, 20},  // Esc, Enter To Open / Data Entry Area, F4
+    {16, 17, 15, 1},  // Ctrl+arrows, Up/Down a line, Left/Right, F2
+    {12, 13, 19, 3},  // F8 (two halves), blank, F10
+}};
+
+constexpr const char* kListPrompt =
+    "  Depress the -ENTER- key to open a Window Form which allows entering data. ";
+constexpr const char* kSetPrompt =
+    "         Depress -F10- when finished entering data for this exercise.       ";
+
+// The set form's fields: prompt, prompt column, data column, picture.  The
+// data columns lie over the values of the set's row.
+struct SetFieldPlace {
+  const char* prompt;
+  int prompt_col;
+  int value_col;
+  const char* mask;
+};
+constexpr std::array<SetFieldPlace, kSetFieldCount> kSetFields = {{
+    {"│ ", 3, 5, "999"},
+    {"│", 8, 9, "9999"},
+    {"│ ", 13, 15, "99.9"},
+}};
+constexpr int kSetClosingCol = 19;
+
+constexpr std::array<const char*, 2 * kSetFieldCount> kSetHelp = {{
+    "    Reps = no. of    ",
+    "    repetitions.     ",
+    "    Wgt = weight     ",
+    "          in lbs.    ",
+    " RTA = Rest time af- ",
+    " ter set in (.1) min.",
+}};
+constexpr int kHelpCol = 56;
+
+std::size_t at(int i) {
+  return static_cast<std::size_t>(i);
+}
+
+[[noreturn]] void memory_error(Program& program, int code, WindowId result) {
+  error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", code, 1,
+            static_cast<unsigned>(result));
+  end_program(program);
+}
+
+void set_form_colours(Kit& kit, const std::array<int, 4>& colours) {
+  std::copy(colours.begin(), colours.end(), kit.form_settings().colours);
+}
+
+int count_used_entries(const store::MasterImage& pty) {
+  int n = 0;
+  for (std::size_t s = 0; s < store::bodybuilding_count; ++s) {
+    if (store::bodybuilding_list(pty, s).personal_no() != 0) ++n;
+  }
+  return n;
+}
+
+bool preload_on(const Program& program) {
+  return store::master_fields(program.pty).preload_flag() == 1;
+}
+
+void draw_date_screen(BodybuildingForm& state) {
+  Program& program = state.program;
+  Kit& kit = program.kit;
+  const WindowId w = state.main_window;
+  kit.print_at(w, 1, 68, program.sldatef);
+  kit.print_at(w, 1, 1, store::master_fields(std::as_const(program.pty)).full_name());
+  kit.print_at_attr(w, 0, 22, kHeadingColour, "  *** BODYBUILDING EXERCISE ***  ");
+  kit.print_at_attr(w, 3, 1, kHeadingColour, std::string(28, ' '));
+  kit.print_at_attr(w, 3, 29, kHeadingColour, "│      TOTALS       │ AVG.│");
+  kit.print_at_attr(w, 4, 1, kHeadingColour, "No.│  Exercise Name         │ ");
+  kit.print_at_attr(w, 4, 30, kHeadingColour, " SETS│ REPS│ W x R │  RTA│");
+}
+
+void draw_list(BodybuildingForm& state) {
+  for (int line = 0; line < kListRows; ++line) {
+    show_bodybuilding_row(state, line, state.bb_top + line);
+  }
+}
+
+// Set k of the highlighted exercise as the day record holds it.
+void draw_set_row(BodybuildingForm& state, int k) {
+  Program& program = state.program;
+  const store::ConstBodybuildingEntry e =
+      store::day_record(std::as_const(program.pte), at(state.day_index))
+          .bodybuilding(at(state.bb_current));
+  const unsigned rta = e.rta(at(k));
+  program.kit.printf_at(state.set_window, k + 1, 1, "%d │ %3d│%4d│ %2u.%1u│", k + 1,
+                        static_cast<int>(e.reps(at(k))), static_cast<int>(e.weight(at(k))),
+                        rta / 10, rta % 10);
+}
+
+// The exercise's last values into all six sets of the day, and its figures
+// worked out for them: the copied values never pass the field check, and
+// the list and the month must show what the day now holds even when the
+// set window is left at once.
+void preload_sets(BodybuildingForm& state) {
+  Program& program = state.program;
+  const auto slot = at(state.bb_current);
+  const store::ConstBodybuildingEntry last =
+      store::bodybuilding_marks(std::as_const(program.pty), store::mark_last, slot);
+  const store::BodybuildingEntry day =
+      store::day_record(program.pte, at(state.day_index)).bodybuilding(slot);
+  for (std::size_t k = 0; k < store::set_count; ++k) {
+    day.set_reps(k, last.reps(k));
+    day.set_weight(k, last.weight(k));
+    day.set_rta(k, last.rta(k));
+  }
+  update_day_totals(day);
+  show_bodybuilding_row(state, state.bb_line, state.bb_current);
+  show_highlight_bar(state);
+  update_bodybuilding_month(store::month_summary(program.pty, at(program.actfile)), program.pte,
+                            state.bb_current);
+}
+
+void build_set_form(BodybuildingForm& state, Form& form) {
+  Program& program = state.program;
+  const int row = state.set_row + 1;
+  for (int f = 0; f < kSetFieldCount; ++f) {
+    const SetFieldPlace& place = kSetFields[at(f)];
+    FieldDef def;
+    def.row = row;
+    def.prompt_col = place.prompt_col;
+    def.prompt = place.prompt;
+    def.value_col = place.value_col;
+    def.mask = place.mask;
+    // The field opens showing the set's value; the first digit typed
+    // replaces it rather than mixing with it.
+    def.options = kFieldShowBuffer | kFieldAutoClear;
+    if (f == kRtaField) {
+      def.kind = FieldKind::kDouble;
+      def.binding = bind_double(state.rta_edit);
+    } else {
+      def.kind = FieldKind::kUInt16;
+      def.binding = bind_uint16(f == kRepsField ? state.set_reps : state.set_weight);
+    }
+    form.field_define(std::move(def));
+  }
+  form.text_define(row, kSetClosingCol, "│", kSetColour);
+  form.key_source = [&state](Form& f) { return filter_set_key(state, f); };
+  form.field_entry = [&state](Form& f) { return show_set_help(state, f); };
+  form.field_check = [&state](Form& f) { return check_set_field(state, f.current_field()); };
+  form.error_display = [&program](Form&) { return show_entry_error(program); };
+  form.esc = [](Form& f) { return request_leave(f); };
+  // Esc leaves the set at once, without a verification box.
+  form.leave_confirm = [](Form&) { return 1; };
+}
+
+// Set mode for the highlighted exercise: one set form per set, moving
+// between the sets until a form ends without a set move.
+void edit_sets(BodybuildingForm& state) {
+  Program& program = state.program;
+  Kit& kit = program.kit;
+  const WindowId sw = state.set_window;
+  bool opening = true;
+  for (;;) {
+    kit.print_at_attr(state.main_window, 2, 1, kHeadingColour, kSetPrompt);
+    set_form_colours(kit, {kHighlight, kHighlight, kHighlight, kHeadingColour});
+
+    kit.print_at(sw, 0, 0, "SET│REPS│ WGT│ RTA │");
+    // Only when the window opens from the list, not on every set move: a
+    // value the user has just erased must not come back while the window
+    // is still open in front of them.
+    if (opening && preload_on(program)) preload_sets(state);
+    opening = false;
+    for (int k = 0; k < kSetRows; ++k) draw_set_row(state, k);
+
+    kit.area_set_attr(sw, state.set_row + 1, 0, 3, kHighlight);
+    kit.window_move(sw, state.bb_line / 2 + 6, kSetScreenCol);
+    kit.window_show(sw, 1);
+
+    const store::ConstBodybuildingEntry day =
+        store::day_record(std::as_const(program.pte), at(state.day_index))
+            .bodybuilding(at(state.bb_current));
+    state.set_reps = day.reps(at(state.set_row));
+    state.set_weight = day.weight(at(state.set_row));
+    state.set_rta = day.rta(at(state.set_row));
+    state.rta_edit = state.set_rta / 10.0;
+    {
+      Form form(kit, sw);
+      build_set_form(state, form);
+      kit.cursor_on();
+      form.run();
+    }
+    state.set_rta = rest_tenths(state.rta_edit);
+    kit.cursor_off();
+    kit.area_set_attr(sw, state.set_row + 1, 0, kSetCols, -1);
+
+    if (state.set_move == kSetPrevious) {
+      state.set_row = (state.set_row + kSetRows - 1) % kSetRows;
+    } else if (state.set_move == kSetNext) {
+      state.set_row = (state.set_row + 1) % kSetRows;
+    } else {
+      return;
+    }
+  }
+}
+
+// List mode and set mode for one date, until F10 or Esc in list mode.
+void enter_date(BodybuildingForm& state) {
+  Program& program = state.program;
+  Kit& kit = program.kit;
+  bool redraw = true;
+  for (;;) {
+    if (redraw) {
+      kit.print_at_attr(state.main_window, 2, 1, kHeadingColour, kListPrompt);
+      draw_list(state);
+      state.set_row = 0;
+      show_highlight_bar(state);
+    }
+    redraw = true;
+    const Key key = kit.key_get();
+    switch (key) {
+      case keys::kUp:
+        if (state.bb_line > 0) --state.bb_line;
+        if (state.bb_current > 0) --state.bb_current;
+        if (state.bb_current < state.bb_top) state.bb_top = state.bb_current;
+        break;
+      case keys::kDown:
+        if (state.bb_current < state.bb_count - 1) {
+          ++state.bb_current;
+          if (state.bb_line < kListRows - 1) ++state.bb_line;
+        }
+        if (state.bb_current > state.bb_top + kListRows - 1) {
+          state.bb_top = state.bb_current - (kListRows - 1);
+        }
+        break;
+      case keys::kEnter:
+        // An empty entry (the list is empty, or a damaged file left a gap)
+        // has no exercise to enter sets for.
+        if (store::bodybuilding_list(std::as_const(program.pty), at(state.bb_current))
+                .personal_no() == 0) {
+          break;
+        }
+        edit_sets(state);
+        kit.window_show(state.set_window, 0);
+        kit.print_at_attr(state.main_window, 2, 1, kHeadingColour, kListPrompt);
+        set_form_colours(kit, {1, 9, 7, 15});
+        // The next key acts without the list being drawn again, so set_row
+        // stays: Enter reopens the set window at the set just left.
+        redraw = false;
+        break;
+      case keys::kF4:
+        handle_record_key(program, key, state.main_window);
+        break;
+      case keys::kF8:
+        show_bodybuilding_statistics(program, state.bb_current);
+        break;
+      case keys::kF10:
+      case keys::kEsc:
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void show_bodybuilding_row(BodybuildingForm& state, int line, int slot) {
+  Program& program = state.program;
+  Kit& kit = program.kit;
+  const WindowId w = state.main_window;
+  const int y = kFirstRow + line;
+  const store::ConstListEntry exercise =
+      store::bodybuilding_list(std::as_const(program.pty), at(slot));
+  if (exercise.personal_no() == 0) {
+    kit.print_at(w, y, 1, std::string(kBarCols, ' '));
+    return;
+  }
+  std::string name = exercise.name();
+  name.resize(store::list_entry_layout::name_max, ' ');
+  kit.printf_at(w, y, 1, "%.3d│%s", static_cast<int>(exercise.personal_no()), name.c_str());
+
+  const store::ConstBodybuildingEntry e =
+      store::day_record(std::as_const(program.pte), at(state.day_index)).bodybuilding(at(slot));
+  const unsigned long wxr = e.wxr();
+  const int rta_whole = e.rta_avg() / 10;
+  const int rta_tenth = e.rta_avg() % 10;
+  if (wxr > 999) {
+    kit.printf_at(w, y, 29, "│ %3d │ %3d │ %2lu,%3.3lu│ %2d.%1d│", static_cast<int>(e.sets()),
+                  static_cast<int>(e.reps_total()), wxr / 1000, wxr % 1000, rta_whole, rta_tenth);
+  } else {
+    kit.printf_at(w, y, 29, "│ %3d │ %3d │  %5lu│ %2d.%1d│", static_cast<int>(e.sets()),
+                  static_cast<int>(e.reps_total()), wxr, rta_whole, rta_tenth);
+  }
+}
+
+void show_highlight_bar(BodybuildingForm& state) {
+  state.program.kit.area_set_attr(state.main_window, kFirstRow + state.bb_line, 1, kBarCols,
+                                  kBarColour);
+}
+
+Key filter_set_key(BodybuildingForm& state, Form& form) {
+  Program& program = state.program;
+  Kit& kit = program.kit;
+  const Key finish = kit.form_settings().finish_keys[0];
+  state.set_move = kSetStay;
+  for (;;) {
+    const Key key = kit.key_get();
+    switch (key) {
+      case keys::kEnter:
+        if (form.current_field() != kRtaField) return key;
+        state.resume_field = kRepsField;
+        state.set_move = kSetNext;
+        return finish;
+      case keys::kDown:
+        state.set_move = kSetNext;
+        state.resume_field = form.current_field();
+        return finish;
+      case keys::kUp:
+        state.set_move = kSetPrevious;
+        state.resume_field = form.current_field();
+        return finish;
+      case keys::kCtrlLeft:
+        return keys::kUp;
+      case keys::kCtrlRight:
+        return keys::kDown;
+      case keys::kF8:
+        show_bodybuilding_statistics(program, state.bb_current);
+        continue;
+      default:
+        if (handle_record_key(program, key, state.main_window)) continue;
+        return key;
+    }
+  }
+}
+
+int show_set_help(BodybuildingForm& state, Form& form) {
+  if (state.set_move == kSetPrevious || state.set_move == kSetNext) {
+    form.set_current_field(state.resume_field);
+  }
+  const int f = form.current_field();
+  if (f < 0 || f >= kSetFieldCount) return 1;
+  Kit& kit = state.program.kit;
+  kit.print_at_attr(state.main_window, 3, kHelpCol, kHeadingColour, kSetHelp[at(2 * f)]);
+  kit.print_at_attr(state.main_window, 4, kHelpCol, kHeadingColour, kSetHelp[at(2 * f + 1)]);
+  return 1;
+}
+
+void enter_bodybuilding_data(Program& program, int active_months, int drive) {
+  Kit& kit = program.kit;
+  FormSettings& settings = kit.form_settings();
+  settings.finish_keys[0] = keys::kF10;
+  settings.finish_keys[1] = keys::kF10;
+  settings.erase_key = keys::kF2;
+  program.record_override = 0;
+
+  if (select_entry_date(program, active_months, drive) == 1) return;
+
+  BodybuildingForm state(program);
+  state.bb_count = count_used_entries(program.pty);
+  const WindowId before = kit.current_window();
+  const WindowId legend = kit.window_open(3, 80, kScreenColour, 0);
+  if (legend < 0) memory_error(program, 50, legend);
+  kit.window_move(legend, 22, 0);
+  for (int i = 0; i < static_cast<int>(kLegendLines.size()); ++i) {
+    show_key_legend(kit, legend, i, kLegendLines[at(i)]);
+  }
+  const WindowId main = kit.window_open(20, 78, kScreenColour, 0);
+  if (main < 0) memory_error(program, 51, main);
+  kit.window_move(main, 1, 1);
+  kit.window_set_border(main, kBorderColour, kDoubleBox);
+  state.main_window = main;
+  ask_preload(program);
+
+  for (;;) {
+    show_entry_switches(program, main, 0, 0, kPreloadSwitch);
+    show_entry_switches(program, main, 0, 60, kNoticeSwitch);
+    kit.window_show(legend, 1);
+    kit.window_show(main, 1);
+    state.day_index = std::clamp(program.sel_day - 1, 0, static_cast<int>(store::day_count) - 1);
+    draw_date_screen(state);
+
+    state.bb_current = state.bb_top = state.bb_line = 0;
+    state.set_row = 0;
+    state.resume_field = kRepsField;
+    state.set_move = kSetStay;
+    // One set window per date, closed when the date is left, so that any
+    // number of dates never runs the kit out of windows.
+    const WindowId set = kit.window_open(8, kSetCols, kSetColour, 0);
+    if (set < 0) memory_error(program, 52, set);
+    kit.window_set_border(set, kSetBorderColour, kSingleBox);
+    state.set_window = set;
+
+    enter_date(state);
+
+    set_form_colours(kit, {1, 9, 7, 15});
+    kit.window_show(set, 0);
+    kit.window_clear(set);
+    kit.window_clear(main);
+    kit.window_show(legend, 0);
+    kit.window_show(main, 0);
+    kit.window_close(set, main);
+    state.set_window = -1;
+
+    if (select_entry_date(program, active_months, drive) != 0) break;
+  }
+  kit.window_clear(legend);
+  kit.window_close(main, before);
+  kit.window_close(legend, before);
+}
+
+}  // namespace norbix

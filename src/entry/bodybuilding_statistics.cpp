@@ -1,0 +1,114 @@
+#include "entry/bodybuilding_statistics.h"
+
+#include <utility>
+
+#include "shell/error_box.h"
+#include "store/layout.h"
+
+namespace norbix {
+
+namespace {
+
+constexpr int kWindowColour = 1;
+constexpr int kHighlight = 13;
+
+// The reps, weight and rest-time marks of one block (set 1 holds them).
+void mark_line(Kit& kit, WindowId w, int row, const char* label,
+               store::ConstBodybuildingEntry marks) {
+  const unsigned rta = marks.rta(0);
+  kit.printf_at(w, row, 2, "%s│   %4d", label, static_cast<int>(marks.reps(0)));
+  kit.printf_at(w, row, 38, "│   %5d│  %5u.%1u│", static_cast<int>(marks.weight(0)), rta / 10,
+                rta % 10);
+}
+
+void average_line(Kit& kit, WindowId w, int row, const char* label, unsigned long sets,
+                  unsigned long reps, unsigned long wxr, unsigned long rest) {
+  kit.printf_at(w, row, 2, "%s│%4lu│  %5lu", label, sets, reps);
+  kit.printf_at(w, row, 38, "│ %7lu│  %5lu.%1lu│", wxr, rest / 10, rest % 10);
+}
+
+void total_line(Kit& kit, WindowId w, int row, const char* label, unsigned long sets,
+                unsigned long reps, unsigned long wxr) {
+  kit.printf_at(w, row, 2, "%s│%4lu│  %5lu", label, sets, reps);
+  kit.printf_at(w, row, 38, "│ %7lu│", wxr);
+}
+
+}  // namespace
+
+BodybuildingYearFigures bodybuilding_year_figures(const store::MasterImage& pty, int slot) {
+  BodybuildingYearFigures y;
+  if (slot < 0 || slot >= static_cast<int>(store::bodybuilding_count)) return y;
+  std::uint32_t sets_avg_sum = 0;
+  std::uint32_t reps_avg_sum = 0;
+  std::uint32_t wxr_avg_sum = 0;
+  std::uint32_t rest_avg_sum = 0;
+  for (std::size_t k = 0; k < store::month_summary_count; ++k) {
+    const store::ConstBodybuildingSummary s =
+        store::month_summary(pty, k).bodybuilding(static_cast<std::size_t>(slot));
+    if (s.days() == 0) continue;
+    ++y.months;
+    // 32-bit sums throughout: 24 months of any stored values fit, so even a
+    // damaged file cannot make a total wrap round.
+    y.sets_total += s.sets_total();
+    y.reps_total += s.reps_total();
+    y.wxr_total += s.wxr_total();
+    sets_avg_sum += s.sets_avg();
+    reps_avg_sum += s.reps_avg();
+    wxr_avg_sum += s.wxr_avg();
+    rest_avg_sum += s.rta_avg();
+  }
+  if (y.months > 0) {
+    y.sets_avg = sets_avg_sum / y.months;
+    y.reps_avg = reps_avg_sum / y.months;
+    y.wxr_avg = wxr_avg_sum / y.months;
+    y.rest_avg = rest_avg_sum / y.months;
+  }
+  return y;
+}
+
+void show_bodybuilding_statistics(Program& program, int slot) {
+  Kit& kit = program.kit;
+  const store::MasterImage& pty = std::as_const(program.pty);
+  const auto s = static_cast<std::size_t>(slot);
+  const BodybuildingYearFigures year = bodybuilding_year_figures(pty, slot);
+
+  const WindowId before = kit.current_window();
+  const WindowId w = kit.window_open(14, 60, kWindowColour, 0);
+  if (w < 0) {
+    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", 53, 1,
+              static_cast<unsigned>(w));
+    end_program(program);
+  }
+  kit.window_move(w, 6, 2);
+  kit.window_set_border(w, kHighlight, kSingleBox);
+  kit.window_show(w, 1);
+
+  const store::ConstListEntry exercise = store::bodybuilding_list(pty, s);
+  kit.printf_at(w, 0, 16, "Ex. no. %3d    %s", static_cast<int>(exercise.personal_no()),
+                exercise.name().c_str());
+  kit.print_at_attr(w, 2, 26, kHighlight, "       REPS   WEIGHT     RTA");
+  mark_line(kit, w, 3, "First ever                  ",
+            store::bodybuilding_marks(pty, store::mark_first, s));
+  mark_line(kit, w, 4, "Highest ever                ",
+            store::bodybuilding_marks(pty, store::mark_highest, s));
+  mark_line(kit, w, 5, "Lowest ever                 ",
+            store::bodybuilding_marks(pty, store::mark_lowest, s));
+
+  kit.print_at_attr(w, 7, 26, kHighlight, "SETS   REPS   W x R      RTA");
+  const store::ConstBodybuildingSummary month =
+      store::month_summary(pty, static_cast<std::size_t>(program.actfile)).bodybuilding(s);
+  average_line(kit, w, 8, "Month-To-Date Averages ", month.sets_avg(), month.reps_avg(),
+               month.wxr_avg(), month.rta_avg());
+  average_line(kit, w, 9, "24 Month Averages      ", year.sets_avg, year.reps_avg, year.wxr_avg,
+               year.rest_avg);
+  total_line(kit, w, 11, "Month-To-Date Totals   ", month.sets_total(), month.reps_total(),
+             month.wxr_total());
+  total_line(kit, w, 12, "24 Month Totals        ", year.sets_total, year.reps_total,
+             year.wxr_total);
+  kit.print_at_attr(w, 13, 17, kHighlight, "Press any key to continue on!");
+
+  kit.key_get();
+  kit.window_close(w, before);
+}
+
+}  // namespace norbix
