@@ -1,0 +1,306 @@
+#include "entry/physical_entry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+#include "entry/physical_check.h"
+#include "entry/physical_statistics.h"
+#include "entry/preload.h"
+#include "entry/record_notice.h"
+#include "shell/entry_date.h"
+#include "shell/error_box.h"
+#include "shell/form_popups.h"
+#include "shell/key_legend.h"
+#include "store/images.h"
+#include "store/layout.h"
+
+namespace norbix {
+
+namespace {
+
+constexpr int kScreenColour = 1;
+constexpr int kBorderColour = 13;
+
+// Key legend entries, four a line; the first line is left blank.
+constexpr std::array<std::array<int, 4>, 4> kLegendLines = {{
+    {19, 22, 23, 24},  // blanks
+    {6, 2, 14, 20},    // Esc, Enter, Up/Down fields, F4
+    {15, 16, 19, 1},   // Left/Right a char, Ctrl+arrows a field, blank, F2
+    {12, 13, 19, 3},   // F8 (two halves), blank, F10
+}};
+
+struct FixedText {
+  int row, col, colour;
+  const char* text;
+};
+constexpr std::array<FixedText, 7> kFixedTexts = {{
+    {0, 27, 5, " *** PHYSICAL DATA *** "},
+    {2, 7, 5, "    MEASUREMENTS    "},
+    {2, 44, 5, "         VITAL DATA          "},
+    {18, 5, 7, "  Note: __._ is in (.1) inches.  "},
+    {5, 44, 1, "Recovery Heart Rate"},
+    {12, 17, 1, "Left  Right"},
+    {11, 44, 1, "Cholestrol Levels"},
+}};
+
+// Where each measurement sits.  A right-hand girth repeats its partner's
+// label, either over the partner's label or under its own data, so each
+// pair shows one label under the "Left  Right" heading.
+struct FieldPlace {
+  int row, label_col, data_col;
+  const char* label;
+  const char* mask;
+};
+constexpr std::array<FieldPlace, kPhysicalFieldCount> kFields = {{
+    {3, 7, 20, "Weight(lbs)", "999"},
+    {4, 7, 21, "Body Fat(%)", "99"},
+    {5, 7, 19, "Neck", "99.9"},
+    {6, 7, 19, "Shoudlers", "99.9"},
+    {7, 7, 19, "Bust/Chest", "99.9"},
+    {8, 9, 19, "Expanded", "99.9"},
+    {9, 7, 19, "Waist/Ab", "99.9"},
+    {10, 7, 19, "Hips", "99.9"},
+    {11, 7, 19, "Height", "99.9"},
+    {13, 7, 17, "Arms", "99.9"},
+    {13, 23, 23, "Arms", "99.9"},
+    {14, 7, 17, "Forearms", "99.9"},
+    {14, 7, 23, "Forearms", "99.9"},
+    {15, 7, 17, "Thighs", "99.9"},
+    {15, 7, 23, "Thighs", "99.9"},
+    {16, 7, 17, "Calves", "99.9"},
+    {16, 7, 23, "Calves", "99.9"},
+    {3, 44, 66, "Blood Press Sys", "999"},
+    {3, 60, 69, "/Dia", "/999"},
+    {4, 44, 70, "Resting Heart Rate", "999"},
+    {6, 50, 70, "Immediate", "999"},
+    {7, 50, 70, "After  1 min.", "999"},
+    {8, 50, 70, "After  5 min.", "999"},
+    {9, 50, 70, "After 10 min.", "999"},
+    {10, 44, 71, "General Feeling(1-10)", "99"},
+    {12, 55, 70, "Total", "999"},
+    {13, 55, 70, "LDL", "999"},
+    {14, 55, 70, "HDL", "999"},
+    {15, 44, 70, "Triglycerides", "999"},
+    {16, 44, 70, "Glucose", "999"},
+    {17, 44, 69, "Miscellaneous", "9999"},
+}};
+
+// Ctrl+Right / Ctrl+Left move along the screen rows: {right, left}, -1
+// where the row ends.
+struct Neighbours {
+  int right, left;
+};
+constexpr std::array<Neighbours, kPhysicalFieldCount> kNeighbours = {{
+    {17, -1},  // 0 Weight
+    {18, -1},  // 1 Body Fat
+    {19, -1},  // 2 Neck
+    {20, -1},  // 3 Shoulders
+    {21, -1},  // 4 Bust/Chest
+    {22, -1},  // 5 Expanded
+    {23, -1},  // 6 Waist/Ab
+    {24, -1},  // 7 Hips
+    {25, -1},  // 8 Height
+    {10, -1},  // 9 Left Arm
+    {26, 9},   // 10 Right Arm
+    {12, -1},  // 11 Lt Forearm
+    {27, 11},  // 12 Rt Forearm
+    {14, -1},  // 13 Lt Thigh
+    {28, 13},  // 14 Rt Thigh
+    {16, -1},  // 15 Left Calf
+    {29, 15},  // 16 Right Calf
+    {18, 0},   // 17 Blood Press Sys
+    {-1, 17},  // 18 /Dia
+    {-1, 1},   // 19 Resting Heart Rate
+    {-1, 3},   // 20 Immediate
+    {-1, 4},   // 21 After 1 min.
+    {-1, 5},   // 22 After 5 min.
+    {-1, 6},   // 23 After 10 min.
+    {-1, 7},   // 24 General Feeling
+    {-1, 8},   // 25 Total
+    {-1, 10},  // 26 LDL
+    {-1, 12},  // 27 HDL
+    {-1, 14},  // 28 Triglycerides
+    {-1, 16},  // 29 Glucose
+    {-1, 16},  // 30 Miscellaneous
+}};
+
+std::size_t at(int i) {
+  return static_cast<std::size_t>(i);
+}
+
+[[noreturn]] void memory_error(Program& program, int code, WindowId result) {
+  error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", code, 1,
+            static_cast<unsigned>(result));
+  end_program(program);
+}
+
+// A field bound straight to value c of the day record.
+FieldBinding bind_day_value(store::PhysicalValues day, int c) {
+  FieldBinding b;
+  b.get_number = [day, c] { return static_cast<double>(day.value(at(c))); };
+  b.set_number = [day, c](double x) {
+    const double v = std::isnan(x) ? 0.0 : std::clamp(std::trunc(x), 0.0, 65535.0);
+    day.set_value(at(c), static_cast<std::uint16_t>(v));
+  };
+  return b;
+}
+
+using DayValues = std::array<std::uint16_t, kPhysicalFieldCount>;
+
+DayValues day_values_of(store::ConstPhysicalValues day) {
+  DayValues v{};
+  for (int c = 0; c < kPhysicalFieldCount; ++c) v[at(c)] = day.value(at(c));
+  return v;
+}
+
+void set_day_values(store::PhysicalValues day, const DayValues& v) {
+  for (int c = 0; c < kPhysicalFieldCount; ++c) day.set_value(at(c), v[at(c)]);
+}
+
+// Edits the date of program.sldatef until the form ends.
+void edit_date(PhysicalForm& state, WindowId legend) {
+  Program& program = state.program;
+  Kit& kit = program.kit;
+  const WindowId main = state.main_window;
+
+  kit.window_clear(main);
+  kit.window_show(legend, 1);
+  show_entry_switches(program, main, 0, 0, kPreloadSwitch);
+  show_entry_switches(program, main, 0, 60, kNoticeSwitch);
+  state.day_index = std::clamp(program.sel_day - 1, 0, static_cast<int>(store::day_count) - 1);
+  state.jump_pending = 0;
+
+  const store::PhysicalValues day =
+      store::day_record(program.pte, at(state.day_index)).physical_values();
+  const DayValues opened = day_values_of(day);
+  if (store::master_fields(program.pty).preload_flag() == 1) {
+    set_day_values(day, day_values_of(store::physical_marks(program.pty, store::mark_last)));
+  }
+
+  kit.print_at(main, 1, 35, program.sldatef);
+  int end = kFormEscaped;
+  {
+    Form form(kit, main);
+    load_girth_edit(state);
+    build_physical_form(state, form);
+    kit.window_show(main, 1);
+    kit.cursor_on();
+    end = form.run();
+  }
+  store_girth_edit(state);
+  if (end == kFormEscaped) {
+    // Esc is "go back": the date keeps nothing of this visit, not even a
+    // preload the user never accepted.
+    set_day_values(day, opened);
+  }
+  // Esc, and preloaded values never passed through the field check, would
+  // otherwise leave averages that no longer match the day records.
+  for (int c = 0; c < kPhysicalFieldCount; ++c) update_physical_month(program, c);
+
+  kit.cursor_off();
+  kit.window_clear(main);
+  kit.window_show(main, 0);
+  kit.window_show(legend, 0);
+}
+
+}  // namespace
+
+int physical_neighbour(int c, int direction) {
+  if (c < 0 || c >= kPhysicalFieldCount) return -1;
+  if (direction > 0) return kNeighbours[at(c)].right;
+  if (direction < 0) return kNeighbours[at(c)].left;
+  return -1;
+}
+
+void build_physical_form(PhysicalForm& state, Form& form) {
+  for (const FixedText& t : kFixedTexts) form.text_define(t.row, t.col, t.text, t.colour);
+  const store::PhysicalValues day =
+      store::day_record(state.program.pte, at(state.day_index)).physical_values();
+  for (int c = 0; c < kPhysicalFieldCount; ++c) {
+    const FieldPlace& place = kFields[at(c)];
+    FieldDef def;
+    def.row = place.row;
+    def.prompt_col = place.label_col;
+    def.prompt = place.label;
+    def.value_col = place.data_col;
+    def.mask = place.mask;
+    def.options = kFieldShowBuffer | kFieldAutoClear;
+    if (is_girth(c)) {
+      def.kind = FieldKind::kDouble;
+      def.binding = bind_double(state.girth_edit[at(c - kFirstGirth)]);
+    } else {
+      def.kind = FieldKind::kUInt16;
+      def.binding = bind_day_value(day, c);
+    }
+    form.field_define(std::move(def));
+  }
+  form.key_source = [&state](Form& f) { return filter_physical_key(state, f); };
+  form.field_check = [&state](Form& f) { return check_physical_field(state, f); };
+  form.esc = [](Form& f) { return request_leave(f); };
+  // Esc leaves at once, without a verification box.
+  form.leave_confirm = [](Form&) { return 1; };
+}
+
+Key filter_physical_key(PhysicalForm& state, Form& form) {
+  Program& program = state.program;
+  Kit& kit = program.kit;
+  for (;;) {
+    state.jump_pending = 0;
+    const Key key = kit.key_get();
+    switch (key) {
+      case keys::kF8:
+        show_physical_statistics(program, form.current_field());
+        continue;
+      case keys::kCtrlRight:
+      case keys::kCtrlLeft: {
+        const int to = physical_neighbour(form.current_field(), key == keys::kCtrlRight ? 1 : -1);
+        if (to < 0) continue;
+        // The engine steps on to the next field after the check made the
+        // one before the neighbour current.
+        state.jump_target = to - 1;
+        state.jump_pending = 1;
+        return keys::kEnter;
+      }
+      default:
+        if (handle_record_key(program, key, state.main_window)) continue;
+        return key;
+    }
+  }
+}
+
+void enter_physical_data(Program& program, int active_months, int drive) {
+  Kit& kit = program.kit;
+  FormSettings& settings = kit.form_settings();
+  settings.finish_keys[0] = keys::kF10;
+  settings.finish_keys[1] = keys::kF10;
+  settings.erase_key = keys::kF2;
+  program.record_override = 0;
+
+  if (select_entry_date(program, active_months, drive) == 1) return;
+
+  const WindowId before = kit.current_window();
+  const WindowId legend = kit.window_open(4, 80, kScreenColour, 0);
+  if (legend < 0) memory_error(program, 30, legend);
+  kit.window_move(legend, 21, 0);
+  for (int i = 0; i < static_cast<int>(kLegendLines.size()); ++i) {
+    show_key_legend(kit, legend, i, kLegendLines[at(i)]);
+  }
+  const WindowId main = kit.window_open(19, 78, kScreenColour, 0);
+  if (main < 0) memory_error(program, 31, main);
+  kit.window_move(main, 1, 1);
+  kit.window_set_border(main, kBorderColour, kDoubleBox);
+  ask_preload(program);
+
+  PhysicalForm state(program);
+  state.main_window = main;
+  do {
+    edit_date(state, legend);
+  } while (select_entry_date(program, active_months, drive) == 0);
+
+  kit.window_close(main, before);
+  kit.window_close(legend, before);
+}
+
+}  // namespace norbix

@@ -1,0 +1,65 @@
+// The working state of the PHYSICAL DATA screen for one date, and the
+// small operations on it that the screen and its field check share.
+//
+// One object, owned by enter_physical_data for the lifetime of the screen,
+// is handed to every hook of the form (key filter, field check,
+// statistics).  Nothing of it survives the screen.
+//
+// Measurement numbers 0..30 are at once the form's field indexes, the
+// indexes of the physical part of a day record, of physical_marks and of
+// physical_summary.  Numbers 2..16 are girths, kept in tenths of an inch
+// and edited as doubles.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/kit.h"
+#include "shell/program.h"
+#include "store/layout.h"
+
+namespace norbix {
+
+constexpr int kPhysicalFieldCount = static_cast<int>(store::physical_count);
+constexpr int kFirstGirth = 2;
+constexpr int kLastGirth = 16;
+constexpr int kGirthCount = kLastGirth - kFirstGirth + 1;
+
+constexpr bool is_girth(int c) {
+  return c >= kFirstGirth && c <= kLastGirth;
+}
+
+struct PhysicalForm {
+  explicit PhysicalForm(Program& p) : program(p) {}
+
+  Program& program;
+  WindowId main_window = -1;  // the 19 x 78 screen; switches on row 0
+  int day_index = 0;          // sel_day - 1, bounded to 0..30
+
+  // The girths' edit buffers (inches): girth_edit[c - kFirstGirth] for
+  // measurement c.  The other fields are bound to the day record itself.
+  std::array<double, kGirthCount> girth_edit{};
+
+  // A field jump asked for by Ctrl+Left / Ctrl+Right: the field check makes
+  // jump_target current, and the engine's step to the next field then
+  // lands on the neighbour.
+  int jump_pending = 0;
+  int jump_target = 0;
+};
+
+// A girth as stored: the integer part of (inches + 0.01) x 10, so that an
+// edited 12.3 is 123 whatever the binary rounding.  Saturated to 0..65535
+// (NaN counts as 0).
+std::uint16_t girth_tenths(double inches);
+
+// girth_edit from the day record (stored value / 10.0), and back.
+void load_girth_edit(PhysicalForm& state);
+void store_girth_edit(PhysicalForm& state);
+
+// Month-to-date average of measurement c in the month summary of
+// program.actfile: the nonzero values of days 1 .. days_in_month (bounded
+// to 1..31) summed in 32 bits and divided by their count, truncating; 0
+// when no day holds a value.  Nothing happens when actfile names no month.
+void update_physical_month(Program& program, int c);
+
+}  // namespace norbix
