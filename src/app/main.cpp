@@ -11,13 +11,17 @@
 #include <string>
 
 #include "charts/chart_setup.h"
+#include "charts/data_analysis.h"
+#include "charts/display_mode.h"
 #include "entry/aerobic_entry.h"
 #include "entry/bodybuilding_entry.h"
 #include "entry/physical_entry.h"
 #include "lists/exercise_lists.h"
 #include "platform/kit.h"
 #include "platform/terminal_ncurses.h"
+#include "platform/video_display.h"
 #include "shell/data_location.h"
+#include "shell/emergency_save.h"
 #include "shell/file_system.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
@@ -84,7 +88,8 @@ norbix::ScreenTable program_screens() {
     norbix::select_charts(p, months, drive);
   };
   screens.exercise_lists = [](norbix::Program& p) { norbix::maintain_exercise_lists(p); };
-  // TODO: display mode selection and the analysis menus.
+  screens.display_mode = [](norbix::Program& p) { norbix::select_display_mode(p); };
+  screens.analysis = [](norbix::Program& p) { norbix::data_analysis(p); };
   return screens;
 }
 
@@ -101,13 +106,17 @@ int run(const char* argv0) {
   // Large (two data images): kept off the stack.
   auto program = std::make_unique<norbix::Program>(kit);
   program->files = &files;
-  norbix::locate_data(*program, norbix::executable_directory(argv0),
-                      [](const char* name) -> const char* { return std::getenv(name); });
+  const auto env = [](const char* name) -> const char* { return std::getenv(name); };
+  norbix::locate_data(*program, norbix::executable_directory(argv0), env);
+  std::unique_ptr<norbix::VideoDisplay> display = norbix::make_display(*terminal, kit, env);
+  program->display = display.get();
 
   int status = 0;
   std::string failure;
   try {
     status = norbix::run_program(*program, program_screens());
+  } catch (const norbix::TerminalClosed& closed) {
+    status = norbix::save_after_terminal_closed(*program, closed);
   } catch (const norbix::ProgramEnd& end) {
     status = end.status;
   } catch (const std::exception& e) {
