@@ -1,0 +1,241 @@
+#include "charts/chart_draw.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norbix::charts {
+namespace {
+
+constexpr int kTitleColour = 1;
+constexpr int kNoticeColour = 6;
+constexpr int kKeyLineColour = 4;
+constexpr int kKeyLineRow = 24;
+
+// Point 0, the most recent period, is drawn at the left.
+constexpr const char* kXAxisTitle = "<  Most Recent                              Oldest  >";
+// The ranges of the series are in the legends below the chart.
+constexpr const char* kYAxisTitle = "RANGE is Below";
+
+constexpr const char* kColumnKeys =
+    "  F10=Finished   ↓↑=Next or Previous Chart   F5=Change Colors   F6=Pattern  ";
+constexpr const char* kPieKeys =
+    "        F10=Finished        F5=Change Colors        F6=Change Pattern       ";
+
+struct NoticeLine {
+  int row;
+  int col;
+  const char* text;
+};
+
+constexpr NoticeLine kColumnNotice[] = {
+    {8, 12, "There are no parameters assigned to this Chart No.!"},
+    {9, 12, "Column and Line Charts require that at least one (1)"},
+    {10, 12, "parameter be assigned."},
+    {12, 12, "To assign parameters, return to the Main Menu and use the"},
+    {13, 12, "DATA ANALYSIS-SELECT CHARTS/GRAPHS option."},
+    {15, 14, "Use the directions below to exit or select another chart."},
+};
+
+constexpr NoticeLine kPieNotice[] = {
+    {9, 12, "There are not enough parameters assigned to create this"},
+    {10, 12, "Pie Chart.  Pie Charts require at least two (2) parameters."},
+    {12, 12, "To assign parameters, return to the Main Menu and use the"},
+    {13, 12, "DATA ANALYSIS-SELECT CHARTS/GRAPHS option."},
+    {15, 23, "Use  F10  to Exit."},
+};
+
+bool is_pie(const AnalysisState& state) {
+  return state.display_kind == 1;
+}
+
+int bounded_series(const AnalysisState& state) {
+  return std::clamp(state.series_count, 0, kSlots);
+}
+
+int bounded_points(const AnalysisState& state) {
+  return std::clamp(state.period_count, 0, kSeriesPoints);
+}
+
+int bounded_slices(const AnalysisState& state) {
+  return std::clamp(state.series_count, 0, kPieSlices);
+}
+
+void put(Display& display, int row, int col, int colour, std::string_view text) {
+  display.set_text_position(row, col);
+  display.set_text_colour(colour);
+  display.out_text(text);
+}
+
+void install_palette(ChartLayer& layer, const ChartLook& look, int filled_series) {
+  ChartPalette palette = layer.get_palette();
+  const bool no_lines = scheme_index(look.colour_scheme) % 2 == 1;
+  for (int s = 0; s < kSlots; ++s) {
+    PaletteEntry& entry = palette[static_cast<std::size_t>(1 + s)];
+    // Odd schemes leave line charts with their points alone.
+    if (no_lines) entry.line_style = 0;
+    if (look.sixteen_colours) {
+      entry.colour = look.colours[static_cast<std::size_t>(kSeriesAColour + s)];
+      entry.plot_char = series_symbol(0, s);
+    } else {
+      // Without colours the plot characters are what tells the schemes
+      // apart.
+      entry.plot_char = series_symbol(look.colour_scheme, s);
+    }
+  }
+  if (look.pattern_mode == 1 || look.pattern_mode == 3) {
+    const int n = std::min(filled_series, static_cast<int>(palette.size()) - 1);
+    for (int s = 0; s < n; ++s) palette[static_cast<std::size_t>(1 + s)].fill = series_fill(s);
+  }
+  layer.set_palette(palette);
+}
+
+void set_windows(ChartEnv& env, const ChartLook& look, int width, int bottom) {
+  env.chart_window.x1 = 0;
+  env.chart_window.y1 = 0;
+  env.chart_window.x2 = width - 1;
+  env.chart_window.y2 = bottom;
+  if (look.sixteen_colours) {
+    env.chart_window.background = look.colours[kChartBackground];
+    env.chart_window.border_colour = look.colours[kChartBorder];
+    env.data_window.background = look.colours[kDataBackground];
+    env.data_window.border_colour = look.colours[kDataBorder];
+    env.legend.window.background = look.colours[kLegendBackground];
+    env.legend.window.border_colour = look.colours[kLegendBorder];
+  }
+}
+
+void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
+                  const AnalysisState& state) {
+  const int series = bounded_series(state);
+  const int points = bounded_points(state);
+  const bool stacked = state.plot_style == kStacked;
+  const int axes = look.colours[kAxesColour];
+
+  env.x_axis.title = ChartText{kXAxisTitle, axes, true};
+  env.y_axis.title = ChartText{kYAxisTitle, axes, true};
+  env.x_axis.colour = axes;
+  env.y_axis.colour = axes;
+  if (!stacked) {
+    // The series are normalised to their limits: 0 is "Lo", 1 is "Hi".
+    env.y_axis.auto_scale = false;
+    env.y_axis.scale_min = 0.0;
+    env.y_axis.scale_max = 1.0;
+    env.y_axis.tick_interval = 0.25;
+    env.y_axis.decimals = 0;
+    env.y_axis.labelled = false;
+  }
+  env.x_axis.tick_interval = 10.0;
+  env.legend.place = LegendPlace::kBelow;
+
+  std::vector<double> values(static_cast<std::size_t>(kSlots * kSeriesPoints), 0.0);
+  for (int s = 0; s < series; ++s) {
+    const auto& row = state.series_values[static_cast<std::size_t>(s)];
+    std::copy(row.begin(), row.end(), values.begin() + s * kSeriesPoints);
+  }
+  const auto& labels = category_labels();
+  layer.chart_multi_series(
+      env, std::span<const std::string>(labels.data(), labels.size()), values, series, points,
+      kSeriesPoints,
+      std::span<const std::string>(state.legends.data(), static_cast<std::size_t>(series)));
+  if (stacked) return;
+
+  // The drawing wrote the data window's corners back, relative to the
+  // chart window, which is where chart_label measures from too.
+  const ChartWindowSpec& data = env.data_window;
+  const int quarter = (data.y2 - data.y1) / 4;
+  for (int i = 0; i < 4; ++i) layer.chart_label(env, data.x1, data.y1 + i * quarter - 4, axes, "-");
+  layer.chart_label(env, data.x1 - 15, data.y1 - 4, axes, "Hi");
+  layer.chart_label(env, data.x1 - 15, data.y2 - 6, axes, "Lo");
+}
+
+void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look, const AnalysisState& state) {
+  const int slices = bounded_slices(state);
+  // The slices' percentages are the pie's labels: the axis colour.
+  env.x_axis.colour = look.colours[kAxesColour];
+  env.legend.place = LegendPlace::kRight;
+  const bool moved = look.pattern_mode == 2 || look.pattern_mode == 3;
+  const std::array<std::int16_t, kPieSlices> explode = [moved] {
+    std::array<std::int16_t, kPieSlices> flags{};
+    flags.fill(moved ? 1 : 0);
+    return flags;
+  }();
+  layer.chart_pie(env, std::span<const std::string>(state.slice_labels.data(), slices),
+                  std::span<const double>(state.pie_values.data(), slices), explode, slices);
+}
+
+}  // namespace
+
+ChartLook chart_look(const Program& program) {
+  ChartLook look;
+  look.sixteen_colours = program.chart_mode == 14 || program.chart_mode == 16;
+  look.colour_scheme = scheme_index(program.colour_scheme);
+  look.pattern_mode = program.pattern_mode;
+  const auto& scheme = program.colour_schemes[static_cast<std::size_t>(look.colour_scheme)];
+  for (int f = 0; f < kSchemeFieldCount; ++f) {
+    look.colours[static_cast<std::size_t>(f)] = scheme_colour(scheme[static_cast<std::size_t>(f)]);
+  }
+  return look;
+}
+
+bool chart_has_data(const AnalysisState& state) {
+  return is_pie(state) ? bounded_slices(state) > 1 : bounded_series(state) > 0;
+}
+
+int chart_window_bottom(int height, int text_rows) {
+  const int rows = text_rows > 0 ? text_rows : 25;
+  return height - 1 - 2 * (height / rows);
+}
+
+void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const AnalysisState& state,
+                        int bottom) {
+  if (!chart_has_data(state)) return;
+  const bool pie = is_pie(state);
+  layer.chart_init();
+  ChartEnv env;
+  if (pie) {
+    layer.chart_default(env, ChartType::kPie, ChartStyle::kPiePercent);
+  } else if (state.plot_style == kLineStyle) {
+    layer.chart_default(env, ChartType::kLine, ChartStyle::kPointsAndLines);
+  } else {
+    layer.chart_default(
+        env, ChartType::kColumn,
+        state.plot_style == kStacked ? ChartStyle::kStacked : ChartStyle::kSideBySide);
+  }
+  env.main_title = ChartText{state.title, kTitleColour, true};
+  env.sub_title = ChartText{state.subtitle, kTitleColour, true};
+  install_palette(layer, look, pie ? bounded_slices(state) : bounded_series(state));
+  set_windows(env, look, layer.width(), bottom);
+  if (pie) {
+    draw_pie(layer, env, look, state);
+  } else {
+    draw_columns(layer, env, look, state);
+  }
+  layer.reset_palette();
+  layer.reset_styles();
+}
+
+void draw_chart(Program& program, const AnalysisState& state) {
+  if (program.display == nullptr) return;
+  Display& display = *program.display;
+  const bool pie = is_pie(state);
+  if (chart_has_data(state)) {
+    if (PixelPage* page = display.pixel_page()) {
+      const VideoConfig config = display.get_video_config();
+      ChartLayer layer(*page);
+      draw_chart_picture(layer, chart_look(program), state,
+                         chart_window_bottom(config.height, config.text_rows));
+    }
+  } else {
+    display.clear_screen();
+    for (const NoticeLine& line : pie ? std::span<const NoticeLine>(kPieNotice)
+                                      : std::span<const NoticeLine>(kColumnNotice)) {
+      put(display, line.row, line.col, kNoticeColour, line.text);
+    }
+  }
+  put(display, kKeyLineRow, 0, kKeyLineColour, pie ? kPieKeys : kColumnKeys);
+}
+
+}  // namespace norbix::charts

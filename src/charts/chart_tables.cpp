@@ -1,0 +1,45 @@
+#include "charts/chart_tables.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace norbix::charts {
+
+int scheme_index(int colour_scheme) {
+  return std::clamp(colour_scheme, 0, kColourSchemeCount - 1);
+}
+
+std::uint8_t series_symbol(int colour_scheme, int series) {
+  const auto& symbols = series_symbols[static_cast<std::size_t>(scheme_index(colour_scheme))];
+  return symbols[static_cast<std::size_t>(((series % kSlots) + kSlots) % kSlots)];
+}
+
+const FillMask& series_fill(int series) {
+  const int n = static_cast<int>(fill_masks.size());
+  return fill_masks[static_cast<std::size_t>(((series % n) + n) % n)];
+}
+
+int scheme_colour(int value) {
+  // Modulo, not a bit mask, so that a (damaged) negative number still
+  // lands on a colour rather than on an index the palette lacks.
+  return ((value % 16) + 16) % 16;
+}
+
+const std::array<std::string, kSeriesPoints>& category_labels() {
+  static const std::array<std::string, kSeriesPoints> labels = [] {
+    std::array<std::string, kSeriesPoints> out;
+    for (int k = 0; k < kSeriesPoints; ++k) {
+      if ((k + 1) % 10 == 0) {
+        char text[8];
+        std::snprintf(text, sizeof text, "%3d", k + 1);
+        out[static_cast<std::size_t>(k)] = text;
+      } else {
+        out[static_cast<std::size_t>(k)] = " ";
+      }
+    }
+    return out;
+  }();
+  return labels;
+}
+
+}  // namespace norbix::charts

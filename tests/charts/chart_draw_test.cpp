@@ -1,0 +1,394 @@
+// Charts in the graphics display modes, read back from the display's pixel
+// page and its character output: the Hi/Lo marks, the colour schemes and
+// pattern settings, the chart window above the key line, the notices of
+// charts without enough parameters, and damaged counts.
+#include "charts/chart_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "chart_draw_fixture.h"
+#include "platform/chart_pixels.h"
+
+namespace norbix::testing {
+namespace {
+
+using chart_pixels::colours_in;
+using chart_pixels::find_text;
+using chart_pixels::Pos;
+using charts::draw_chart;
+
+const std::string kColumnKeys =
+    "  F10=Finished   ↓↑=Next or Previous Chart   F5=Change Colors   F6=Pattern";
+const std::string kPieKeys =
+    "        F10=Finished        F5=Change Colors        F6=Change Pattern";
+
+// The data window of a side-by-side or line chart as the user finds it:
+// "Hi" stands 15 pixels left of the value axis and 4 above its top, "Lo"
+// 6 above its bottom.
+struct DataWindow {
+  Pos hi;
+  Pos lo;
+  int x1, y1, y2;
+};
+
+struct Span {
+  int colour;
+  int xa, xb;
+};
+
+class ChartDraw : public ChartDrawTest {
+ protected:
+  ChartDraw() { use_mode(16); }
+
+  const PixelPage& page() const { return *display.page(); }
+
+  void draw() { draw_chart(program, state); }
+
+  // The "H" of "Hi" and the "L" of "Lo" in the axis colour (the second
+  // letters touch the axis, so the first ones are looked for).
+  std::optional<DataWindow> data_window(int axis_colour) const {
+    const std::vector<Pos> h = find_text(page(), "H", axis_colour);
+    const std::vector<Pos> l = find_text(page(), "L", axis_colour);
+    if (h.size() != 1 || l.size() != 1) return std::nullopt;
+    return DataWindow{h[0], l[0], h[0].x + 15, h[0].y + 4, l[0].y + 6};
+  }
+
+  // The highest pixel row holding colour c right of x and above the row
+  // `below` (the legend is below the chart), or -1.
+  int top_of(int c, int x, int below) const {
+    for (int y = 0; y < below; ++y) {
+      for (int xx = x; xx < page().width(); ++xx) {
+        if (page().at(xx, y) == c) return y;
+      }
+    }
+    return -1;
+  }
+
+  // Runs of one colour along row y from x1 to x2, the colour `skip` left out.
+  std::vector<Span> runs(int y, int x1, int x2, int skip) const {
+    std::vector<Span> out;
+    for (int x = x1; x <= x2; ++x) {
+      const int c = page().at(x, y);
+      if (!out.empty() && out.back().colour == c && out.back().xb == x - 1) {
+        out.back().xb = x;
+      } else {
+        out.push_back(Span{c, x, x});
+      }
+    }
+    std::erase_if(out, [skip](const Span& r) { return r.colour == skip; });
+    return out;
+  }
+
+  // The right end of the x axis: where row y2 stops being axis coloured.
+  int axis_end(const DataWindow& d, int axis_colour) const {
+    int x = d.x1;
+    while (x + 1 < page().width() && page().at(x + 1, d.y2) == axis_colour) ++x;
+    return x;
+  }
+
+  int count(int c, int x1, int y1, int x2, int y2) const {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y) {
+      for (int x = x1; x <= x2; ++x) n += page().at(x, y) == c ? 1 : 0;
+    }
+    return n;
+  }
+};
+
+TEST_F(ChartDraw, KeyLineOnTheLastTextRow) {
+  struct Case {
+    const char* what;
+    bool pie;
+    int count;
+    const std::string& keys;
+  };
+  const Case cases[] = {
+      {"column chart", false, 2, kColumnKeys},
+      {"column chart without parameters", false, 0, kColumnKeys},
+      {"pie", true, 3, kPieKeys},
+      {"pie of one slice", true, 1, kPieKeys},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    display.clear_screen();
+    if (c.pie) {
+      pie_chart(std::vector<double>(static_cast<std::size_t>(c.count), 1.0));
+    } else {
+      column_chart(kSideBySide, std::vector<double>(static_cast<std::size_t>(c.count), 0.5), 12);
+    }
+    draw();
+    EXPECT_EQ(text_row(24), c.keys);
+    EXPECT_EQ(text_colour(24, 2), 4);
+    EXPECT_EQ(text_colour(24, 70), 4);
+  }
+}
+
+TEST_F(ChartDraw, ChartWindowLeavesTheTwoBottomTextRowsFree) {
+  struct Case {
+    int mode;
+    int bottom;  // the chart window's last pixel row
+    int cell;    // pixel rows of a text row
+  };
+  for (const Case c : {Case{16, 321, 14}, Case{14, 183, 8}}) {
+    SCOPED_TRACE(c.mode);
+    use_mode(c.mode);
+    column_chart(kSideBySide, {0.5, 1.2}, 24);
+    draw();
+    // Scheme 0 borders the chart window in colour 1.
+    EXPECT_EQ(page().at(0, c.bottom), 1);
+    EXPECT_EQ(page().at(320, c.bottom), 1);
+    EXPECT_EQ(page().at(639, c.bottom), 1);
+    EXPECT_EQ(count(0, 0, c.bottom + 1, 639, 24 * c.cell - 1), 640 * (24 * c.cell - c.bottom - 1))
+        << "text row 23 is not clear";
+    EXPECT_EQ(text_row(24), kColumnKeys);
+  }
+}
+
+TEST_F(ChartDraw, HiAndLoMarkTheEndsOfTheValueAxisExceptOnStackedCharts) {
+  struct Case {
+    const char* what;
+    int style;
+    bool marked;
+  };
+  for (const Case c : {Case{"side by side", kSideBySide, true}, Case{"line", kLineStyle, true},
+                       Case{"stacked", kStacked, false}}) {
+    SCOPED_TRACE(c.what);
+    display.clear_screen();
+    column_chart(c.style, {0.25, 0.5}, 24);
+    draw();
+    const std::optional<DataWindow> d = data_window(15);
+    ASSERT_EQ(d.has_value(), c.marked);
+    if (!d) continue;
+    EXPECT_LT(d->hi.y, d->lo.y);
+    EXPECT_EQ(d->hi.x, d->lo.x);
+    // The axis runs from beside "Hi" down to beside "Lo", where the x axis
+    // starts.
+    EXPECT_EQ(page().at(d->x1, d->y1), 15);
+    EXPECT_NE(page().at(d->x1, d->y1 - 1), 15);
+    EXPECT_EQ(page().at(d->x1, (d->y1 + d->y2) / 2), 15);
+    EXPECT_EQ(page().at(d->x1, d->y2), 15);
+    EXPECT_EQ(page().at(d->x1 + 40, d->y2), 15);
+    EXPECT_NE(page().at(d->x1 + 40, d->y2 - 1), 15);
+  }
+}
+
+TEST_F(ChartDraw, ValuesWithinTheirLimitsStayBetweenLoAndHi) {
+  // Scheme 0: A 14, B 11, C 12.
+  column_chart(kSideBySide, {1.0, 1.6, 0.5}, 3);
+  draw();
+  const std::optional<DataWindow> d = data_window(15);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(top_of(14, d->x1 + 1, d->y2), d->y1) << "the high limit reaches Hi";
+  EXPECT_LT(top_of(11, d->x1 + 1, d->y2), d->hi.y) << "above the high limit rises above Hi";
+  EXPECT_NEAR(top_of(12, d->x1 + 1, d->y2), (d->y1 + d->y2) / 2.0, 1.0);
+  int a = d->x1 + 1;
+  while (a < 639 && page().at(a, d->y1) != 14) ++a;
+  EXPECT_EQ(page().at(a, d->y2 - 1), 14) << "bars stand on the x axis";
+}
+
+TEST_F(ChartDraw, SixteenColourModesTakeTheSchemesColours) {
+  struct Case {
+    int scheme;
+    std::vector<int> bars;  // series A..D
+    int background, border, axes;
+  };
+  const Case cases[] = {
+      {0, {14, 11, 12, 10}, 10, 1, 15}, {1, {4, 14, 2, 1}, 0, 12, 2},
+      {2, {15, 3, 14, 2}, 13, 12, 2},   {3, {4, 2, 15, 5}, 15, 11, 5},
+      {4, {7, 14, 3, 5}, 0, 14, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scheme);
+    program.colour_scheme = c.scheme;
+    display.clear_screen();
+    column_chart(kSideBySide, {0.5, 0.5, 0.5, 0.5}, 1);
+    draw();
+    EXPECT_EQ(page().at(0, 0), c.border);
+    EXPECT_EQ(page().at(1, 1), c.background);
+    const std::optional<DataWindow> d = data_window(c.axes);
+    ASSERT_TRUE(d);
+    std::vector<int> bars;
+    // The data window's background is 0 in every scheme.
+    for (const Span& r : runs((d->y1 + d->y2) / 2, d->x1 + 1, axis_end(*d, c.axes) - 1, 0)) {
+      bars.push_back(r.colour);
+    }
+    EXPECT_EQ(bars, c.bars);
+  }
+}
+
+TEST_F(ChartDraw, TwoColourModesDrawInBlackAndWhite) {
+  for (const int mode : {15, 6}) {
+    SCOPED_TRACE(mode);
+    use_mode(mode);
+    program.colour_scheme = 2;
+    column_chart(kSideBySide, {0.5, 0.7, 0.9, 0.2}, 6);
+    draw();
+    EXPECT_EQ(colours_in(page()), (std::set<int>{0, 15}));
+    EXPECT_EQ(page().at(0, 0), 15) << "the chart window keeps its own border";
+    EXPECT_EQ(page().at(1, 1), 0) << "and its own background";
+    EXPECT_TRUE(data_window(15));
+  }
+}
+
+TEST_F(ChartDraw, PatternSettingsOneAndThreeFillTheSeriesWithMasks) {
+  column_chart(kSideBySide, {0.5, 0.5, 0.5, 0.5}, 1);
+  draw();
+  const std::optional<DataWindow> d = data_window(15);
+  ASSERT_TRUE(d);
+  const int y = (d->y1 + d->y2) / 2;
+  const std::vector<Span> solid = runs(y, d->x1 + 1, axis_end(*d, 15) - 1, 0);
+  ASSERT_EQ(solid.size(), 4u);
+
+  struct Case {
+    int pattern;
+    std::vector<bool> holes;  // background pixels inside series A..D's bars
+  };
+  const Case cases[] = {
+      {0, {false, false, false, false}},
+      {1, {false, true, true, true}},  // mask 0 is solid
+      {2, {false, false, false, false}},
+      {3, {false, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    program.pattern_mode = c.pattern;
+    display.clear_screen();
+    draw();
+    std::vector<bool> holes;
+    for (const Span& bar : solid) holes.push_back(count(0, bar.xa, y, bar.xb, y + 7) > 0);
+    EXPECT_EQ(holes, c.holes);
+  }
+}
+
+TEST_F(ChartDraw, PatternSettingsTwoAndThreeMoveThePieSlicesOut) {
+  // Two equal slices, one above the other (colours 14 and 11): moved
+  // apart, they stand taller together.
+  pie_chart({1.0, 1.0});
+  const auto pie_height = [this] {
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < page().height(); ++y) {
+      for (int x = 0; x < 450; ++x) {
+        const int c = page().at(x, y);
+        if (c != 14 && c != 11) continue;
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+    return bottom - top;
+  };
+  std::vector<int> heights;
+  for (const int pattern : {0, 1, 2, 3}) {
+    program.pattern_mode = pattern;
+    display.clear_screen();
+    draw();
+    heights.push_back(pie_height());
+  }
+  EXPECT_GT(heights[0], 50);
+  EXPECT_EQ(heights[1], heights[0]);
+  EXPECT_GT(heights[2], heights[0] + 4);
+  EXPECT_EQ(heights[3], heights[2]);
+}
+
+TEST_F(ChartDraw, OddSchemesLeaveLineChartsWithTheirPointsOnly) {
+  // Scheme 1 with scheme 0's colours: only the lines may differ.
+  program.colour_schemes[1] = program.colour_schemes[0];
+  column_chart(kLineStyle, {0.5}, 2);
+  std::vector<int> drawn;
+  for (const int scheme : {0, 1}) {
+    program.colour_scheme = scheme;
+    display.clear_screen();
+    draw();
+    const std::optional<DataWindow> d = data_window(15);
+    ASSERT_TRUE(d);
+    drawn.push_back(count(14, d->x1 + 1, d->y1, 639, d->y2 - 1));
+  }
+  EXPECT_GT(drawn[0], drawn[1] + 100) << "scheme 0 joins the points, scheme 1 does not";
+  EXPECT_GT(drawn[1], 0) << "the points stay";
+}
+
+TEST_F(ChartDraw, ChartsWithoutEnoughParametersShowANoticeInsteadOfTheChart) {
+  const Lines column_notice = {
+      "            There are no parameters assigned to this Chart No.!",
+      "            Column and Line Charts require that at least one (1)",
+      "            parameter be assigned.",
+      "",
+      "            To assign parameters, return to the Main Menu and use the",
+      "            DATA ANALYSIS-SELECT CHARTS/GRAPHS option.",
+      "",
+      "              Use the directions below to exit or select another chart.",
+  };
+  const Lines pie_notice = {
+      "            There are not enough parameters assigned to create this",
+      "            Pie Chart.  Pie Charts require at least two (2) parameters.",
+      "",
+      "            To assign parameters, return to the Main Menu and use the",
+      "            DATA ANALYSIS-SELECT CHARTS/GRAPHS option.",
+      "",
+      "                       Use  F10  to Exit.",
+  };
+  struct Case {
+    const char* what;
+    bool pie;
+    int count;
+    int first_row;
+    const Lines& notice;
+  };
+  const Case cases[] = {
+      {"column chart without parameters", false, 0, 8, column_notice},
+      {"pie of one slice", true, 1, 9, pie_notice},
+      {"pie of no slice", true, 0, 9, pie_notice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Something on the page before, which the notice clears away.
+    column_chart(kSideBySide, {0.5}, 10);
+    draw();
+    if (c.pie) {
+      pie_chart(std::vector<double>(static_cast<std::size_t>(c.count), 1.0));
+    } else {
+      state.series_count = 0;
+    }
+    draw();
+    EXPECT_EQ(text_rows(c.first_row, c.first_row + static_cast<int>(c.notice.size()) - 1),
+              c.notice);
+    EXPECT_EQ(text_colour(c.first_row, 12), 6);
+    EXPECT_EQ(colours_in(page()), (std::set<int>{0, 4, 6})) << "only the notice and the keys";
+  }
+}
+
+TEST_F(ChartDraw, DamagedCountsAndColoursStayWithinTheTables) {
+  column_chart(kSideBySide, {0.5, 0.5, 0.5, 0.5}, 1);
+  state.series_count = 9;
+  state.period_count = 200;
+  state.plot_style = 7;                 // read as side by side
+  program.colour_scheme = 17;           // read as scheme 4
+  program.colour_schemes[4][3] = 41;    // colour 9
+  program.colour_schemes[4][10] = -14;  // colour 2
+  program.pattern_mode = -5;
+  draw();
+  const std::optional<DataWindow> d = data_window(2);
+  ASSERT_TRUE(d);
+  // 60 points of four series; the first point's bars at the left.
+  std::vector<int> first;
+  for (const Span& r : runs((d->y1 + d->y2) / 2, d->x1 + 1, d->x1 + 10, 0))
+    first.push_back(r.colour);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), 9);
+
+  pie_chart(std::vector<double>(15, 1.0));
+  state.series_count = 40;
+  display.clear_screen();
+  draw();
+  EXPECT_EQ(text_row(24), kPieKeys);
+  EXPECT_TRUE(colours_in(page()).count(9)) << "the first slice";
+}
+
+}  // namespace
+}  // namespace norbix::testing
