@@ -105,7 +105,8 @@ class Kit {
   bool cursor_visible() const;
   // Cursor position at inside (row, col) of window w (shown only when on).
   void cursor_at(WindowId w, int row, int col);
-  // Present the composed screen and wait for a key.
+  // Present the composed screen and wait for a key.  TerminalClosed
+  // (terminal.h) passes through when the terminal has closed.
   Key key_get();
   // Compose and present without waiting (before a long operation).
   void flush();

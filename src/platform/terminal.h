@@ -6,10 +6,34 @@
 // backend sends only what changed.
 #pragma once
 
+#include <optional>
+#include <stdexcept>
+
 #include "platform/keys.h"
+#include "platform/pixel_page.h"
 #include "platform/screen.h"
 
 namespace norbix {
+
+// Thrown when the program waits for a key on a terminal that has closed:
+// the terminal went away, or the program was told to stop (SIGHUP, SIGTERM,
+// SIGINT).  Nobody can answer any more.  Caught only in main, which saves
+// what the user has accepted, gives the terminal back and ends the program.
+class TerminalClosed : public std::runtime_error {
+ public:
+  // `signal`: the signal that asked the program to stop; 0 when the
+  // terminal just stopped delivering input.
+  explicit TerminalClosed(int signal)
+      : std::runtime_error(signal == 0 ? "the terminal was lost" : "told to stop by a signal"),
+        signal_(signal) {}
+  int signal() const { return signal_; }
+
+ private:
+  int signal_;
+};
+
+// The pixel graphics a terminal can show.
+enum class GraphicsProtocol { kNone, kSixel, kKitty };
 
 class Terminal {
  public:
@@ -19,12 +43,26 @@ class Terminal {
   virtual void present(const ScreenBuffer& screen, const CursorState& cursor) = 0;
   // Block until a key arrives and return its kit code (keys.h).  May return
   // keys::kRedraw after a resize or resume; the kit then presents again.
+  // Throws TerminalClosed once the terminal has gone away or the program
+  // was told to stop, and again at every call after that, so that no loop
+  // waiting for a key can wait for ever or act on a made-up key.
   virtual Key read_key() = 0;
+  // Set once the terminal has closed: the signal that asked the program to
+  // stop, or 0 when input just ended.
+  virtual std::optional<int> closed() const { return std::nullopt; }
   // True when the terminal shows colours; false means the monochrome table.
   virtual bool has_colours() const = 0;
   // Give the terminal back to the shell (cooked mode, cursor, main screen).
   // Called on every exit path; calling it twice is harmless.
   virtual void restore() = 0;
+
+  // The pixel graphics this terminal shows (kNone: characters only).
+  virtual GraphicsProtocol graphics() const { return GraphicsProtocol::kNone; }
+  // Show a pixel page over the 80 x 25 screen area, scaled to the area's
+  // size in pixels, with the cursor hidden.  The picture stays until the
+  // next present(), which repaints the whole screen.  A terminal without
+  // graphics ignores it.
+  virtual void show_frame(const PixelPage& page) { (void)page; }
 };
 
 }  // namespace norbix

@@ -5,6 +5,13 @@ namespace norbix {
 void HeadlessTerminal::present(const ScreenBuffer& screen, const CursorState& cursor) {
   screen_ = screen;
   cursor_ = cursor;
+  frame_on_screen_ = false;
+}
+
+void HeadlessTerminal::show_frame(const PixelPage& page) {
+  last_frame_ = page;
+  ++frames_shown_;
+  frame_on_screen_ = true;
 }
 
 Key HeadlessTerminal::read_key() {

@@ -1,9 +1,12 @@
 // The headless terminal for tests: keys come from a script, and the screen
-// presented last is kept for inspection.
+// presented last is kept for inspection, as are the pixel pages shown.  It
+// can be told which pixel graphics it "speaks"; it keeps every frame shown
+// whatever it was told.
 #pragma once
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -26,6 +29,16 @@ class HeadlessTerminal : public Terminal {
   Key read_key() override;
   bool has_colours() const override { return colours_; }
   void restore() override { restored_ = true; }
+  GraphicsProtocol graphics() const override { return graphics_; }
+  void show_frame(const PixelPage& page) override;
+
+  void set_graphics(GraphicsProtocol g) { graphics_ = g; }
+  // The last pixel page shown, and how many were shown so far.
+  const std::optional<PixelPage>& last_frame() const { return last_frame_; }
+  int frames_shown() const { return frames_shown_; }
+  // True from a show_frame until the next present: the picture is what the
+  // user sees.
+  bool frame_on_screen() const { return frame_on_screen_; }
 
   // Queue keys.  Plain characters of a string become their bytes.
   void push(Key k) { keys_.push_back(k); }
@@ -48,6 +61,10 @@ class HeadlessTerminal : public Terminal {
  private:
   bool colours_;
   bool restored_ = false;
+  GraphicsProtocol graphics_ = GraphicsProtocol::kNone;
+  std::optional<PixelPage> last_frame_;
+  int frames_shown_ = 0;
+  bool frame_on_screen_ = false;
   std::deque<Key> keys_;
   ScreenBuffer screen_;
   CursorState cursor_;

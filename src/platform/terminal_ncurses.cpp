@@ -2,23 +2,33 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/frame_encode.h"
+#include "platform/graphics_probe.h"
 #include "platform/key_map.h"
+#include "platform/signals.h"
 
 namespace norbix {
 namespace {
+
+// Ctrl-Z as raw mode delivers it: a character, not a signal.
+constexpr wint_t kCtrlZ = 0x1A;
 
 // How long an ESC waits for a following key before it counts as Esc alone.
 // Terminals send Alt+key as one burst, so a short delay is enough and keeps
@@ -31,6 +41,21 @@ constexpr const char* kTooSmallNotice =
 // xterm: save the metaSendsEscape setting, switch it on; and put it back.
 constexpr std::string_view kMetaEscapeOn = "\033[?1036s\033[?1036h";
 constexpr std::string_view kMetaEscapeRestore = "\033[?1036r";
+
+// Every terminal answers the device attributes at once; the wait is only a
+// safety net for one that does not, so that start-up never hangs.
+constexpr int kProbeTimeoutMs = 1000;
+
+// Sixel display mode: the image goes to the top left of the screen and
+// nothing scrolls, however tall it is.  Switched off again after each image.
+constexpr std::string_view kSixelDisplayOn = "\033[?80h";
+constexpr std::string_view kSixelDisplayOff = "\033[?80l";
+constexpr std::string_view kCursorHome = "\033[H";
+constexpr std::string_view kEraseScreen = "\033[2J";
+// One kitty image id for every frame: a new frame replaces the last, and
+// deleting it frees the terminal's copy.
+constexpr unsigned kKittyImageId = 1;
+constexpr std::string_view kKittyDelete = "\033_Ga=d,d=I,i=1,q=2\033\\";
 
 enum class ColourMode { kSixteen, kEight, kNone };
 
@@ -174,6 +199,32 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
+// Sends the graphics queries and collects the answers until the device
+// attributes arrive or the wait runs out.
+ProbeAnswers query_terminal(int in_fd, int out_fd) {
+  write_all(out_fd, graphics_probe_request());
+  std::string received;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeTimeoutMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) break;
+    pollfd p{in_fd, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buf[512];
+    const ssize_t n = ::read(in_fd, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;
+    received.append(buf, static_cast<std::size_t>(n));
+    if (parse_probe_answers(received).complete) break;
+  }
+  return parse_probe_answers(received);
+}
+
 // PC colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2,
 // blue 4.
 int ansi_of_pc(int pc) {
@@ -203,12 +254,25 @@ struct NcursesTerminal::State {
   int cursor_visibility = -1;  // last curs_set value, -1 unknown
   bool too_small = false;
   bool redraw_pending = false;  // a resize arrived while an ESC waited
+  // Stop, suspend and resume requests (null: the system refused to watch
+  // signals; the terminal then works without them).
+  std::unique_ptr<SignalWatch> signals;
+  std::optional<int> closed;  // see Terminal::closed()
+  GraphicsProtocol graphics = GraphicsProtocol::kNone;
+  PixelSize cell{8, 16};                // one text cell in pixels
+  bool frame_shown = false;             // a picture covers the cells
+  std::optional<PixelPage> frame_page;  // the picture last shown
+
+  void probe_graphics(std::string_view term);
+  void forget_frame();
 
   int pair_for(int fg, int bg);
   void put_cell(int row, int col, Cell cell);
   void draw_screen();
   void draw_notice();
   void relayout();
+  std::optional<Key> take_signals();
+  void suspend();
   void set_cursor_visibility(int v);
 };
 
@@ -306,7 +370,42 @@ void NcursesTerminal::State::draw_notice() {
   }
 }
 
+void NcursesTerminal::State::probe_graphics(std::string_view term) {
+  const char* forced = std::getenv("NORBIX_GRAPHICS");
+  ProbeAnswers answers;
+  const bool ask =
+      !(forced != nullptr && std::strcmp(forced, "none") == 0) && term.substr(0, 5) != "linux";
+  if (ask) {
+    // What curses has queued (the switch to the alternate screen) goes out
+    // first, so that a terminal that prints a query it does not know prints
+    // it where the first full repaint wipes it.
+    wrefresh(stdscr);
+    answers = query_terminal(fileno(in), fileno(out));
+    // Keys typed during the wait go back to the key reader, in order.
+    for (auto it = answers.other.rbegin(); it != answers.other.rend(); ++it) {
+      ungetch(static_cast<unsigned char>(*it));
+    }
+    clearok(curscr, TRUE);
+  }
+  graphics = choose_graphics(answers, forced);
+  winsize ws{};
+  PixelSize window;
+  if (ioctl(fileno(out), TIOCGWINSZ, &ws) == 0) window = PixelSize{ws.ws_xpixel, ws.ws_ypixel};
+  cell = cell_pixels(answers, window, LINES, COLS);
+}
+
+void NcursesTerminal::State::forget_frame() {
+  if (!frame_shown) return;
+  frame_shown = false;
+  if (graphics == GraphicsProtocol::kKitty) write_all(fileno(out), kKittyDelete);
+  // The picture covers cells curses believes it knows: clear and repaint
+  // them all on the next refresh.
+  clearok(curscr, TRUE);
+  shown_valid = false;
+}
+
 void NcursesTerminal::State::relayout() {
+  forget_frame();
   too_small = LINES < ScreenBuffer::kRows || COLS < ScreenBuffer::kCols;
   werase(stdscr);
   shown_valid = false;
@@ -355,6 +454,11 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
   }
 
   use_utf8_ctype();
+  // Before newterm: curses installs handlers that end the program at once
+  // (SIGTERM, SIGINT) or stop it behind our back (SIGTSTP) wherever it
+  // finds the default ones.
+  std::string signal_error;
+  s->signals = SignalWatch::open(signal_error);
   std::fflush(s->out);
   s->xterm_meta = std::string_view(term).substr(0, 5) == "xterm";
   if (s->xterm_meta) write_all(fileno(s->out), kMetaEscapeOn);
@@ -385,6 +489,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
                            : (COLORS >= 8 ? ColourMode::kEight : ColourMode::kNone);
   }
   s->decoder = KeyDecoder(build_key_table());
+  s->probe_graphics(term);
   s->relayout();
   return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(std::move(s)));
 }
@@ -392,14 +497,64 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
 void NcursesTerminal::present(const ScreenBuffer& screen, const CursorState& cursor) {
   State& s = *state_;
   if (!s.active) return;
+  s.forget_frame();
   s.wanted = screen;
   s.cursor = cursor;
   if (!s.too_small) s.draw_screen();
   wrefresh(stdscr);
 }
 
+// What the signals that arrived ask for: kRedraw after a stop and resume,
+// nothing when there is nothing to do.  A stop request closes the terminal
+// (TerminalClosed).
+std::optional<Key> NcursesTerminal::State::take_signals() {
+  if (!signals) return std::nullopt;
+  bool redraw = false;
+  for (;;) {
+    const SignalEvent event = signals->next();
+    switch (event.kind) {
+      case SignalEvent::Kind::kNone:
+        if (redraw) return keys::kRedraw;
+        return std::nullopt;
+      case SignalEvent::Kind::kStop:
+        closed = event.signal;
+        throw TerminalClosed(event.signal);
+      case SignalEvent::Kind::kSuspend:
+        suspend();
+        redraw = true;
+        break;
+      case SignalEvent::Kind::kResume:
+        // Stopped by someone else (SIGSTOP): the shell may have changed
+        // the terminal's modes and screen meanwhile.
+        reset_prog_mode();
+        clearok(curscr, TRUE);
+        relayout();
+        redraw = true;
+        break;
+    }
+  }
+}
+
+// Gives the terminal back to the shell, stops as Ctrl-Z would, and takes
+// the terminal again once continued, repainting it whole.
+void NcursesTerminal::State::suspend() {
+  if (!signals) return;
+  forget_frame();
+  endwin();
+  if (xterm_meta) write_all(fileno(out), kMetaEscapeRestore);
+  std::fflush(out);
+  signals->suspend_process();
+  if (xterm_meta) write_all(fileno(out), kMetaEscapeOn);
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  relayout();
+}
+
 Key NcursesTerminal::read_key() {
   State& s = *state_;
+  // Before the check for restore(): a closed terminal must not answer a
+  // pop-up with the Esc a restored one gives.
+  if (s.closed) throw TerminalClosed(*s.closed);
   if (!s.active) return keys::kEsc;
   if (s.redraw_pending) {
     s.redraw_pending = false;
@@ -407,23 +562,38 @@ Key NcursesTerminal::read_key() {
   }
   int failures = 0;
   for (;;) {
-    wtimeout(stdscr, s.decoder.esc_pending() ? kEscapeDelayMs : -1);
+    // Signals before keys: a stop request is answered before any key that
+    // came after it.
+    if (const std::optional<Key> k = s.take_signals()) return *k;
+    // With the signal watch, curses never blocks: it hands over at once what
+    // it already holds (keys pushed back, the rest of a sequence), and the
+    // wait itself is the watch's, for input and signals together.
+    const bool esc = s.decoder.esc_pending();
+    wtimeout(stdscr, esc ? kEscapeDelayMs : (s.signals ? 0 : -1));
     wint_t ch = 0;
     errno = 0;
     const int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
-      if (s.decoder.esc_pending()) return s.decoder.delay_passed();
-      // A blocking read that keeps failing means the terminal is gone
-      // (hangup, closed pty): nobody can answer any more, and spinning here
-      // would burn a CPU for ever.
-      if (errno != EINTR && ++failures >= 16) {
-        restore();
-        std::fputs("norbix: the terminal was lost\n", stderr);
-        std::exit(1);
+      if (esc) return s.decoder.delay_passed();
+      if (s.signals) {
+        const WaitResult woke = s.signals->wait(fileno(s.in));
+        // Readable, yet curses got nothing from it: the end of the input.
+        if (woke == WaitResult::kInput && ++failures < 16) continue;
+        if (woke != WaitResult::kInput && woke != WaitResult::kInputClosed) continue;
+      } else if (errno == EINTR || ++failures < 16) {
+        continue;
       }
-      continue;
+      // The terminal is gone (hang-up, closed pty): nobody can answer any
+      // more, and spinning here would burn a CPU for ever.
+      s.closed = 0;
+      throw TerminalClosed(0);
     }
     failures = 0;
+    if (r != KEY_CODE_YES && ch == kCtrlZ && s.signals) {
+      s.decoder.reset();
+      s.suspend();
+      return keys::kRedraw;
+    }
     if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
       s.relayout();
       if (s.too_small) {
@@ -446,6 +616,10 @@ Key NcursesTerminal::read_key() {
   }
 }
 
+std::optional<int> NcursesTerminal::closed() const {
+  return state_->closed;
+}
+
 bool NcursesTerminal::has_colours() const {
   return state_->mode != ColourMode::kNone;
 }
@@ -453,6 +627,7 @@ bool NcursesTerminal::has_colours() const {
 void NcursesTerminal::restore() {
   State& s = *state_;
   if (!s.active) return;
+  s.forget_frame();
   s.active = false;
   endwin();
   if (s.xterm_meta) write_all(fileno(s.out), kMetaEscapeRestore);
@@ -463,6 +638,44 @@ void NcursesTerminal::restore() {
     std::fclose(s.out);
     s.in = s.out = nullptr;
   }
+}
+
+GraphicsProtocol NcursesTerminal::graphics() const {
+  return state_->graphics;
+}
+
+void NcursesTerminal::show_frame(const PixelPage& page) {
+  State& s = *state_;
+  if (!s.active || s.too_small || s.graphics == GraphicsProtocol::kNone) return;
+  // The same picture again (a key the chart ignores): it is still there,
+  // and drawing it again would only flicker.
+  if (s.frame_shown && s.frame_page && *s.frame_page == page) return;
+  s.set_cursor_visibility(0);
+  wrefresh(stdscr);  // everything curses holds goes out before the picture
+  const int width = s.cell.width * ScreenBuffer::kCols;
+  const int height = s.cell.height * ScreenBuffer::kRows;
+  std::string bytes(kCursorHome);
+  if (s.graphics == GraphicsProtocol::kSixel) {
+    const std::string sixel = encode_sixel(page, width, height);
+    if (sixel.empty()) return;
+    // A picture smaller than the cells (a guessed cell size) must not leave
+    // the menus showing beside it.
+    bytes += kEraseScreen;
+    bytes += kSixelDisplayOn;
+    bytes += sixel;
+    bytes += kSixelDisplayOff;
+  } else {
+    KittyPlacement place;
+    place.image_id = kKittyImageId;
+    place.columns = ScreenBuffer::kCols;
+    place.rows = ScreenBuffer::kRows;
+    const std::string kitty = kitty_image(encode_png(page, width, height), place);
+    if (kitty.empty()) return;
+    bytes += kitty;
+  }
+  write_all(fileno(s.out), bytes);
+  s.frame_shown = true;
+  s.frame_page = page;
 }
 
 }  // namespace norbix

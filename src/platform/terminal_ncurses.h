@@ -19,6 +19,24 @@
 // metaSendsEscape mode is switched on so that Alt+letter arrives as ESC and
 // the letter, and put back as it was by restore().
 //
+// Pixel graphics: at start-up, before the first screen is drawn and with
+// the terminal already in raw mode, the terminal is asked once what it
+// speaks (graphics_probe.h); its answers are read there and never reach
+// the key reader, and keys typed meanwhile are kept for it.  The kitty
+// graphics protocol is used when the terminal answers the kitty query,
+// sixel when its device attributes include 4; NORBIX_GRAPHICS=sixel, kitty
+// or none overrides the answers ("none" also sends no query).  The Linux
+// console is not asked, as it has no pixel graphics.  The size of a cell in
+// pixels is measured at the same time, so that a frame fills the 80 x 25
+// cells at the terminal's real resolution.
+//
+// Signals (signals.h): SIGHUP, SIGTERM and SIGINT close the terminal:
+// read_key throws TerminalClosed and closed() names the signal; a terminal
+// whose input ends (a hang-up while SIGHUP is ignored) closes the same way,
+// with 0.  Ctrl-Z and SIGTSTP give the
+// terminal back and stop the program; once it is continued the terminal is
+// taken again and read_key returns keys::kRedraw, as after a resize.
+//
 // Only one NcursesTerminal may exist at a time (ncurses keeps one current
 // screen per process).  The header includes no curses header.
 #pragma once
@@ -47,9 +65,16 @@ class NcursesTerminal final : public Terminal {
   // Blocks for a key.  After restore() it returns keys::kEsc at once.
   Key read_key() override;
   bool has_colours() const override;
+  std::optional<int> closed() const override;
   // Ends curses: cooked mode, cursor shown, main screen back.  Harmless
   // when called again; present() then does nothing.
   void restore() override;
+  GraphicsProtocol graphics() const override;
+  // Draws the page over the 80 x 25 cells at the top left: a sixel image in
+  // sixel display mode (no scrolling), or a kitty image placed over the
+  // cells.  The next present() removes it and repaints every cell.
+  // Nothing is drawn while the terminal is too small.
+  void show_frame(const PixelPage& page) override;
 
  private:
   struct State;

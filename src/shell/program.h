@@ -52,6 +52,14 @@ struct Program {
   FileSystem* files = nullptr;  // never null once the program runs
 
   std::int16_t master_dirty = 0;
+  // What a save forced by a closed terminal (shell/emergency_save.h) may
+  // write.  monthly_in_entry: an entry form works on the monthly image, so
+  // it may hold accepted values that are not in its file yet (set while
+  // select_entry_date has handed a month over).  master_unsettled: the
+  // master image is being rebuilt (a roll-over under way, CREATE DATA
+  // FILES) and must not be written as it stands.
+  bool monthly_in_entry = false;
+  bool master_unsettled = false;
   std::int16_t crit_error_flag = 0;
   std::int16_t hilo_notice_off = 0;
   std::int16_t record_override = 0;

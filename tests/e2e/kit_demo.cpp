@@ -13,6 +13,9 @@
 //   row 11, from column 3      "COLOUR" or "MONO"
 // The cursor is on at row 10, column 23.
 //
+// When the terminal closes (or a signal asks the demo to stop) it ends with
+// status 1.
+//
 // With the argument "menus" it first runs, one after the other, a pop-up
 // menu (title "FRUIT" at row 13, column 50), a bar menu (bars "FILE" and
 // "EDIT" at row 18, column 3) and a small form (window at row 21, column 3:
@@ -20,16 +23,61 @@
 // "99/99/99"), and shows their results in rows 13..15 from column 3:
 //   "POPUP n", "BAR n", "FORM r NAME COUNT DATE"
 // before going on to the key loop.
+//
+// With the argument "graphics" it makes the program's display for the
+// terminal and shows in row 12 from column 3 the graphics the terminal was
+// found to speak: "GRAPHICS SIXEL", "GRAPHICS KITTY" or "GRAPHICS NONE".
+// The key "g" then sets mode 16 and, when that works, draws a picture
+// (a red square at the top left, yellow "PIXELS" at text position (2, 2),
+// "F10=Finished" at (24, 0)), waits for a key through the display and sets
+// the menus' mode again; row 13 then reads "MODE 16 KEY xxxx" with that
+// key's code, or "MODE 16 CANNOT BE SET".
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/form.h"
 #include "platform/kit.h"
 #include "platform/menu.h"
 #include "platform/terminal_ncurses.h"
+#include "platform/video_display.h"
 
 namespace {
+
+const char* graphics_name(norbix::GraphicsProtocol g) {
+  switch (g) {
+    case norbix::GraphicsProtocol::kSixel:
+      return "SIXEL";
+    case norbix::GraphicsProtocol::kKitty:
+      return "KITTY";
+    case norbix::GraphicsProtocol::kNone:
+      break;
+  }
+  return "NONE";
+}
+
+// Mode 16 for one key, as a chart shows itself; the result in row 1 of
+// the graphics window.
+void show_picture(norbix::Kit& kit, norbix::Display& display, norbix::WindowId w) {
+  using namespace norbix;
+  const int menus_mode = display.get_video_config().mode;
+  if (display.set_video_mode(16) == 0) {
+    kit.print_at(w, 1, 0, "MODE 16 CANNOT BE SET");
+    return;
+  }
+  display.pixel_page()->fill_rect(0, 0, 63, 63, 4);
+  display.set_text_position(2, 2);
+  display.set_text_colour(14);
+  display.out_text("PIXELS");
+  display.set_text_position(24, 0);
+  display.set_text_colour(7);
+  display.out_text("F10=Finished");
+  const Key k = display.key_get();
+  display.set_video_mode(menus_mode);
+  kit.printf_at(w, 1, 0, "MODE 16 KEY %04X     ", static_cast<unsigned>(k));
+}
 
 void run_menus(norbix::Kit& kit) {
   using namespace norbix;
@@ -74,7 +122,7 @@ void run_menus(norbix::Kit& kit) {
                 date.c_str());
 }
 
-int run_key_loop(norbix::Kit& kit) {
+int run_key_loop(norbix::Kit& kit, norbix::Display* display) {
   using namespace norbix;
   const WindowId a = kit.window_open(4, 28, 1, 1);
   kit.window_move(a, 2, 3);
@@ -97,6 +145,14 @@ int run_key_loop(norbix::Kit& kit) {
   kit.print_at(status, 0, 0, "KEY ---- (0)");
   kit.print_at(status, 1, 0, kit.monochrome() ? "MONO" : "COLOUR");
   kit.window_show(status, 1);
+  WindowId pictures = -1;
+  if (display != nullptr) {
+    pictures = kit.window_open(2, 40, 7, 0);
+    kit.window_move(pictures, 12, 3);
+    kit.printf_at(pictures, 0, 0, "GRAPHICS %s", graphics_name(kit.terminal().graphics()));
+    kit.window_show(pictures, 1);
+    kit.window_select(status);
+  }
   kit.cursor_on();
   kit.cursor_at(status, 0, 20);
 
@@ -104,6 +160,7 @@ int run_key_loop(norbix::Kit& kit) {
     const Key k = kit.key_get();
     kit.printf_at(status, 0, 0, "KEY %04X (%d)   ", static_cast<unsigned>(k), count);
     if (k == keys::kCtrlF10) break;
+    if (display != nullptr && k == 'g') show_picture(kit, *display, pictures);
   }
   kit.kit_exit();
   return 0;
@@ -119,8 +176,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   norbix::Kit kit(*terminal);
-  if (argc > 1 && std::strcmp(argv[1], "menus") == 0) run_menus(kit);
-  const int status = run_key_loop(kit);
+  std::unique_ptr<norbix::Display> display;
+  if (argc > 1 && std::strcmp(argv[1], "graphics") == 0) {
+    display = norbix::make_display(
+        *terminal, kit, [](const char* name) -> const char* { return std::getenv(name); });
+  }
+  int status = 0;
+  try {
+    if (argc > 1 && std::strcmp(argv[1], "menus") == 0) run_menus(kit);
+    status = run_key_loop(kit, display.get());
+  } catch (const norbix::TerminalClosed& closed) {
+    // Nobody is there to answer: give the terminal back and say why.
+    terminal->restore();
+    std::fprintf(stderr, "kit_demo: %s\n", closed.what());
+    return 1;
+  }
   terminal->restore();
   return status;
 }

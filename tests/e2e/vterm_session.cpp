@@ -88,7 +88,11 @@ const VTermScreenCallbacks kScreenCallbacks = {
 }  // namespace
 
 VtermSession::VtermSession(const SessionOptions& options)
-    : rows_(options.rows), cols_(options.cols) {
+    : rows_(options.rows),
+      cols_(options.cols),
+      device_attributes_(options.device_attributes),
+      answers_(options.answers),
+      answer_scan_(options.answers.size(), 0) {
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   // The terminal's own replies (device attributes, cursor reports) go back
@@ -148,6 +152,11 @@ VtermSession::~VtermSession() {
 void VtermSession::on_output(const char* bytes, std::size_t len, void* user) {
   auto* self = static_cast<VtermSession*>(user);
   if (self->master_ < 0) return;
+  const std::string_view reply(bytes, len);
+  if (!self->device_attributes_.empty() && reply.rfind("\x1b[?", 0) == 0 && reply.back() == 'c') {
+    bytes = self->device_attributes_.data();
+    len = self->device_attributes_.size();
+  }
   while (len > 0) {
     const ssize_t n = write(self->master_, bytes, len);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -168,6 +177,7 @@ bool VtermSession::read_some(int timeout_ms) {
     const ssize_t n = read(master_, buf, sizeof buf);
     if (n > 0) {
       output_.append(buf, static_cast<std::size_t>(n));
+      answer_queries();
       vterm_input_write(vt_, buf, static_cast<std::size_t>(n));
       got = true;
       continue;
@@ -181,6 +191,18 @@ bool VtermSession::read_some(int timeout_ms) {
     break;
   }
   return got;
+}
+
+void VtermSession::answer_queries() {
+  for (std::size_t i = 0; i < answers_.size(); ++i) {
+    const auto& [query, answer] = answers_[i];
+    for (;;) {
+      const std::size_t at = output_.find(query, answer_scan_[i]);
+      if (at == std::string::npos) break;
+      answer_scan_[i] = at + query.size();
+      on_output(answer.data(), answer.size(), this);
+    }
+  }
 }
 
 void VtermSession::pump(int ms) {

@@ -35,6 +35,14 @@ struct SessionOptions {
   // Start the program with SIGHUP ignored (as nohup does), so that a hang-up
   // reaches it only as failing reads.
   bool ignore_hangup = false;
+  // What the terminal answers to programs that ask what it can do.  The
+  // primary device attributes it reports instead of libvterm's own
+  // ("\x1b[?62;4c" answers as a sixel terminal); empty: libvterm's.
+  std::string device_attributes;
+  // Further queries it answers: once the program has written the first
+  // string, the second is sent back, before libvterm reads the rest of what
+  // came with it (so answers keep the order of the queries).
+  std::vector<std::pair<std::string, std::string>> answers;
 };
 
 // What one screen cell shows.  Colours are indexed colour numbers (0..15 for
@@ -100,6 +108,7 @@ class VtermSession {
 
  private:
   bool read_some(int timeout_ms);
+  void answer_queries();
   template <typename Pred>
   bool wait_until(Pred pred, int timeout_ms);
   static void on_output(const char* bytes, std::size_t len, void* user);
@@ -114,6 +123,9 @@ class VtermSession {
   int cols_ = 80;
   std::string output_;
   bool cursor_visible_ = true;  // as libvterm last reported it
+  std::string device_attributes_;
+  std::vector<std::pair<std::string, std::string>> answers_;
+  std::vector<std::size_t> answer_scan_;  // where each answer's search goes on in output_
 
   friend struct SessionCallbacks;
 };

@@ -1,0 +1,99 @@
+#include "shell/emergency_save.h"
+
+#include <signal.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/file_access.h"
+#include "store/monthly_files.h"
+
+namespace norbix {
+
+namespace {
+
+constexpr const char* kMasterFile = "fty.dat";
+
+// True when the file was written.  A failure's pop-up waits for a key on
+// the closed terminal, which throws: the step is given up there.
+bool write_quietly(Program& program, const std::string& name, const std::uint8_t* bytes,
+                   std::size_t count, const char* message) {
+  try {
+    return write_data_file(program, name, bytes, count, program.data_drive, message) != 1;
+  } catch (const TerminalClosed&) {
+    return false;
+  }
+}
+
+std::string reason(int signal) {
+  switch (signal) {
+    case 0:
+      return "the terminal was lost";
+    case SIGHUP:
+      return "ended by SIGHUP";
+    case SIGTERM:
+      return "ended by SIGTERM";
+    case SIGINT:
+      return "ended by SIGINT";
+    default:
+      return "ended by signal " + std::to_string(signal);
+  }
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) {
+    if (!out.empty()) out += " and ";
+    out += n;
+  }
+  return out;
+}
+
+}  // namespace
+
+int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
+  std::vector<std::string> saved;
+  std::vector<std::string> failed;
+  bool master_wanted = program.actfile != kNoFile || program.master_dirty != 0;
+
+  if (program.master_unsettled) {
+    master_wanted = false;
+  } else if (program.monthly_in_entry && program.actfile != kNoFile) {
+    // A name list that names no monthly file is never used as a path.
+    const std::optional<std::string> name =
+        program.actfile >= 0
+            ? store::monthly_file_name(program.pty, static_cast<std::size_t>(program.actfile))
+            : std::nullopt;
+    if (name && write_quietly(program, *name, program.pte.bytes.data(), program.pte.bytes.size(),
+                              "Problem is with the Monthly Data File.")) {
+      saved.push_back(*name);
+      store::master_fields(program.pty).set_last_saved_date(program.sldatef);
+    } else {
+      failed.push_back(name ? *name : std::string("the monthly file"));
+      master_wanted = false;
+    }
+  }
+  if (master_wanted) {
+    if (write_quietly(program, kMasterFile, program.pty.bytes.data(), program.pty.bytes.size(),
+                      "Problem is with the Master Data File.")) {
+      saved.push_back(kMasterFile);
+      program.master_dirty = 0;
+    } else {
+      failed.push_back(kMasterFile);
+    }
+  }
+
+  std::string line = "norbix: " + reason(closed.signal());
+  if (saved.empty() && failed.empty()) line += "; nothing needed saving";
+  if (!saved.empty()) line += "; saved " + joined(saved);
+  if (!failed.empty()) {
+    line += "; could not save " + joined(failed) + " (the file on the disk is as it was)";
+  }
+  if (program.master_unsettled) line += "; the files were being rebuilt and were left as they are";
+  program.deferred_stderr += line + "\n";
+  program.monthly_in_entry = false;
+  return closed.signal() == 0 ? 1 : 128 + closed.signal();
+}
+
+}  // namespace norbix

@@ -1,0 +1,36 @@
+// Saving what the user has accepted when the program must end without the
+// user: the terminal went away, or SIGHUP, SIGTERM or SIGINT told the
+// program to stop (TerminalClosed, platform/terminal.h).
+//
+// What the user accepted is already in the images (each field check
+// stores its value), so saving the images loses nothing accepted.  But an
+// image is not always fit to be saved: while a roll-over or CREATE DATA
+// FILES is under way the master image is half rebuilt, and a month being
+// loaded is half read; Program::monthly_in_entry and master_unsettled say
+// which image may be written.
+#pragma once
+
+#include "platform/terminal.h"
+#include "shell/program.h"
+
+namespace norbix {
+
+// Saves as leaving data entry would, then as EXIT would:
+//  - the monthly image to the file of month actfile when an entry form
+//    holds it (monthly_in_entry), with last_saved_date set to the entry
+//    date (sldatef), then fty.dat;
+//  - fty.dat alone when a monthly file is loaded (actfile != 77) or
+//    master_dirty is set;
+//  - nothing at all while master_unsettled, and no fty.dat after a monthly
+//    file that could not be written (its summaries would count days the
+//    file lacks).  The files on the disk then stay as they were, each whole.
+// Nothing is asked.  The terminal must be closed: the pop-up a failing file
+// step shows then meets the closed terminal at once, the step gives up, and
+// the crash-safe save leaves that file as it was.
+//
+// One line for standard error, saying what was saved, goes to
+// program.deferred_stderr.  Returns the exit status: 128 + the signal, or 1
+// when the terminal was lost.
+int save_after_terminal_closed(Program& program, const TerminalClosed& closed);
+
+}  // namespace norbix
