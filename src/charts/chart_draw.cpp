@@ -1,6 +1,7 @@
 #include "charts/chart_draw.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,6 +84,24 @@ void install_palette(ChartLayer& layer, const ChartLook& look, int filled_series
       // Without colours the plot characters are what tells the schemes
       // apart.
       entry.plot_char = series_symbol(look.colour_scheme, s);
+    }
+  }
+  if (look.sixteen_colours) {
+    // Pie slices beyond the four series take the colours the scheme leaves
+    // free, so that no two slices (and no slice and the data window) share
+    // a colour while free colours remain.
+    std::array<bool, 16> used{};
+    used[static_cast<std::size_t>(look.colours[1] & 15)] = true;
+    for (int s = 0; s < kSlots; ++s) {
+      used[static_cast<std::size_t>(palette[static_cast<std::size_t>(1 + s)].colour & 15)] = true;
+    }
+    constexpr int kOrder[] = {9, 10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 7, 8};
+    std::size_t next = 0;
+    for (std::size_t e = 1 + kSlots; e < palette.size(); ++e) {
+      while (next < std::size(kOrder) && used[static_cast<std::size_t>(kOrder[next])]) ++next;
+      if (next == std::size(kOrder)) break;
+      palette[e].colour = kOrder[next];
+      used[static_cast<std::size_t>(kOrder[next])] = true;
     }
   }
   if (look.pattern_mode == 1 || look.pattern_mode == 3) {

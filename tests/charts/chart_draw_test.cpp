@@ -222,6 +222,26 @@ TEST_F(ChartDraw, SixteenColourModesTakeTheSchemesColours) {
   }
 }
 
+TEST_F(ChartDraw, PieSlicesBeyondTheFourSeriesTakeTheColoursTheSchemeLeavesFree) {
+  // Fifteen equal slices of scheme 0: its four series colours, then the
+  // eleven colours it does not use.  Every slice is coloured differently.
+  program.colour_scheme = 0;
+  pie_chart(std::vector<double>(15, 1.0));
+  draw();
+  const PixelPage& p = page();
+  std::set<int> met;
+  // A ring round the pie's centre, inside it, meets every slice.
+  const int x0 = p.width() * 35 / 100, y0 = p.height() * 45 / 100;
+  for (int a = 0; a < 360; ++a) {
+    const double t = a * 3.14159265358979 / 180.0;
+    const int x = x0 + static_cast<int>(60 * std::cos(t));
+    const int y = y0 + static_cast<int>(45 * std::sin(t));
+    met.insert(p.at(x, y));
+  }
+  met.erase(15);  // the slice borders
+  EXPECT_EQ(met.size(), 15u);
+}
+
 TEST_F(ChartDraw, TwoColourModesDrawInBlackAndWhite) {
   for (const int mode : {15, 6}) {
     SCOPED_TRACE(mode);
