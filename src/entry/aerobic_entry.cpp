@@ -1,18 +1,15 @@
 #include "entry/aerobic_entry.h"
 
-#include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "entry/aerobic_check.h"
 #include "entry/aerobic_columns.h"
 #include "entry/aerobic_statistics.h"
-#include "entry/preload.h"
+#include "entry/entry_screen.h"
 #include "entry/record_notice.h"
-#include "shell/entry_date.h"
-#include "shell/error_box.h"
 #include "shell/form_popups.h"
-#include "shell/key_legend.h"
 #include "store/layout.h"
 
 namespace norbix {
@@ -21,8 +18,6 @@ namespace {
 
 using namespace aerobic;
 
-constexpr int kScreenColour = 1;
-constexpr int kBorderColour = 13;
 constexpr int kHighlight = 13;
 constexpr int kHeadingColour = 5;
 constexpr int kFirstRow = 5;  // window row of exercise 0
@@ -34,6 +29,10 @@ constexpr std::array<std::array<int, 4>, 3> kLegendLines = {{
     {16, 17, 15, 1},  // Ctrl+arrows, Up/Down a line, Left/Right, F2
     {12, 13, 19, 3},  // F8 (two halves), blank, F10
 }};
+// The legend's three lines at the foot of the screen, the 20-row main
+// window above them.
+constexpr EntryWindowsOptions kWindows = {
+    .legend_lines = kLegendLines, .main_rows = 20, .legend_error = 40, .main_error = 41};
 
 // The edit line's fields: prompt column, data column, picture.  The data
 // columns lie over the values of the row written by draw_row.
@@ -57,16 +56,6 @@ constexpr int kLineScreenCol = 30;  // over window columns 29..77 of the row
 
 std::size_t at(int i) {
   return static_cast<std::size_t>(i);
-}
-
-[[noreturn]] void memory_error(Program& program, int code, WindowId result) {
-  error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", code, 1,
-            static_cast<unsigned>(result));
-  end_program(program);
-}
-
-void set_form_colours(Kit& kit, const std::array<int, 4>& colours) {
-  std::copy(colours.begin(), colours.end(), kit.form_settings().colours);
 }
 
 // Exercise r as stored: number and name, then the day's seven values.
@@ -189,6 +178,32 @@ void edit_row(AerobicForm& state, WindowId line) {
   }
 }
 
+// The date's rows, one after another, until a row form ends without a
+// row move.
+void visit_date(AerobicForm& state, const EntryWindows& windows) {
+  Program& program = state.program;
+  Kit& kit = program.kit;
+  show_date_windows(program, windows);
+  state.day_index = entry_day_index(program);
+  draw_date_screen(state);
+
+  set_form_colours(kit, {kHighlight, kHighlight, kHighlight, kHeadingColour});
+  state.row = 0;
+  state.resume_field = 0;
+  state.row_move = kRowStay;
+  const WindowId line = kit.window_open(1, kLineCols, kHighlight, 0);
+  if (line < 0) entry_memory_error(program, 42, line);
+  do {
+    edit_row(state, line);
+    state.row = next_aerobic_row(program.pty, state.row, state.row_move);
+  } while (state.row_move != kRowStay);
+
+  set_form_colours(kit, kPlainFormColours);
+  kit.window_clear(line);
+  hide_date_windows(kit, windows);
+  kit.window_close(line, windows.main);
+}
+
 }  // namespace
 
 int next_aerobic_row(const store::MasterImage& pty, int row, int move) {
@@ -237,61 +252,13 @@ Key filter_aerobic_key(AerobicForm& state, Form& form) {
 }
 
 void enter_aerobic_data(Program& program, int active_months, int drive) {
-  Kit& kit = program.kit;
-  FormSettings& settings = kit.form_settings();
-  settings.finish_keys[0] = keys::kF10;
-  settings.finish_keys[1] = keys::kF10;
-  settings.erase_key = keys::kF2;
-  program.record_override = 0;
-
-  if (select_entry_date(program, active_months, drive) == 1) return;
-
-  const WindowId before = kit.current_window();
-  const WindowId legend = kit.window_open(3, 80, kScreenColour, 0);
-  if (legend < 0) memory_error(program, 40, legend);
-  kit.window_move(legend, 22, 0);
-  for (int i = 0; i < static_cast<int>(kLegendLines.size()); ++i) {
-    show_key_legend(kit, legend, i, kLegendLines[at(i)]);
-  }
-  const WindowId main = kit.window_open(20, 78, kScreenColour, 0);
-  if (main < 0) memory_error(program, 41, main);
-  kit.window_move(main, 1, 1);
-  kit.window_set_border(main, kBorderColour, kDoubleBox);
-  ask_preload(program);
-
+  const std::optional<EntryWindows> windows =
+      open_entry_screen(program, active_months, drive, kWindows);
+  if (!windows) return;
   AerobicForm state(program);
-  state.main_window = main;
-  for (;;) {
-    show_entry_switches(program, main, 0, 0, kPreloadSwitch);
-    show_entry_switches(program, main, 0, 60, kNoticeSwitch);
-    kit.window_show(legend, 1);
-    kit.window_show(main, 1);
-    state.day_index = std::clamp(program.sel_day - 1, 0, static_cast<int>(store::day_count) - 1);
-    draw_date_screen(state);
-
-    set_form_colours(kit, {kHighlight, kHighlight, kHighlight, kHeadingColour});
-    state.row = 0;
-    state.resume_field = 0;
-    state.row_move = kRowStay;
-    const WindowId line = kit.window_open(1, kLineCols, kHighlight, 0);
-    if (line < 0) memory_error(program, 42, line);
-    do {
-      edit_row(state, line);
-      state.row = next_aerobic_row(program.pty, state.row, state.row_move);
-    } while (state.row_move != kRowStay);
-
-    set_form_colours(kit, {1, 9, 7, 15});
-    kit.window_clear(line);
-    kit.window_clear(main);
-    kit.window_show(legend, 0);
-    kit.window_show(main, 0);
-    kit.window_close(line, main);
-
-    if (select_entry_date(program, active_months, drive) != 0) break;
-  }
-  kit.window_clear(legend);
-  kit.window_close(main, before);
-  kit.window_close(legend, before);
+  state.main_window = windows->main;
+  for_each_entry_date(program, active_months, drive, [&] { visit_date(state, *windows); });
+  close_entry_screen(program.kit, *windows);
 }
 
 }  // namespace norbix

@@ -1,18 +1,15 @@
 #include "entry/bodybuilding_entry.h"
 
-#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "entry/bodybuilding_statistics.h"
-#include "entry/preload.h"
+#include "entry/entry_screen.h"
 #include "entry/record_notice.h"
 #include "entry/set_check.h"
-#include "shell/entry_date.h"
-#include "shell/error_box.h"
 #include "shell/form_popups.h"
-#include "shell/key_legend.h"
 #include "store/images.h"
 #include "store/layout.h"
 
@@ -20,8 +17,6 @@ namespace norbix {
 
 namespace {
 
-constexpr int kScreenColour = 1;
-constexpr int kBorderColour = 13;
 constexpr int kHighlight = 13;
 constexpr int kHeadingColour = 5;
 constexpr int kBarColour = 9;
@@ -38,6 +33,10 @@ constexpr std::array<std::array<int, 4>, 3> kLegendLines = {{
     {16, 17, 15, 1},  // Ctrl+arrows, Up/Down a line, Left/Right, F2
     {12, 13, 19, 3},  // F8 (two halves), blank, F10
 }};
+// The legend's three lines at the foot of the screen, the 20-row main
+// window above them.
+constexpr EntryWindowsOptions kWindows = {
+    .legend_lines = kLegendLines, .main_rows = 20, .legend_error = 50, .main_error = 51};
 
 constexpr const char* kListPrompt =
     "  Depress the -ENTER- key to open a Window Form which allows entering data. ";
@@ -71,16 +70,6 @@ constexpr int kHelpCol = 56;
 
 std::size_t at(int i) {
   return static_cast<std::size_t>(i);
-}
-
-[[noreturn]] void memory_error(Program& program, int code, WindowId result) {
-  error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", code, 1,
-            static_cast<unsigned>(result));
-  end_program(program);
-}
-
-void set_form_colours(Kit& kit, const std::array<int, 4>& colours) {
-  std::copy(colours.begin(), colours.end(), kit.form_settings().colours);
 }
 
 int count_used_entries(const store::MasterImage& pty) {
@@ -271,7 +260,7 @@ void enter_date(BodybuildingForm& state) {
         edit_sets(state);
         kit.window_show(state.set_window, 0);
         kit.print_at_attr(state.main_window, 2, 1, kHeadingColour, kListPrompt);
-        set_form_colours(kit, {1, 9, 7, 15});
+        set_form_colours(kit, kPlainFormColours);
         // The next key acts without the list being drawn again, so set_row
         // stays: Enter reopens the set window at the set just left.
         redraw = false;
@@ -289,6 +278,35 @@ void enter_date(BodybuildingForm& state) {
         break;
     }
   }
+}
+
+// One date: its screen, its list and set modes.
+void visit_date(BodybuildingForm& state, const EntryWindows& windows) {
+  Program& program = state.program;
+  Kit& kit = program.kit;
+  show_date_windows(program, windows);
+  state.day_index = entry_day_index(program);
+  draw_date_screen(state);
+
+  state.bb_current = state.bb_top = state.bb_line = 0;
+  state.set_row = 0;
+  state.resume_field = kRepsField;
+  state.set_move = kSetStay;
+  // One set window per date, closed when the date is left, so that any
+  // number of dates never runs the kit out of windows.
+  const WindowId set = kit.window_open(8, kSetCols, kSetColour, 0);
+  if (set < 0) entry_memory_error(program, 52, set);
+  kit.window_set_border(set, kSetBorderColour, kSingleBox);
+  state.set_window = set;
+
+  enter_date(state);
+
+  set_form_colours(kit, kPlainFormColours);
+  kit.window_show(set, 0);
+  kit.window_clear(set);
+  hide_date_windows(kit, windows);
+  kit.window_close(set, windows.main);
+  state.set_window = -1;
 }
 
 }  // namespace
@@ -375,66 +393,14 @@ int show_set_help(BodybuildingForm& state, Form& form) {
 }
 
 void enter_bodybuilding_data(Program& program, int active_months, int drive) {
-  Kit& kit = program.kit;
-  FormSettings& settings = kit.form_settings();
-  settings.finish_keys[0] = keys::kF10;
-  settings.finish_keys[1] = keys::kF10;
-  settings.erase_key = keys::kF2;
-  program.record_override = 0;
-
-  if (select_entry_date(program, active_months, drive) == 1) return;
-
+  const std::optional<EntryWindows> windows =
+      open_entry_screen(program, active_months, drive, kWindows);
+  if (!windows) return;
   BodybuildingForm state(program);
   state.bb_count = count_used_entries(program.pty);
-  const WindowId before = kit.current_window();
-  const WindowId legend = kit.window_open(3, 80, kScreenColour, 0);
-  if (legend < 0) memory_error(program, 50, legend);
-  kit.window_move(legend, 22, 0);
-  for (int i = 0; i < static_cast<int>(kLegendLines.size()); ++i) {
-    show_key_legend(kit, legend, i, kLegendLines[at(i)]);
-  }
-  const WindowId main = kit.window_open(20, 78, kScreenColour, 0);
-  if (main < 0) memory_error(program, 51, main);
-  kit.window_move(main, 1, 1);
-  kit.window_set_border(main, kBorderColour, kDoubleBox);
-  state.main_window = main;
-  ask_preload(program);
-
-  for (;;) {
-    show_entry_switches(program, main, 0, 0, kPreloadSwitch);
-    show_entry_switches(program, main, 0, 60, kNoticeSwitch);
-    kit.window_show(legend, 1);
-    kit.window_show(main, 1);
-    state.day_index = std::clamp(program.sel_day - 1, 0, static_cast<int>(store::day_count) - 1);
-    draw_date_screen(state);
-
-    state.bb_current = state.bb_top = state.bb_line = 0;
-    state.set_row = 0;
-    state.resume_field = kRepsField;
-    state.set_move = kSetStay;
-    // One set window per date, closed when the date is left, so that any
-    // number of dates never runs the kit out of windows.
-    const WindowId set = kit.window_open(8, kSetCols, kSetColour, 0);
-    if (set < 0) memory_error(program, 52, set);
-    kit.window_set_border(set, kSetBorderColour, kSingleBox);
-    state.set_window = set;
-
-    enter_date(state);
-
-    set_form_colours(kit, {1, 9, 7, 15});
-    kit.window_show(set, 0);
-    kit.window_clear(set);
-    kit.window_clear(main);
-    kit.window_show(legend, 0);
-    kit.window_show(main, 0);
-    kit.window_close(set, main);
-    state.set_window = -1;
-
-    if (select_entry_date(program, active_months, drive) != 0) break;
-  }
-  kit.window_clear(legend);
-  kit.window_close(main, before);
-  kit.window_close(legend, before);
+  state.main_window = windows->main;
+  for_each_entry_date(program, active_months, drive, [&] { visit_date(state, *windows); });
+  close_entry_screen(program.kit, *windows);
 }
 
 }  // namespace norbix

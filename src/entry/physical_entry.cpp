@@ -3,25 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
+#include "entry/entry_screen.h"
 #include "entry/physical_check.h"
 #include "entry/physical_statistics.h"
 #include "entry/preload.h"
 #include "entry/record_notice.h"
-#include "shell/entry_date.h"
-#include "shell/error_box.h"
 #include "shell/form_popups.h"
-#include "shell/key_legend.h"
 #include "store/images.h"
 #include "store/layout.h"
 
 namespace norbix {
 
 namespace {
-
-constexpr int kScreenColour = 1;
-constexpr int kBorderColour = 13;
 
 // Key legend entries, four a line; the first line is left blank.
 constexpr std::array<std::array<int, 4>, 4> kLegendLines = {{
@@ -30,6 +26,10 @@ constexpr std::array<std::array<int, 4>, 4> kLegendLines = {{
     {15, 16, 19, 1},   // Left/Right a char, Ctrl+arrows a field, blank, F2
     {12, 13, 19, 3},   // F8 (two halves), blank, F10
 }};
+// The legend's four lines at the foot of the screen, the 19-row main
+// window above them.
+constexpr EntryWindowsOptions kWindows = {
+    .legend_lines = kLegendLines, .main_rows = 19, .legend_error = 30, .main_error = 31};
 
 struct FixedText {
   int row, col, colour;
@@ -130,12 +130,6 @@ std::size_t at(int i) {
   return static_cast<std::size_t>(i);
 }
 
-[[noreturn]] void memory_error(Program& program, int code, WindowId result) {
-  error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", code, 1,
-            static_cast<unsigned>(result));
-  end_program(program);
-}
-
 // A field bound straight to value c of the day record.
 FieldBinding bind_day_value(store::PhysicalValues day, int c) {
   FieldBinding b;
@@ -160,16 +154,17 @@ void set_day_values(store::PhysicalValues day, const DayValues& v) {
 }
 
 // Edits the date of program.sldatef until the form ends.
-void edit_date(PhysicalForm& state, WindowId legend) {
+void edit_date(PhysicalForm& state, const EntryWindows& windows) {
   Program& program = state.program;
   Kit& kit = program.kit;
-  const WindowId main = state.main_window;
+  const WindowId main = windows.main;
 
+  // The main window is shown only once the form is built over it.
   kit.window_clear(main);
-  kit.window_show(legend, 1);
+  kit.window_show(windows.legend, 1);
   show_entry_switches(program, main, 0, 0, kPreloadSwitch);
   show_entry_switches(program, main, 0, 60, kNoticeSwitch);
-  state.day_index = std::clamp(program.sel_day - 1, 0, static_cast<int>(store::day_count) - 1);
+  state.day_index = entry_day_index(program);
   state.jump_pending = 0;
 
   const store::PhysicalValues day =
@@ -200,9 +195,7 @@ void edit_date(PhysicalForm& state, WindowId legend) {
   for (int c = 0; c < kPhysicalFieldCount; ++c) update_physical_month(program, c);
 
   kit.cursor_off();
-  kit.window_clear(main);
-  kit.window_show(main, 0);
-  kit.window_show(legend, 0);
+  hide_date_windows(kit, windows);
 }
 
 }  // namespace
@@ -271,36 +264,13 @@ Key filter_physical_key(PhysicalForm& state, Form& form) {
 }
 
 void enter_physical_data(Program& program, int active_months, int drive) {
-  Kit& kit = program.kit;
-  FormSettings& settings = kit.form_settings();
-  settings.finish_keys[0] = keys::kF10;
-  settings.finish_keys[1] = keys::kF10;
-  settings.erase_key = keys::kF2;
-  program.record_override = 0;
-
-  if (select_entry_date(program, active_months, drive) == 1) return;
-
-  const WindowId before = kit.current_window();
-  const WindowId legend = kit.window_open(4, 80, kScreenColour, 0);
-  if (legend < 0) memory_error(program, 30, legend);
-  kit.window_move(legend, 21, 0);
-  for (int i = 0; i < static_cast<int>(kLegendLines.size()); ++i) {
-    show_key_legend(kit, legend, i, kLegendLines[at(i)]);
-  }
-  const WindowId main = kit.window_open(19, 78, kScreenColour, 0);
-  if (main < 0) memory_error(program, 31, main);
-  kit.window_move(main, 1, 1);
-  kit.window_set_border(main, kBorderColour, kDoubleBox);
-  ask_preload(program);
-
+  const std::optional<EntryWindows> windows =
+      open_entry_screen(program, active_months, drive, kWindows);
+  if (!windows) return;
   PhysicalForm state(program);
-  state.main_window = main;
-  do {
-    edit_date(state, legend);
-  } while (select_entry_date(program, active_months, drive) == 0);
-
-  kit.window_close(main, before);
-  kit.window_close(legend, before);
+  state.main_window = windows->main;
+  for_each_entry_date(program, active_months, drive, [&] { edit_date(state, *windows); });
+  close_entry_screen(program.kit, *windows);
 }
 
 }  // namespace norbix

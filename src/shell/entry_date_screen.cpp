@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/cp437.h"
 #include "platform/menu.h"
+#include "shell/error_box.h"
 #include "shell/main_menu.h"
 #include "store/images.h"
 
@@ -107,37 +107,10 @@ void show_saving(Program& program, WindowId window) {
 }
 
 void show_console_lines(Program& program, const std::string& lines) {
-  ScreenBuffer screen;
-  int row = 0;
-  int col = 0;
-  const auto new_line = [&] {
-    col = 0;
-    if (row + 1 < ScreenBuffer::kRows) {
-      ++row;
-      return;
-    }
-    for (int r = 1; r < ScreenBuffer::kRows; ++r) {
-      for (int c = 0; c < ScreenBuffer::kCols; ++c) screen.at(r - 1, c) = screen.at(r, c);
-    }
-    for (int c = 0; c < ScreenBuffer::kCols; ++c) screen.at(row, c) = Cell{};
-  };
-  for (const char ch : cp437::from_utf8(lines)) {
-    if (ch == '\n') {
-      new_line();
-      continue;
-    }
-    if (col == ScreenBuffer::kCols) new_line();
-    screen.at(row, col++) = Cell{static_cast<std::uint8_t>(ch), 0x07};
-  }
+  Console console(program.kit.terminal());
+  console.print(lines);
   program.deferred_stderr += lines + "\n";
-
-  Terminal& terminal = program.kit.terminal();
-  for (;;) {
-    terminal.present(screen, CursorState{true, row, col < ScreenBuffer::kCols ? col : 0});
-    const Key key = terminal.read_key();
-    // A resize or a resume: show the lines again and keep waiting.
-    if (key != keys::kRedraw && key != keys::kNone) return;
-  }
+  console.wait_key();
 }
 
 }  // namespace norbix::entry_date

@@ -8,55 +8,40 @@
 
 namespace norbix {
 
+void Console::print(const std::string& utf8) {
+  for (const char c : cp437::from_utf8(utf8)) {
+    if (c == '\n') {
+      new_line();
+      continue;
+    }
+    if (col_ == ScreenBuffer::kCols) new_line();
+    screen_.at(row_, col_) = Cell{static_cast<std::uint8_t>(c), 0x07};
+    ++col_;
+  }
+}
+
+void Console::wait_key() {
+  for (;;) {
+    terminal_.present(screen_, CursorState{true, row_, col_ < ScreenBuffer::kCols ? col_ : 0});
+    const Key k = terminal_.read_key();
+    // A resize or resume: show the console again and keep waiting.
+    if (k != keys::kRedraw && k != keys::kNone) return;
+  }
+}
+
+void Console::new_line() {
+  col_ = 0;
+  if (row_ + 1 < ScreenBuffer::kRows) {
+    ++row_;
+    return;
+  }
+  for (int r = 1; r < ScreenBuffer::kRows; ++r) {
+    for (int c = 0; c < ScreenBuffer::kCols; ++c) screen_.at(r - 1, c) = screen_.at(r, c);
+  }
+  for (int c = 0; c < ScreenBuffer::kCols; ++c) screen_.at(row_, c) = Cell{};
+}
+
 namespace {
-
-// A plain console on the terminal: text runs from the top left corner,
-// "\n" starts a new line, and the screen scrolls when it is full.  Used
-// when windows are not available, so it draws past the kit straight onto
-// the terminal.
-class Console {
- public:
-  explicit Console(Terminal& terminal) : terminal_(terminal) {}
-
-  void print(const std::string& utf8) {
-    for (const char c : cp437::from_utf8(utf8)) {
-      if (c == '\n') {
-        new_line();
-        continue;
-      }
-      if (col_ == ScreenBuffer::kCols) new_line();
-      screen_.at(row_, col_) = Cell{static_cast<std::uint8_t>(c), 0x07};
-      ++col_;
-    }
-  }
-
-  void wait_key() {
-    for (;;) {
-      terminal_.present(screen_, CursorState{true, row_, col_ < ScreenBuffer::kCols ? col_ : 0});
-      const Key k = terminal_.read_key();
-      // A resize or resume: show the console again and keep waiting.
-      if (k != keys::kRedraw && k != keys::kNone) return;
-    }
-  }
-
- private:
-  void new_line() {
-    col_ = 0;
-    if (row_ + 1 < ScreenBuffer::kRows) {
-      ++row_;
-      return;
-    }
-    for (int r = 1; r < ScreenBuffer::kRows; ++r) {
-      for (int c = 0; c < ScreenBuffer::kCols; ++c) screen_.at(r - 1, c) = screen_.at(r, c);
-    }
-    for (int c = 0; c < ScreenBuffer::kCols; ++c) screen_.at(row_, c) = Cell{};
-  }
-
-  Terminal& terminal_;
-  ScreenBuffer screen_;
-  int row_ = 0;
-  int col_ = 0;
-};
 
 std::string format_int(const char* fmt, long long value) {
   char line[64];

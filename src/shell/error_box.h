@@ -4,9 +4,35 @@
 #include <optional>
 #include <string>
 
+#include "platform/screen.h"
+#include "platform/terminal.h"
 #include "shell/program.h"
 
 namespace norbix {
+
+// A plain console on the terminal, for the moments when the windows may be
+// what failed: it draws past the kit, straight onto the terminal.  Text
+// runs from the top left corner of a cleared screen, "\n" starts a new
+// line, a full line goes on at the next, and the screen scrolls up when
+// its last line is full.
+class Console {
+ public:
+  explicit Console(Terminal& terminal) : terminal_(terminal) {}
+
+  // UTF-8 text, shown as its CP437 characters in light grey on black.
+  void print(const std::string& utf8);
+  // Shows the console, the cursor after the text, and waits for one key;
+  // a resize or a resume only shows it again.
+  void wait_key();
+
+ private:
+  void new_line();
+
+  Terminal& terminal_;
+  ScreenBuffer screen_;
+  int row_ = 0;
+  int col_ = 0;
+};
 
 // The window form of error_box; any other form value is the console form.
 inline constexpr int kErrorBoxWindow = 0;

@@ -3,163 +3,39 @@
 // sessions on two dates, and after a restart finds the values, the month
 // figures and the records in the files and on the screen.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "norbix_session.h"
 #include "store/images.h"
 #include "vterm_session.h"
 
 namespace norbix::e2e {
 namespace {
 
-class DataDir {
- public:
-  DataDir() {
-    char name[] = "/tmp/norbix-aerobic-e2e-XXXXXX";
-    if (::mkdtemp(name) != nullptr) path_ = name;
-  }
-  ~DataDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  DataDir(const DataDir&) = delete;
-  DataDir& operator=(const DataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-template <class Image>
-bool load(const std::filesystem::path& path, Image& image) {
-  const std::vector<std::uint8_t> bytes = read_file(path);
-  if (bytes.size() != image.bytes.size()) return false;
-  std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
-  return true;
-}
-
-SessionOptions norbix_on(const std::filesystem::path& data) {
-  SessionOptions o;
-  o.program = build_dir() + "/norbix";
-  o.env = {{"NORBIX_DATA_DIR", data.string()}};
-  return o;
-}
-
-#define WAIT_FOR(session, text)                                                   \
-  ASSERT_TRUE((session).wait_for_text(text)) << "waiting for: " << (text) << "\n" \
-                                             << (session).screen_text()
-
-// Cells (row, col) .. (row, col + n - 1) as UTF-8.
-std::string cells(VtermSession& s, int row, int col, int n) {
-  std::string out;
-  for (int c = col; c < col + n; ++c) out += s.cell(row, c).text;
-  return out;
-}
-
-void open_to_the_drive_choice(VtermSession& s) {
-  ASSERT_TRUE(s.started());
-  WAIT_FOR(s, "Welcome to");
-  s.type(" ");
-  WAIT_FOR(s, "**** A Few Basic Thoughts ****");
-  s.type(" ");
-  WAIT_FOR(s, "Data Drive Selection");
-  s.send_key(keys::kEnter);
-}
-
-// An empty data directory: OPEN NEW FILE, then CREATE DATA FILES with a
-// start date of 03/05/91 (active months DEC 90 .. MAR 91).
-void create_data_files(VtermSession& s) {
-  ASSERT_NO_FATAL_FAILURE(open_to_the_drive_choice(s));
-  WAIT_FOR(s, "Unable to open or find a file for reading.");
-  s.send_key(keys::kDown);
-  s.send_key(keys::kEnter);  // 2. OPEN NEW FILE
-  WAIT_FOR(s, "TODAY'S DATE:");
-  s.type("030591");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "PLEASE VERIFY THE DATE!");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "**** MAIN MENU. ****");
-  s.send_key(keys::kLeft);
-  s.send_key(keys::kUp);
-  WAIT_FOR(s, "3. CREATE DATA FILES");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "This installation procedure is used to create data files");
-  s.send_key(keys::kCtrlF10);
-  WAIT_FOR(s, "Date-of-Birth:");
-  for (const char* typed : {"ann", "b", "cook", "051060"}) {
-    s.type(typed);
-    s.send_key(keys::kEnter);
-  }
-  WAIT_FOR(s, "Start Date: 03/05/91");
-  s.send_key(keys::kF10);
-  WAIT_FOR(s, "To take the final step in creating new data files.");
-  s.send_key(keys::kCtrlF10);
-  EXPECT_EQ(s.wait_exit(), 111) << s.screen_text();
-}
-
-// From the welcome screen to the main menu with today's date 03/05/91.
-void start_to_main_menu(VtermSession& s) {
-  ASSERT_NO_FATAL_FAILURE(open_to_the_drive_choice(s));
-  WAIT_FOR(s, "TODAY'S DATE:");
-  s.type("030591");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "**** MAIN MENU. ****");
-}
-
 // SETUP / EXERCISE LISTS / 2. Select from Master: master exercises 1, 3, 5
 // and 7 become personal exercises 1..4.
 void take_four_from_the_master_list(VtermSession& s) {
-  s.send_key(keys::kRight);
-  s.send_key(keys::kRight);
-  WAIT_FOR(s, "EXERCISE LISTS");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "1. Maintain Existing Exercise Lists.");
-  s.type("2");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "NOTE: When selecting prenamed exercises");
-  s.send_key(keys::kEnter);  // Aerobic
-  WAIT_FOR(s, "MASTER LIST OF AEROBIC EXERCISES.");
-  for (const char* n : {"1", "", "2", "", "3", "", "4"}) {
-    s.type(n);
-    s.send_key(keys::kEnter);
-  }
-  s.send_key(keys::kF10);
-  WAIT_FOR(s, "1. Maintain Existing Exercise Lists.");
-  s.type("3");
-  s.send_key(keys::kEnter);  // -EXIT-
-  WAIT_FOR(s, "**** MAIN MENU. ****");
+  ASSERT_NO_FATAL_FAILURE(open_exercise_lists(s));
+  ASSERT_NO_FATAL_FAILURE(
+      select_from_master(s, MasterList::kAerobic, {"1", "", "2", "", "3", "", "4"}));
+  ASSERT_NO_FATAL_FAILURE(leave_exercise_lists(s));
 }
 
 // UPDATE RECORDS / 1. AEROBICS, `bars_left` bars left of where the bar
 // menu starts.
 void open_aerobics(VtermSession& s, int bars_left) {
-  for (int i = 0; i < bars_left; ++i) s.send_key(keys::kLeft);
-  WAIT_FOR(s, "1. AEROBICS");
-  s.send_key(keys::kEnter);
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, -bars_left, "1. AEROBICS"));
   WAIT_FOR(s, "Data Entry Date:");
 }
 
 // At the date screen: the date typed over the one shown.  The first date
 // of a visit asks PRELOAD DATA? first (answered NO).
 void choose_date(VtermSession& s, const char* date, bool first) {
-  s.type(date);
-  s.send_key(keys::kEnter);
-  if (first) {
-    WAIT_FOR(s, "PRELOAD DATA?");
-    s.type("n");
-  }
-  WAIT_FOR(s, "*** AEROBIC EXERCISE ***");
+  ASSERT_NO_FATAL_FAILURE(choose_entry_date(s, date, "*** AEROBIC EXERCISE ***", first));
 }
 
 // Enter through a row: a text per column, "" leaves the column as it is.
@@ -168,21 +44,6 @@ void type_row(VtermSession& s, const std::vector<const char*>& columns) {
     s.type(typed);
     s.send_key(keys::kEnter);
   }
-}
-
-// At the date screen: Esc, Enter on the box, then EXIT from the menu.
-void save_and_exit(VtermSession& s) {
-  WAIT_FOR(s, "Data Entry Date:");
-  s.send_key(keys::kEsc);
-  WAIT_FOR(s, "Press  ENTER  to Exit and Save the Data Entered!");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "**** MAIN MENU. ****");
-  s.send_key(keys::kLeft);  // EXIT/MISC, from UPDATE RECORDS
-  WAIT_FOR(s, "1. EXIT");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "Are yoy sure you want to exit?");
-  s.send_key(keys::kCtrlF10);
-  EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
 }
 
 struct Day {
@@ -209,9 +70,9 @@ std::ostream& operator<<(std::ostream& os, const Figures& f) {
 }
 
 TEST(AerobicE2eTest, AWeekOfSessionsIsThereAfterARestart) {
-  DataDir data;
+  DataDir data("aerobic-e2e");
   ASSERT_FALSE(data.path().empty());
-  const std::vector<std::uint8_t> famlist = read_file(build_dir() + "/famlist.dat");
+  const std::vector<std::uint8_t> famlist = read_file_bytes(build_dir() + "/famlist.dat");
   ASSERT_EQ(famlist.size(), store::famlist_size) << "famlist.dat beside the program";
   store::AerobicMasterList master_list;
   std::copy(famlist.begin(), famlist.end(), master_list.bytes.begin());
@@ -223,12 +84,19 @@ TEST(AerobicE2eTest, AWeekOfSessionsIsThereAfterARestart) {
   ASSERT_EQ(store::master_list_entry(master_list, 6).name(), "RUNNING");
 
   {
-    VtermSession s(norbix_on(data.path()));
-    ASSERT_NO_FATAL_FAILURE(create_data_files(s));
+    VtermSession s = start_norbix(data.path());
+    ASSERT_NO_FATAL_FAILURE(create_data_files_on_screen(s, {.today = "030591",
+                                                            .first = "ann",
+                                                            .middle = "b",
+                                                            .last = "cook",
+                                                            .birth = "051060",
+                                                            .start = "",
+                                                            .start_shown = "03/05/91",
+                                                            .first_shown = "ANN"}));
   }
   {
-    VtermSession s(norbix_on(data.path()));
-    ASSERT_NO_FATAL_FAILURE(start_to_main_menu(s));
+    VtermSession s = start_norbix(data.path());
+    ASSERT_NO_FATAL_FAILURE(to_main_menu(s));
     ASSERT_NO_FATAL_FAILURE(take_four_from_the_master_list(s));
     ASSERT_NO_FATAL_FAILURE(open_aerobics(s, 2));  // the menu starts on SETUP
 
@@ -261,8 +129,8 @@ TEST(AerobicE2eTest, AWeekOfSessionsIsThereAfterARestart) {
   // The files.
   store::MasterImage master;
   store::MonthlyImage march;
-  ASSERT_TRUE(load(data.path() / "fty.dat", master));
-  ASSERT_TRUE(load(data.path() / "f1.dat", march));  // the newest month, MAR 91
+  ASSERT_TRUE(load_image(data.path() / "fty.dat", master));
+  ASSERT_TRUE(load_image(data.path() / "f1.dat", march));  // the newest month, MAR 91
   ASSERT_EQ(store::master_fields(master).monthly_file_name(0), "f1.dat");
   EXPECT_EQ(store::master_fields(master).last_saved_date(), "03/06/91");
   auto on = [&](int day, int r) {
@@ -314,8 +182,8 @@ TEST(AerobicE2eTest, AWeekOfSessionsIsThereAfterARestart) {
 
   // After a restart: Wednesday on the screen, and the F8 window of WALKING.
   {
-    VtermSession s(norbix_on(data.path()));
-    ASSERT_NO_FATAL_FAILURE(start_to_main_menu(s));
+    VtermSession s = start_norbix(data.path());
+    ASSERT_NO_FATAL_FAILURE(to_main_menu(s));
     ASSERT_NO_FATAL_FAILURE(open_aerobics(s, 0));
     ASSERT_NO_FATAL_FAILURE(choose_date(s, "030691", true));
     EXPECT_EQ(cells(s, 1, 61, 18), "HI/LO Notice -ON- ");
@@ -358,7 +226,7 @@ TEST(AerobicE2eTest, AWeekOfSessionsIsThereAfterARestart) {
   }
   // Looking changed nothing but the date last saved.
   store::MonthlyImage march_again;
-  ASSERT_TRUE(load(data.path() / "f1.dat", march_again));
+  ASSERT_TRUE(load_image(data.path() / "f1.dat", march_again));
   EXPECT_EQ(march_again.bytes, march.bytes);
 }
 

@@ -2,15 +2,15 @@
 // through the screen is in fty.dat, and on the screen again after a
 // restart.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "norbix_session.h"
 #include "store/create.h"
 #include "store/images.h"
 #include "store/layout.h"
@@ -19,37 +19,9 @@
 namespace norbix::e2e {
 namespace {
 
-class DataDir {
- public:
-  DataDir() {
-    char name[] = "/tmp/norbix-charts-e2e-XXXXXX";
-    if (::mkdtemp(name) != nullptr) path_ = name;
-  }
-  ~DataDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  DataDir(const DataDir&) = delete;
-  DataDir& operator=(const DataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::filesystem::path& path, const std::uint8_t* bytes, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-}
-
 // New data files for a start date of 03/05/91, with a personal aerobic
 // list of two exercises.
-bool create_data_files(const std::filesystem::path& dir) {
+bool create_data_files_with_two_exercises(const std::filesystem::path& dir) {
   auto image = store::create_master_image({"ANN", "B", "COOK", "01/02/60", "03/05/91"});
   if (!image) return false;
   const char* names[] = {"BRISK WALK", "HILL RUNNING"};
@@ -59,41 +31,12 @@ bool create_data_files(const std::filesystem::path& dir) {
     e.set_personal_no(static_cast<std::uint16_t>(r + 1));
     e.set_name(names[r]);
   }
-  write_file(dir / "fty.dat", image->bytes.data(), image->bytes.size());
-  const store::MonthlyImage month;
-  for (const char* name : {"f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
-    write_file(dir / name, month.bytes.data(), month.bytes.size());
-  }
-  return true;
-}
-
-SessionOptions norbix_on(const std::filesystem::path& data) {
-  SessionOptions o;
-  o.program = build_dir() + "/norbix";
-  o.env = {{"NORBIX_DATA_DIR", data.string()}};
-  return o;
-}
-
-void start_to_main_menu(VtermSession& s) {
-  ASSERT_TRUE(s.started());
-  ASSERT_TRUE(s.wait_for_text("Press any key to continue.")) << s.screen_text();
-  s.type(" ");
-  ASSERT_TRUE(s.wait_for_text("A Few Basic Thoughts")) << s.screen_text();
-  s.type(" ");
-  ASSERT_TRUE(s.wait_for_text("Data Drive Selection")) << s.screen_text();
-  s.send_key(keys::kEnter);
-  ASSERT_TRUE(s.wait_for_text("TODAY'S DATE:")) << s.screen_text();
-  s.type("030591");
-  s.send_key(keys::kEnter);
-  ASSERT_TRUE(s.wait_for_text("MAIN MENU.")) << s.screen_text();
+  return write_data_files(dir, *image);
 }
 
 // DATA ANALYSIS / 2. SELECT CHARTS/GRAPHS, then chart number `n`.
 void open_chart(VtermSession& s, const char* n) {
-  s.send_key(keys::kRight);
-  ASSERT_TRUE(s.wait_for_text("2. SELECT CHARTS/GRAPHS")) << s.screen_text();
-  s.send_key(keys::kDown);
-  s.send_key(keys::kEnter);
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 1, "2. SELECT CHARTS/GRAPHS", 1));
   ASSERT_TRUE(s.wait_for_text_at(1, 30, " SELECT CHARTS/GRAPHS ")) << s.screen_text();
   s.type(n);
   s.send_key(keys::kEnter);
@@ -103,20 +46,7 @@ void open_chart(VtermSession& s, const char* n) {
 // confirmed with Ctrl-F10.
 void leave_program(VtermSession& s) {
   ASSERT_TRUE(s.wait_for_text("MAIN MENU.")) << s.screen_text();
-  s.send_key(keys::kRight);
-  s.send_key(keys::kRight);
-  ASSERT_TRUE(s.wait_for_text("1. EXIT")) << s.screen_text();
-  s.send_key(keys::kEnter);
-  ASSERT_TRUE(s.wait_for_text("Are yoy sure you want to exit?")) << s.screen_text();
-  s.send_key(keys::kCtrlF10);
-  EXPECT_EQ(s.wait_exit(), 0);
-}
-
-// Cells (row, col) .. (row, col + n - 1) as UTF-8.
-std::string cells(VtermSession& s, int row, int col, int n) {
-  std::string out;
-  for (int c = col; c < col + n; ++c) out += s.cell(row, c).text;
-  return out;
+  ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(s, 2));
 }
 
 void press(VtermSession& s, std::initializer_list<Key> ks) {
@@ -133,13 +63,13 @@ std::array<int, 8> slot_bytes(const std::vector<std::uint8_t>& fty, int chart, i
 }
 
 TEST(ChartSetupE2eTest, AChartDefinedOnTheScreenSurvivesARestart) {
-  DataDir data;
+  DataDir data("charts-e2e");
   ASSERT_FALSE(data.path().empty());
-  ASSERT_TRUE(create_data_files(data.path()));
+  ASSERT_TRUE(create_data_files_with_two_exercises(data.path()));
 
   {
-    VtermSession s(norbix_on(data.path()));
-    ASSERT_NO_FATAL_FAILURE(start_to_main_menu(s));
+    VtermSession s = start_norbix(data.path());
+    ASSERT_NO_FATAL_FAILURE(to_main_menu(s));
     ASSERT_NO_FATAL_FAILURE(open_chart(s, "3"));
     ASSERT_TRUE(s.wait_for_text_at(5, 9, "   3 ")) << s.screen_text();
 
@@ -175,7 +105,7 @@ TEST(ChartSetupE2eTest, AChartDefinedOnTheScreenSurvivesARestart) {
     ASSERT_NO_FATAL_FAILURE(leave_program(s));
   }
 
-  const std::vector<std::uint8_t> fty = read_file(data.path() / "fty.dat");
+  const std::vector<std::uint8_t> fty = read_file_bytes(data.path() / "fty.dat");
   ASSERT_EQ(fty.size(), store::tysize);
   // level, item, subcategory, high decade, low decade, high step, low step
   EXPECT_EQ(slot_bytes(fty, 3, 0), (std::array<int, 8>{1, 6, 0, 0, 0, 0, 0, 0}));
@@ -184,8 +114,8 @@ TEST(ChartSetupE2eTest, AChartDefinedOnTheScreenSurvivesARestart) {
   EXPECT_EQ(slot_bytes(fty, 2, 0), (std::array<int, 8>{}));
 
   {
-    VtermSession s(norbix_on(data.path()));
-    ASSERT_NO_FATAL_FAILURE(start_to_main_menu(s));
+    VtermSession s = start_norbix(data.path());
+    ASSERT_NO_FATAL_FAILURE(to_main_menu(s));
     ASSERT_NO_FATAL_FAILURE(open_chart(s, "3"));
     ASSERT_TRUE(s.wait_for_text_at(5, 9, "   3 ")) << s.screen_text();
     EXPECT_EQ(cells(s, 4, 23, 39), "A. Waist/Ab                            ");

@@ -3,133 +3,27 @@
 // accepted; after a restart the values, the records and the month average
 // are in the files and in the F8 window.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <cstdint>
 #include <vector>
 
-#include "store/create.h"
+#include "norbix_session.h"
 #include "store/images.h"
 #include "vterm_session.h"
 
 namespace norbix::e2e {
 namespace {
 
-class DataDir {
- public:
-  DataDir() {
-    char name[] = "/tmp/norbix-physical-e2e-XXXXXX";
-    if (::mkdtemp(name) != nullptr) path_ = name;
-  }
-  ~DataDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  DataDir(const DataDir&) = delete;
-  DataDir& operator=(const DataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const std::filesystem::path& path, const std::uint8_t* bytes, std::size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
-}
-
-template <class Image>
-bool load(const std::filesystem::path& path, Image& image) {
-  const std::vector<std::uint8_t> bytes = read_file(path);
-  if (bytes.size() != image.bytes.size()) return false;
-  std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
-  return true;
-}
-
-// The data files as CREATE DATA FILES leaves them for a start date of
-// 03/05/91: the active months are DEC 90 .. MAR 91, MAR 91 in f1.dat.
-bool create_data_files(const std::filesystem::path& dir) {
-  const auto image = store::create_master_image({"ANN", "B", "COOK", "05/10/60", "03/05/91"});
-  if (!image) return false;
-  write_file(dir / "fty.dat", image->bytes.data(), image->bytes.size());
-  const store::MonthlyImage month;
-  for (const char* name : {"f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
-    write_file(dir / name, month.bytes.data(), month.bytes.size());
-  }
-  return true;
-}
-
-SessionOptions norbix_on(const std::filesystem::path& data) {
-  SessionOptions o;
-  o.program = build_dir() + "/norbix";
-  o.env = {{"NORBIX_DATA_DIR", data.string()}};
-  return o;
-}
-
-#define WAIT_FOR(session, text)                                                   \
-  ASSERT_TRUE((session).wait_for_text(text)) << "waiting for: " << (text) << "\n" \
-                                             << (session).screen_text()
-
-// From the welcome screen to the main menu with today's date 03/05/91.
-void start_to_main_menu(VtermSession& s) {
-  ASSERT_TRUE(s.started());
-  WAIT_FOR(s, "Welcome to");
-  s.type(" ");
-  WAIT_FOR(s, "**** A Few Basic Thoughts ****");
-  s.type(" ");
-  WAIT_FOR(s, "Data Drive Selection");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "TODAY'S DATE:");
-  s.type("030591");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "**** MAIN MENU. ****");
-}
-
 // UPDATE RECORDS / 3. PHYSICAL MEASUREMENTS, then `date` on the date
 // screen and NO to PRELOAD DATA?.
 void open_physical_data(VtermSession& s, const char* date) {
-  WAIT_FOR(s, "3. PHYSICAL MEASUREMENTS");
-  s.send_key(keys::kDown);
-  s.send_key(keys::kDown);
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "Data Entry Date:");
-  s.type(date);
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "PRELOAD DATA?");
-  s.type("n");
-  WAIT_FOR(s, "*** PHYSICAL DATA ***");
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "3. PHYSICAL MEASUREMENTS", 2));
+  ASSERT_NO_FATAL_FAILURE(choose_entry_date(s, date, "*** PHYSICAL DATA ***", true));
 }
 
 // Another date of the same visit (no preload question).
 void next_date(VtermSession& s, const char* date) {
-  WAIT_FOR(s, "Data Entry Date:");
-  s.type(date);
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "*** PHYSICAL DATA ***");
-}
-
-// At the date screen: Esc, Enter on the box, then EXIT from the menu.
-void save_and_exit(VtermSession& s) {
-  WAIT_FOR(s, "Data Entry Date:");
-  s.send_key(keys::kEsc);
-  WAIT_FOR(s, "Press  ENTER  to Exit and Save the Data Entered!");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "**** MAIN MENU. ****");
-  s.send_key(keys::kLeft);  // EXIT/MISC, from UPDATE RECORDS
-  WAIT_FOR(s, "1. EXIT");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "Are yoy sure you want to exit?");
-  s.send_key(keys::kCtrlF10);
-  EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
+  ASSERT_NO_FATAL_FAILURE(choose_entry_date(s, date, "*** PHYSICAL DATA ***", false));
 }
 
 void type_field(VtermSession& s, const char* typed) {
@@ -140,13 +34,13 @@ void type_field(VtermSession& s, const char* typed) {
 constexpr int kWeight = 0, kBodyFat = 1, kNeck = 2, kShoulders = 3, kChest = 4;
 
 TEST(PhysicalE2eTest, TwoDatesANoticeAndARestart) {
-  DataDir data;
+  DataDir data("physical-e2e");
   ASSERT_FALSE(data.path().empty());
-  ASSERT_TRUE(create_data_files(data.path()));
+  ASSERT_TRUE(create_data_files(data.path(), {"ANN", "B", "COOK", "05/10/60", "03/05/91"}));
 
   {
-    VtermSession s(norbix_on(data.path()));
-    ASSERT_NO_FATAL_FAILURE(start_to_main_menu(s));
+    VtermSession s = start_norbix(data.path());
+    ASSERT_NO_FATAL_FAILURE(to_main_menu(s));
     ASSERT_NO_FATAL_FAILURE(open_physical_data(s, "031091"));
     for (const char* typed : {"150", "20", "15.5", "45", "40.0"}) type_field(s, typed);
     // Shoulders typed as a whole number: "45  ." is 45.0 inches.
@@ -178,8 +72,8 @@ TEST(PhysicalE2eTest, TwoDatesANoticeAndARestart) {
 
   store::MasterImage master;
   store::MonthlyImage march;
-  ASSERT_TRUE(load(data.path() / "fty.dat", master));
-  ASSERT_TRUE(load(data.path() / "f1.dat", march));
+  ASSERT_TRUE(load_image(data.path() / "fty.dat", master));
+  ASSERT_TRUE(load_image(data.path() / "f1.dat", march));
   const auto day = [&](int d, int c) {
     return store::day_record(march, static_cast<std::size_t>(d - 1))
         .physical(static_cast<std::size_t>(c));
@@ -209,8 +103,8 @@ TEST(PhysicalE2eTest, TwoDatesANoticeAndARestart) {
   EXPECT_EQ(day(10, 5), 0);  // a field only passed over
 
   {
-    VtermSession s(norbix_on(data.path()));
-    ASSERT_NO_FATAL_FAILURE(start_to_main_menu(s));
+    VtermSession s = start_norbix(data.path());
+    ASSERT_NO_FATAL_FAILURE(to_main_menu(s));
     ASSERT_NO_FATAL_FAILURE(open_physical_data(s, "031191"));
     EXPECT_TRUE(s.wait_for_text_at(4, 8, "Weight(lbs)  155")) << s.screen_text();
     EXPECT_TRUE(s.wait_for_text_at(8, 8, "Bust/Chest  41.0")) << s.screen_text();

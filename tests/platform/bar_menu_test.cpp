@@ -3,30 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "menu_fixture.h"
 #include "platform/menu.h"
-#include "platform/terminal_headless.h"
 
 namespace norbix {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines rows_of(const ScreenBuffer& s, int first, int last, int col, int len) {
-  Lines out;
-  for (int r = first; r <= last; ++r) out.push_back(s.row_text(r, col, len));
-  return out;
-}
-
 // The program's main menu: bar at row 12, column 10, colours 3 and 11, over
 // the main window.
-class BarMenuTest : public ::testing::Test {
+class BarMenuTest : public MenuFixture {
  protected:
   void SetUp() override {
-    main_ = kit.window_open(23, 78, 1, 1);
-    kit.window_move(main_, 1, 1);
-    kit.window_set_border(main_, 13, kDoubleBox);
-    for (int r = 0; r < 23; ++r) kit.printf_at(main_, r, 0, "%02d: main menu help text", r);
-    kit.window_show(main_, 1);
+    open_main_window("%02d: main menu help text");
 
     menu.row = 12;
     menu.col = 10;
@@ -42,9 +30,6 @@ class BarMenuTest : public ::testing::Test {
     };
   }
 
-  HeadlessTerminal term;
-  Kit kit{term, false};
-  WindowId main_ = -1;
   BarMenuOptions menu;
 };
 

@@ -3,30 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "menu_fixture.h"
 #include "platform/menu.h"
-#include "platform/terminal_headless.h"
 
 namespace norbix {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines rows_of(const ScreenBuffer& s, int first, int last, int col, int len) {
-  Lines out;
-  for (int r = first; r <= last; ++r) out.push_back(s.row_text(r, col, len));
-  return out;
-}
-
 // A screen under the pop-up, as the program has it: the main window,
 // current, with text and the cursor on.
-class PopupMenuTest : public ::testing::Test {
+class PopupMenuTest : public MenuFixture {
  protected:
   void SetUp() override {
-    main_ = kit.window_open(23, 78, 1, 1);
-    kit.window_move(main_, 1, 1);
-    kit.window_set_border(main_, 13, kDoubleBox);
-    for (int r = 0; r < 23; ++r) kit.printf_at(main_, r, 0, "main window text, row %02d", r);
-    kit.window_show(main_, 1);
+    open_main_window("main window text, row %02d");
     kit.cursor_at(main_, 4, 10);
     kit.cursor_on();
   }
@@ -63,10 +51,6 @@ class PopupMenuTest : public ::testing::Test {
     o.items = {{" Apple", ""}, {"Banana", ""}, {"apricot", ""}, {"Cherry", ""}, {"2. Date", ""}};
     return o;
   }
-
-  HeadlessTerminal term;
-  Kit kit{term, false};
-  WindowId main_ = -1;
 };
 
 TEST_F(PopupMenuTest, DrivePopupStaysOnScreenWithTitleMessageAndHelp) {

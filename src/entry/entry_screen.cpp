@@ -1,0 +1,88 @@
+#include "entry/entry_screen.h"
+
+#include <algorithm>
+
+#include "entry/preload.h"
+#include "platform/screen.h"
+#include "shell/entry_date.h"
+#include "shell/error_box.h"
+#include "shell/key_legend.h"
+#include "store/layout.h"
+
+namespace norbix {
+
+namespace {
+
+constexpr int kScreenColour = 1;
+constexpr int kBorderColour = 13;
+
+}  // namespace
+
+void set_form_colours(Kit& kit, const std::array<int, 4>& colours) {
+  std::copy(colours.begin(), colours.end(), kit.form_settings().colours);
+}
+
+void entry_memory_error(Program& program, int code, WindowId result) {
+  error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", code, 1,
+            static_cast<unsigned>(result));
+  end_program(program);
+}
+
+std::optional<EntryWindows> open_entry_screen(Program& program, int active_months, int drive,
+                                              const EntryWindowsOptions& options) {
+  Kit& kit = program.kit;
+  FormSettings& settings = kit.form_settings();
+  settings.finish_keys[0] = keys::kF10;
+  settings.finish_keys[1] = keys::kF10;
+  settings.erase_key = keys::kF2;
+  program.record_override = 0;
+
+  if (select_entry_date(program, active_months, drive) == 1) return std::nullopt;
+
+  EntryWindows w;
+  w.before = kit.current_window();
+  const int legend_rows = static_cast<int>(options.legend_lines.size());
+  w.legend = kit.window_open(legend_rows, 80, kScreenColour, 0);
+  if (w.legend < 0) entry_memory_error(program, options.legend_error, w.legend);
+  kit.window_move(w.legend, ScreenBuffer::kRows - legend_rows, 0);
+  for (int i = 0; i < legend_rows; ++i) {
+    show_key_legend(kit, w.legend, i, options.legend_lines[static_cast<std::size_t>(i)]);
+  }
+  w.main = kit.window_open(options.main_rows, 78, kScreenColour, 0);
+  if (w.main < 0) entry_memory_error(program, options.main_error, w.main);
+  kit.window_move(w.main, 1, 1);
+  kit.window_set_border(w.main, kBorderColour, kDoubleBox);
+  ask_preload(program);
+  return w;
+}
+
+void show_date_windows(Program& program, const EntryWindows& windows) {
+  show_entry_switches(program, windows.main, 0, 0, kPreloadSwitch);
+  show_entry_switches(program, windows.main, 0, 60, kNoticeSwitch);
+  program.kit.window_show(windows.legend, 1);
+  program.kit.window_show(windows.main, 1);
+}
+
+void hide_date_windows(Kit& kit, const EntryWindows& windows) {
+  kit.window_clear(windows.main);
+  kit.window_show(windows.legend, 0);
+  kit.window_show(windows.main, 0);
+}
+
+int entry_day_index(const Program& program) {
+  return std::clamp(program.sel_day - 1, 0, static_cast<int>(store::day_count) - 1);
+}
+
+void for_each_entry_date(Program& program, int active_months, int drive,
+                         const std::function<void()>& enter_date) {
+  do {
+    enter_date();
+  } while (select_entry_date(program, active_months, drive) == 0);
+}
+
+void close_entry_screen(Kit& kit, const EntryWindows& windows) {
+  kit.window_close(windows.main, windows.before);
+  kit.window_close(windows.legend, windows.before);
+}
+
+}  // namespace norbix
