@@ -66,15 +66,15 @@ int bar_menu_run(Kit& kit, const BarMenuOptions& options) {
     // has none.
     std::unique_ptr<MenuBox> pull_down;
     if (!items.empty()) {
-      MenuBoxSpec spec;
-      spec.row = row + 1;
-      spec.col = col + layout.starts[b];
-      spec.colour = options.colour;
-      spec.highlight = options.highlight;
-      spec.box = kSingleBox;
-      spec.keep_free_row = row;
-      spec.items = &items;
-      pull_down = std::make_unique<MenuBox>(kit, spec);
+      MenuBoxOptions box_options;
+      box_options.row = row + 1;
+      box_options.col = col + layout.starts[b];
+      box_options.colour = options.colour;
+      box_options.highlight = options.highlight;
+      box_options.box = kSingleBox;
+      box_options.keep_free_row = row;
+      box_options.items = &items;
+      pull_down = std::make_unique<MenuBox>(kit, box_options);
       if (pull_down->status() < 0) return pull_down->status();
     }
 

@@ -58,8 +58,8 @@ bool step_item(Key key, int count, int& index) {
   return false;
 }
 
-MenuBox::MenuBox(Kit& kit, const MenuBoxSpec& spec) : kit_(kit), spec_(spec) {
-  const std::vector<MenuItem>& items = *spec_.items;
+MenuBox::MenuBox(Kit& kit, const MenuBoxOptions& box_options) : kit_(kit), options_(box_options) {
+  const std::vector<MenuItem>& items = *options_.items;
   bool any_help = false;
   int width = 1;
   // One blank either side of every text.
@@ -68,47 +68,47 @@ MenuBox::MenuBox(Kit& kit, const MenuBoxSpec& spec) : kit_(kit), spec_(spec) {
     width = std::max(width, text_width(item.help) + 2);
     any_help = any_help || !item.help.empty();
   }
-  width = std::max(width, text_width(spec_.title) + 2);
-  width = std::max(width, text_width(spec_.message) + 2);
+  width = std::max(width, text_width(options_.title) + 2);
+  width = std::max(width, text_width(options_.message) + 2);
   width_ = std::min(width, kMaxInside);
 
   int rows = 0;
-  if (!spec_.title.empty()) ++rows;
+  if (!options_.title.empty()) ++rows;
   first_item_row_ = rows;
   rows += static_cast<int>(items.size());
   int rule_row = -1;
-  if (any_help || !spec_.message.empty()) {
+  if (any_help || !options_.message.empty()) {
     rule_row = rows++;
-    if (!spec_.message.empty()) message_row_ = rows++;
+    if (!options_.message.empty()) message_row_ = rows++;
     if (any_help) help_row_ = rows++;
   }
 
-  window_ = kit_.window_open(rows, width_, spec_.colour, 0);
+  window_ = kit_.window_open(rows, width_, options_.colour, 0);
   if (window_ < 0) return;
 
   // Keep the whole box, border included, on the screen.
   const int height = rows + 2;
-  int wanted_top = spec_.row;
-  if (spec_.keep_free_row >= 0 && wanted_top + height > ScreenBuffer::kRows &&
-      spec_.keep_free_row - height >= 0) {
-    wanted_top = spec_.keep_free_row - height;
+  int wanted_top = options_.row;
+  if (options_.keep_free_row >= 0 && wanted_top + height > ScreenBuffer::kRows &&
+      options_.keep_free_row - height >= 0) {
+    wanted_top = options_.keep_free_row - height;
   }
   const int top = std::clamp(wanted_top, 0, std::max(0, ScreenBuffer::kRows - height));
-  const int left = std::clamp(spec_.col, 0, std::max(0, ScreenBuffer::kCols - (width_ + 2)));
+  const int left = std::clamp(options_.col, 0, std::max(0, ScreenBuffer::kCols - (width_ + 2)));
   kit_.window_move(window_, top + 1, left + 1);
-  kit_.window_set_border(window_, spec_.colour, spec_.box);
+  kit_.window_set_border(window_, options_.colour, options_.box);
 
-  if (!spec_.title.empty()) {
-    const int pad = std::max(0, (width_ - text_width(spec_.title)) / 2);
-    kit_.print_at(window_, 0, pad, spec_.title);
+  if (!options_.title.empty()) {
+    const int pad = std::max(0, (width_ - text_width(options_.title)) / 2);
+    kit_.print_at(window_, 0, pad, options_.title);
   }
-  for (int i = 0; i < static_cast<int>(items.size()); ++i) draw_row(i, spec_.colour);
+  for (int i = 0; i < static_cast<int>(items.size()); ++i) draw_row(i, options_.colour);
   if (rule_row >= 0) {
     std::string line;
     for (int c = 0; c < width_; ++c) line += "─";
     kit_.print_at(window_, rule_row, 0, line);
   }
-  if (message_row_ >= 0) kit_.print_at(window_, message_row_, 1, spec_.message);
+  if (message_row_ >= 0) kit_.print_at(window_, message_row_, 1, options_.message);
   kit_.window_show(window_, 1);
 }
 
@@ -120,20 +120,20 @@ void MenuBox::draw_row(int index, int colour) {
   const int row = first_item_row_ + index;
   kit_.print_at_attr(window_, row, 0, colour, std::string(static_cast<std::size_t>(width_), ' '));
   kit_.print_at_attr(window_, row, 1, colour,
-                     (*spec_.items)[static_cast<std::size_t>(index)].label);
+                     (*options_.items)[static_cast<std::size_t>(index)].label);
 }
 
 void MenuBox::highlight(int index) {
   if (window_ < 0) return;
-  const int n = static_cast<int>(spec_.items->size());
+  const int n = static_cast<int>(options_.items->size());
   if (index < 0 || index >= n) return;
   if (current_ >= 0 && current_ != index)
-    kit_.area_set_attr(window_, first_item_row_ + current_, 0, -1, spec_.colour);
+    kit_.area_set_attr(window_, first_item_row_ + current_, 0, -1, options_.colour);
   current_ = index;
-  kit_.area_set_attr(window_, first_item_row_ + index, 0, -1, spec_.highlight);
+  kit_.area_set_attr(window_, first_item_row_ + index, 0, -1, options_.highlight);
   if (help_row_ >= 0) {
     kit_.print_at(window_, help_row_, 0, std::string(static_cast<std::size_t>(width_), ' '));
-    kit_.print_at(window_, help_row_, 1, (*spec_.items)[static_cast<std::size_t>(index)].help);
+    kit_.print_at(window_, help_row_, 1, (*options_.items)[static_cast<std::size_t>(index)].help);
   }
 }
 

@@ -21,7 +21,7 @@ int next_item_starting_with(const std::vector<MenuItem>& items, int from, Key ke
 // `index` alone.  Returns true when the key was one of the two.
 bool step_item(Key key, int count, int& index);
 
-struct MenuBoxSpec {
+struct MenuBoxOptions {
   int row = 0;  // wanted screen position of the border's top left corner
   int col = 0;
   int colour = 1;
@@ -43,7 +43,7 @@ struct MenuBoxSpec {
 // caller's job (MenuState).
 class MenuBox {
  public:
-  MenuBox(Kit& kit, const MenuBoxSpec& spec);
+  MenuBox(Kit& kit, const MenuBoxOptions& box_options);
   ~MenuBox();
   MenuBox(const MenuBox&) = delete;
   MenuBox& operator=(const MenuBox&) = delete;
@@ -58,7 +58,7 @@ class MenuBox {
   void draw_row(int index, int colour);
 
   Kit& kit_;
-  MenuBoxSpec spec_;
+  MenuBoxOptions options_;
   WindowId window_ = -1;
   int width_ = 0;
   int first_item_row_ = 0;

@@ -12,15 +12,15 @@ int popup_menu_run(Kit& kit, const PopupOptions& options) {
 
   // Declared first, so it is undone last, after the box has closed.
   const MenuState state(kit);
-  MenuBoxSpec spec;
-  spec.row = options.row;
-  spec.col = options.col;
-  spec.colour = options.colour;
-  spec.highlight = options.highlight;
-  spec.title = options.title;
-  spec.message = options.message;
-  spec.items = &options.items;
-  MenuBox box(kit, spec);
+  MenuBoxOptions box_options;
+  box_options.row = options.row;
+  box_options.col = options.col;
+  box_options.colour = options.colour;
+  box_options.highlight = options.highlight;
+  box_options.title = options.title;
+  box_options.message = options.message;
+  box_options.items = &options.items;
+  MenuBox box(kit, box_options);
   if (box.status() < 0) return box.status();
 
   int current = std::clamp(options.start_item - 1, 0, n - 1);
