@@ -1,0 +1,41 @@
+// Checking the data files of a directory: everything the program relies on
+// that the files could get wrong, told in plain sentences.
+//
+// What is checked:
+//  - each of the seven files is there and has its size (fty.dat 50550,
+//    f1.dat .. f4.dat 60264, famlist.dat 3200, fbmlist.dat 3000);
+//  - the monthly file names of the four newest months are four different
+//    names of "f1.dat" .. "f4.dat";
+//  - every month summary's header (month, year, name, days) is a real
+//    month, the four newest have one, and each follows the one after it as
+//    the calendar month before it; current_month/current_year name the
+//    newest;
+//  - the month summaries of the four newest months say what the program
+//    would work out from their daily values (physical averages, aerobic
+//    days, totals and averages, bodybuilding summaries), each day's
+//    bodybuilding totals agree with its six sets, and no day past a month's
+//    end holds values;
+//  - the chart definitions and the exercise lists hold only bytes the
+//    program can have written (levels, items, subcategories, scale limits;
+//    personal numbers, order, names).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tool/data_set.h"
+
+namespace norbix::tool {
+
+struct CheckResult {
+  // One sentence per problem; where one kind of problem is found many times
+  // in one place, the first few are told and a last sentence counts the
+  // rest.
+  std::vector<std::string> sentences;
+  int problems = 0;  // all problems found, those counted only included
+  bool sound() const { return problems == 0; }
+};
+
+CheckResult check_data_set(const DataSet& data);
+
+}  // namespace norbix::tool

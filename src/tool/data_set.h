@@ -1,0 +1,64 @@
+// The data files of one data directory, read into their images for the
+// tool.  Reading only: nothing here writes a file.
+//
+// Every file is read whole, up to its image's size; a shorter file fills
+// only the front of its image (the rest stays zero), a longer one gives its
+// first bytes.  What was found (present, size, why it could not be read) is
+// kept beside each image, so that the check can tell the user and export
+// can leave out what is not there.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "store/images.h"
+
+namespace norbix::tool {
+
+struct FileFound {
+  std::string name;            // "fty.dat", "f1.dat", ...
+  std::filesystem::path path;  // where it was looked for (or found)
+  bool present = false;        // a regular file that could be opened
+  std::uintmax_t size = 0;     // its size in bytes, when present
+  std::string error;           // why it is not present ("" when it is)
+};
+
+inline constexpr std::size_t kMonthlyFiles = 4;  // f1.dat .. f4.dat
+
+struct DataSet {
+  std::filesystem::path dir;
+
+  store::MasterImage pty;
+  FileFound master;
+
+  // monthly[i] holds file "f<i+1>.dat"; which month that is, the master
+  // file says (monthly_file_names).
+  std::array<store::MonthlyImage, kMonthlyFiles> monthly;
+  std::array<FileFound, kMonthlyFiles> monthly_files;
+
+  store::AerobicMasterList famlist;
+  FileFound famlist_file;
+  store::BodybuildingMasterList fbmlist;
+  FileFound fbmlist_file;
+};
+
+// Reads fty.dat and f1.dat .. f4.dat from `dir`, and the master exercise
+// lists from `dir` or, where `dir` lacks one, from `executable_dir` (where
+// the program finds them too).  Never fails: what cannot be read is marked
+// in its FileFound and leaves its image zero.
+std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
+                                       const std::filesystem::path& executable_dir);
+
+// The index 0..3 of the file that holds month summary k (0..3), when the
+// master file names one of "f1.dat".."f4.dat" for it; -1 otherwise.
+int monthly_file_index(const store::MasterImage& pty, std::size_t k);
+
+// The day records of month summary k (0..3): the image of its file, or
+// null when the master file names no monthly file for it, the names are
+// damaged (two months on one file), or the file could not be read.
+const store::MonthlyImage* month_days(const DataSet& data, std::size_t k);
+
+}  // namespace norbix::tool

@@ -1,0 +1,32 @@
+// Everything the data files record, as tables a person can read: the daily
+// values of the four active months with their dates, the 24 month
+// summaries, the first/highest/lowest/last marks, the personal exercise
+// lists and the chart definitions.
+//
+// Values are in their units (tenths of an inch, of a mile, of a minute
+// become decimals); a value of 0, which means that nothing was entered, is
+// an empty cell.  Counts are shown as they are, 0 included.  Rows that hold
+// nothing at all (a day without values, an exercise not done in a month)
+// are left out.  Exercise names are those of the personal lists as they
+// stand now; data is tied to the list position, as the program ties it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tool/data_set.h"
+#include "tool/table.h"
+
+namespace norbix::tool {
+
+// The tables in their order: user, physical, aerobic, bodybuilding,
+// monthly_physical, monthly_aerobic, monthly_bodybuilding, marks, lists,
+// charts.
+const std::vector<std::string>& export_table_names();
+
+// All tables.  What the data set lacks (a monthly file that could not be
+// read, damaged monthly file names) is left out, with a sentence saying so
+// added to `notes`.  The data set must hold a master file.
+std::vector<Table> export_tables(const DataSet& data, std::vector<std::string>& notes);
+
+}  // namespace norbix::tool
