@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/kit.h"
@@ -190,7 +191,10 @@ class FileJob {
   bool build_temporary(const std::uint8_t* buffer, std::size_t count) {
     discard_temporary();
     if (!has_file()) return false;  // writing to no file fails
-    temporary_ = path_.parent_path() / ("." + path_.filename().string() + ".tmp");
+    std::string name = ".";
+    name += path_.filename().string();
+    name += ".tmp";
+    temporary_ = path_.parent_path() / name;
     FileStatus status;
     const unsigned permissions = files_.stat(path_, status) == 0 ? status.permissions : 0666;
     const int temp = files_.open(temporary_, OpenMode::kCreateTruncate, permissions);

@@ -261,7 +261,7 @@ CellView VtermSession::cell(int row, int col) {
   view.text.clear();
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i)
     append_utf8(view.text, c.chars[i]);
-  if (view.text.empty()) view.text = " ";
+  if (view.text.empty()) view.text.assign(1, ' ');
   view.fg = colour_index(c.fg, true);
   view.bg = colour_index(c.bg, false);
   view.bold = c.attrs.bold != 0;

@@ -52,7 +52,11 @@ TEST(MasterListTest, BodybuildingEntriesAreThirtyBytes) {
 
 TEST(MasterListTest, RefusesWhatCannotBeStored) {
   std::string too_many;
-  for (int i = 1; i <= 101; ++i) too_many += "X" + std::to_string(i) + "\n";
+  for (int i = 1; i <= 101; ++i) {
+    too_many += 'X';
+    too_many += std::to_string(i);
+    too_many += '\n';
+  }
   struct Case {
     const char* what;
     std::string text;

@@ -1,0 +1,62 @@
+// Start-up: the time from starting norbix on a pseudo-terminal until the
+// welcome screen is on the terminal in full, against the same binary
+// started with --version until its one line is there.  Both are timed the
+// same way, through the end-to-end harness, so that what the harness and
+// the kernel cost (fork, exec, the pty, libvterm) is in both.
+//
+// The welcome screen is whole when its last line, " Press any key to
+// continue. " on screen row 23, has arrived: the screen goes out top to
+// bottom in one refresh.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "bench_data.h"
+#include "bench_table.h"
+#include "norbix_session.h"
+
+namespace norbix::bench {
+namespace {
+
+void time_start(benchmark::State& state, const e2e::SessionOptions& options, int row,
+                std::string_view text) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    e2e::VtermSession session(options);
+    const bool shown = session.started() && session.wait_for_text_at(row, text);
+    const auto end = std::chrono::steady_clock::now();
+    if (!shown) {
+      state.SkipWithError(("\"" + std::string(text) + "\" did not appear").c_str());
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+}
+
+void BM_StartToWelcome(benchmark::State& state) {
+  ScratchDir dir("norbix-start");
+  time_start(state, norbix_options(dir.path()), 23, " Press any key to continue. ");
+}
+
+void BM_StartVersion(benchmark::State& state) {
+  ScratchDir dir("norbix-start");
+  e2e::SessionOptions options = norbix_options(dir.path());
+  options.args = {"--version"};
+  time_start(state, options, 0, "norbix " NORBIX_VERSION);
+}
+
+BENCHMARK(BM_StartToWelcome)->UseManualTime()->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_StartVersion)->UseManualTime()->Iterations(5)->Repetitions(5);
+
+}  // namespace
+}  // namespace norbix::bench
+
+int main(int argc, char** argv) {
+  using namespace norbix::bench;
+  CollectingReporter reporter;
+  run_benchmarks(argc, argv, reporter);
+  print_rows({compare(reporter, "3. Start-up", "exec to the welcome screen fully on the terminal",
+                      "BM_StartToWelcome", "the same binary with --version", "BM_StartVersion",
+                      Goal{Goal::Kind::kRatioBelow, 3.0}, false)});
+  return 0;
+}
