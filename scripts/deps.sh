@@ -8,8 +8,11 @@ packages=(
   libncurses-dev ncurses-term     # terminal I/O (ncursesw) and terminal descriptions
   libcairo2-dev fonts-dejavu-core # chart rendering
   libsixel-dev                    # pixel charts in sixel terminals
+  libpng-dev                      # PNG frames for kitty terminals and files
   libgtest-dev libvterm-dev       # unit tests; terminal emulator for end-to-end tests
   libbenchmark-dev                # benchmarks
+  valgrind                        # a whole session checked for leaks
+  clang libclang-rt-14-dev        # libFuzzer targets of every file reader
 )
 
 missing=()

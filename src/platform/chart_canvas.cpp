@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -19,25 +20,14 @@ std::uint32_t rgb_word(int c) {
   return (std::uint32_t{e.r} << 16) | (std::uint32_t{e.g} << 8) | e.b;
 }
 
-// The EGA index of a pixel.  Drawing without antialiasing gives only the
-// colours drawn with, so the exact match is found; nearest is a safety net.
-int index_of(std::uint32_t px) {
-  px &= 0xFFFFFF;
-  int best = 0;
-  long best_d = -1;
-  for (int i = 0; i < 16; ++i) {
-    const std::uint32_t w = rgb_word(i);
-    if (w == px) return i;
-    const long dr = static_cast<long>((px >> 16) & 0xFF) - static_cast<long>((w >> 16) & 0xFF);
-    const long dg = static_cast<long>((px >> 8) & 0xFF) - static_cast<long>((w >> 8) & 0xFF);
-    const long db = static_cast<long>(px & 0xFF) - static_cast<long>(w & 0xFF);
-    const long d = dr * dr + dg * dg + db * db;
-    if (best_d < 0 || d < best_d) {
-      best_d = d;
-      best = i;
-    }
-  }
-  return best;
+bool fill_bit(const FillMask& mask, int x, int y) {
+  // Anchored to the page: the pattern's pixel (0, 0) is the page's.
+  return (mask[static_cast<std::size_t>(y & 7)] >> (7 - (x & 7))) & 1;
+}
+
+// A whole pixel position, within a range where int arithmetic is safe.
+bool whole(double v) {
+  return std::fabs(v) < 1e7 && v == std::floor(v);
 }
 
 std::string to_utf8(std::string_view cp437) {
@@ -62,20 +52,7 @@ std::string_view trim(std::string_view s) {
 Canvas::Canvas(PixelPage& page, double display_aspect)
     : page_(&page), width_(page.width()), height_(page.height()) {
   circle_ratio_ = display_aspect * height_ / width_;
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
-  unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  if (data != nullptr) {
-    for (int y = 0; y < height_; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-      for (int x = 0; x < width_; ++x) row[x] = rgb_word(page.at(x, y));
-    }
-  }
-  cairo_surface_mark_dirty(surface_);
-  cr_ = cairo_create(surface_);
-  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-  cairo_set_line_width(cr_, 1.0);
-  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+  unclip();
 }
 
 Canvas::Canvas(FileTarget& file, double display_aspect)
@@ -93,26 +70,8 @@ Canvas::~Canvas() {
     cairo_restore(cr_);
     return;
   }
-  cairo_destroy(cr_);
-  cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  if (data != nullptr && cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS) {
-    std::uint32_t last_px = rgb_word(0);
-    int last_index = 0;
-    for (int y = 0; y < height_; ++y) {
-      const auto* row =
-          reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-      for (int x = 0; x < width_; ++x) {
-        if ((row[x] & 0xFFFFFF) != last_px) {
-          last_px = row[x] & 0xFFFFFF;
-          last_index = index_of(last_px);
-        }
-        page_->set(x, y, last_index);
-      }
-    }
-  }
-  cairo_surface_destroy(surface_);
+  if (cr_ != nullptr) cairo_destroy(cr_);
+  if (mask_ != nullptr) cairo_surface_destroy(mask_);
 }
 
 void Canvas::use_colour(int c) {
@@ -137,7 +96,7 @@ void Canvas::use_fill(int c, const FillMask& mask, int background) {
   const std::uint32_t off = rgb_word(colour(background));
   for (int y = 0; y < 8; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
-    for (int x = 0; x < 8; ++x) row[x] = ((mask[y] >> (7 - x)) & 1) ? on : off;
+    for (int x = 0; x < 8; ++x) row[x] = fill_bit(mask, x, y) ? on : off;
   }
   cairo_surface_mark_dirty(tile);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
@@ -150,6 +109,11 @@ void Canvas::use_fill(int c, const FillMask& mask, int background) {
 
 void Canvas::fill_box(const Box& b, int c) {
   if (b.empty()) return;
+  if (page_ != nullptr) {
+    page_->fill_rect(std::max(b.x1, clip_.x1), std::max(b.y1, clip_.y1), std::min(b.x2, clip_.x2),
+                     std::min(b.y2, clip_.y2), colour(c));
+    return;
+  }
   use_colour(c);
   cairo_rectangle(cr_, b.x1, b.y1, b.w(), b.h());
   cairo_fill(cr_);
@@ -157,6 +121,22 @@ void Canvas::fill_box(const Box& b, int c) {
 
 void Canvas::fill_box(const Box& b, int c, const FillMask& mask, int background) {
   if (b.empty()) return;
+  if (mask == kSolidFill) {
+    fill_box(b, c);
+    return;
+  }
+  if (page_ != nullptr) {
+    const std::uint8_t on = colour(c);
+    const std::uint8_t off = colour(background);
+    const int y2 = std::min(b.y2, clip_.y2);
+    const int x2 = std::min(b.x2, clip_.x2);
+    for (int y = std::max(b.y1, clip_.y1); y <= y2; ++y) {
+      for (int x = std::max(b.x1, clip_.x1); x <= x2; ++x) {
+        page_->set(x, y, fill_bit(mask, x, y) ? on : off);
+      }
+    }
+    return;
+  }
   use_fill(c, mask, background);
   cairo_rectangle(cr_, b.x1, b.y1, b.w(), b.h());
   cairo_fill(cr_);
@@ -179,9 +159,9 @@ void Canvas::frame_box(const Box& b, int c, std::uint16_t style) {
 // The 16 bits become Cairo dashes: alternating on and off lengths, starting
 // with an on length (0 when the pattern starts with a gap) and of even count
 // so that the pattern repeats every 16 pixels.
-void Canvas::set_dash(std::uint16_t style) {
+void Canvas::set_dash(cairo_t* cr, std::uint16_t style) {
   if (style == 0xFFFF) {
-    cairo_set_dash(cr_, nullptr, 0, 0.0);
+    cairo_set_dash(cr, nullptr, 0, 0.0);
     return;
   }
   std::vector<double> dashes;
@@ -198,7 +178,31 @@ void Canvas::set_dash(std::uint16_t style) {
   }
   dashes.push_back(run);
   if (dashes.size() % 2 != 0) dashes.push_back(0.0);
-  cairo_set_dash(cr_, dashes.data(), static_cast<int>(dashes.size()), 0.0);
+  cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0.0);
+}
+
+// Pixel i from the start takes bit 15 - i mod 16 of the style, as the dashes
+// of a stroke through the pixel centres give it.  Only the pixels within the
+// clip box are visited: a value far off the scale gives a line of millions.
+void Canvas::straight_line(int x0, int y0, int x1, int y1, std::uint8_t index,
+                           std::uint16_t style) {
+  const int dx = (x1 > x0) - (x1 < x0);
+  const int dy = (y1 > y0) - (y1 < y0);
+  int first = 0;
+  int last = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  const auto limit = [&](int start, int step, int lo, int hi) {
+    if (step == 0) {
+      if (start < lo || start > hi) last = -1;
+      return;
+    }
+    first = std::max(first, step > 0 ? lo - start : start - hi);
+    last = std::min(last, step > 0 ? hi - start : start - lo);
+  };
+  limit(x0, dx, clip_.x1, clip_.x2);
+  limit(y0, dy, clip_.y1, clip_.y2);
+  for (int i = first; i <= last; ++i) {
+    if ((style >> (15 - (i & 15))) & 1) page_->set(x0 + i * dx, y0 + i * dy, index);
+  }
 }
 
 void Canvas::line(double x0, double y0, double x1, double y1, int c, std::uint16_t style) {
@@ -212,27 +216,128 @@ void Canvas::line(double x0, double y0, double x1, double y1, int c, std::uint16
              c);
     return;
   }
+  if (page_ != nullptr && whole(x0) && whole(y0) && whole(x1) && whole(y1) &&
+      (dx == 0.0 || dy == 0.0)) {
+    straight_line(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                  static_cast<int>(y1), colour(c), style);
+    return;
+  }
   // Lengthened by half a pixel at both ends, so that the end pixels are
   // covered whole and a dash of n bits covers n pixels.
   const double ux = dx / len * 0.5;
   const double uy = dy / len * 0.5;
-  use_colour(c);
-  set_dash(style);
-  cairo_move_to(cr_, x0 + 0.5 - ux, y0 + 0.5 - uy);
-  cairo_line_to(cr_, x1 + 0.5 + ux, y1 + 0.5 + uy);
-  cairo_stroke(cr_);
-  cairo_set_dash(cr_, nullptr, 0, 0.0);
+  cairo_t* cr = shape();
+  set_dash(cr, style);
+  cairo_move_to(cr, x0 + 0.5 - ux, y0 + 0.5 - uy);
+  cairo_line_to(cr, x1 + 0.5 + ux, y1 + 0.5 + uy);
+  stroke_shape(c);
+  cairo_set_dash(cr, nullptr, 0, 0.0);
 }
 
-void Canvas::glyph_rects(double x, double y, std::uint8_t ch, bool upwards) {
+cairo_t* Canvas::shape() {
+  if (page_ != nullptr && cr_ == nullptr) {
+    mask_ = cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_);
+    cr_ = cairo_create(mask_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr_, 1.0);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    clip_mask();
+  }
+  cairo_new_path(cr_);
+  return cr_;
+}
+
+// Cairo's rasteriser places a few edge pixels of a clipped shape otherwise
+// than of the whole shape, so the mask is clipped as a drawing on the page
+// would be, not only read within the clip box.
+void Canvas::clip_mask() {
+  cairo_reset_clip(cr_);
+  cairo_rectangle(cr_, clip_.x1, clip_.y1, std::max(clip_.w(), 0), std::max(clip_.h(), 0));
+  cairo_clip(cr_);
+}
+
+void Canvas::fill_shape(int c, const FillMask& mask, int background, bool keep_path) {
+  if (page_ != nullptr) {
+    paint_mask(false, keep_path, c, mask, background);
+    return;
+  }
+  use_fill(c, mask, background);
+  if (keep_path) {
+    cairo_fill_preserve(cr_);
+  } else {
+    cairo_fill(cr_);
+  }
+}
+
+void Canvas::stroke_shape(int c) {
+  if (page_ != nullptr) {
+    paint_mask(true, false, c, kSolidFill, 0);
+    return;
+  }
+  use_colour(c);
+  cairo_stroke(cr_);
+}
+
+// Only the part of the mask the shape can reach is cleared and read: its
+// extents, rounded out by a pixel, within the clip box.
+void Canvas::paint_mask(bool stroke, bool keep_path, int c, const FillMask& mask, int background) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (stroke) {
+    cairo_stroke_extents(cr_, &x1, &y1, &x2, &y2);
+  } else {
+    cairo_fill_extents(cr_, &x1, &y1, &x2, &y2);
+  }
+  Box r{};
+  if (x1 <= x2 && y1 <= y2) {
+    const auto edge = [](double v, int limit) {
+      return static_cast<int>(std::clamp(v, -2.0, limit + 1.0));
+    };
+    r = Box{std::max(edge(std::floor(x1), width_) - 1, clip_.x1),
+            std::max(edge(std::floor(y1), height_) - 1, clip_.y1),
+            std::min(edge(std::ceil(x2), width_) + 1, clip_.x2),
+            std::min(edge(std::ceil(y2), height_) + 1, clip_.y2)};
+  }
+  unsigned char* data = cairo_image_surface_get_data(mask_);
+  const int stride = cairo_image_surface_get_stride(mask_);
+  const bool readable = data != nullptr && !r.empty();
+  if (readable) {
+    cairo_surface_flush(mask_);
+    for (int y = r.y1; y <= r.y2; ++y) {
+      std::fill_n(data + static_cast<std::ptrdiff_t>(y) * stride + r.x1, r.w(), 0);
+    }
+    cairo_surface_mark_dirty_rectangle(mask_, r.x1, r.y1, r.w(), r.h());
+  }
+  cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+  if (stroke) {
+    cairo_stroke(cr_);
+  } else if (keep_path) {
+    cairo_fill_preserve(cr_);
+  } else {
+    cairo_fill(cr_);
+  }
+  if (!readable) return;
+  cairo_surface_flush(mask_);
+  const bool solid = mask == kSolidFill;
+  const std::uint8_t on = colour(c);
+  const std::uint8_t off = colour(background);
+  for (int y = r.y1; y <= r.y2; ++y) {
+    const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = r.x1; x <= r.x2; ++x) {
+      if (row[x] != 0) page_->set(x, y, solid || fill_bit(mask, x, y) ? on : off);
+    }
+  }
+}
+
+void Canvas::glyph_pixels(int x, int y, std::uint8_t ch, bool upwards, std::uint8_t index) {
   const Glyph& g = font_glyph(ch, kCharHeight);
   for (int r = 0; r < kCharHeight; ++r) {
+    if (g.rows[static_cast<std::size_t>(r)] == 0) continue;
     for (int c = 0; c < 8; ++c) {
       if (!g.bit(r, c)) continue;
       if (upwards) {
-        cairo_rectangle(cr_, x + r, y + 7 - c, 1, 1);
+        plot(x + r, y + 7 - c, index);
       } else {
-        cairo_rectangle(cr_, x + c, y + r, 1, 1);
+        plot(x + c, y + r, index);
       }
     }
   }
@@ -247,29 +352,28 @@ void Canvas::vector_text(double x, double baseline, std::string_view cp437) {
 
 void Canvas::text(int x, int y, std::string_view cp437, int c) {
   if (cp437.empty()) return;
-  use_colour(c);
-  if (exact()) {
+  if (page_ != nullptr) {
     for (std::size_t i = 0; i < cp437.size(); ++i) {
-      glyph_rects(x + 8.0 * static_cast<double>(i), y, static_cast<std::uint8_t>(cp437[i]), false);
+      glyph_pixels(x + 8 * static_cast<int>(i), y, static_cast<std::uint8_t>(cp437[i]), false,
+                   colour(c));
     }
-    cairo_fill(cr_);
     return;
   }
+  use_colour(c);
   vector_text(x, y + kBaseline, cp437);
 }
 
 void Canvas::text_up(int x, int y, std::string_view cp437, int c) {
   if (cp437.empty()) return;
-  use_colour(c);
   const int h = text_width(cp437);
-  if (exact()) {
+  if (page_ != nullptr) {
     for (std::size_t i = 0; i < cp437.size(); ++i) {
-      glyph_rects(x, y + h - 8.0 * static_cast<double>(i + 1), static_cast<std::uint8_t>(cp437[i]),
-                  true);
+      glyph_pixels(x, y + h - 8 * static_cast<int>(i + 1), static_cast<std::uint8_t>(cp437[i]),
+                   true, colour(c));
     }
-    cairo_fill(cr_);
     return;
   }
+  use_colour(c);
   cairo_save(cr_);
   cairo_translate(cr_, x + kBaseline, y + h);
   cairo_rotate(cr_, -std::numbers::pi / 2);
@@ -287,13 +391,13 @@ int Canvas::text_width(std::string_view cp437) const {
 }
 
 void Canvas::mark(double x, double y, std::uint8_t ch, int c) {
-  use_colour(c);
-  if (exact()) {
+  if (page_ != nullptr) {
     // The glyphs' visual centre is their pixel (3, 3).
-    glyph_rects(std::lround(x) - 3, std::lround(y) - 3, ch, false);
-    cairo_fill(cr_);
+    glyph_pixels(static_cast<int>(std::lround(x)) - 3, static_cast<int>(std::lround(y)) - 3, ch,
+                 false, colour(c));
     return;
   }
+  use_colour(c);
   const std::string utf8 = cp437::to_utf8(ch);
   cairo_text_extents_t ext;
   cairo_text_extents(cr_, utf8.c_str(), &ext);
@@ -304,12 +408,23 @@ void Canvas::mark(double x, double y, std::uint8_t ch, int c) {
 }
 
 void Canvas::clip(const Box& b) {
+  if (page_ != nullptr) {
+    clip_ = Box{std::max(b.x1, 0), std::max(b.y1, 0), std::min(b.x2, width_ - 1),
+                std::min(b.y2, height_ - 1)};
+    if (cr_ != nullptr) clip_mask();
+    return;
+  }
   cairo_reset_clip(cr_);
   cairo_rectangle(cr_, b.x1, b.y1, std::max(b.w(), 0), std::max(b.h(), 0));
   cairo_clip(cr_);
 }
 
 void Canvas::unclip() {
+  if (page_ != nullptr) {
+    clip_ = Box{0, 0, width_ - 1, height_ - 1};
+    if (cr_ != nullptr) clip_mask();
+    return;
+  }
   cairo_reset_clip(cr_);
 }
 

@@ -1,10 +1,13 @@
-// Inside the chart layer: one drawing pass on Cairo, with the layer's rules
-// for colours, fills, dashes and text.  Not for use outside the chart files.
+// Inside the chart layer: one drawing pass, with the layer's rules for
+// colours, fills, dashes and text.  Not for use outside the chart files.
 //
-// On a pixel page the pass draws into an RGB copy of the page without
-// antialiasing, so that only the EGA colours asked for are produced, and
-// writes the indexes back when it ends.  On a file it draws smoothly on the
-// file's Cairo context, already scaled to the design's pixels.
+// On a pixel page the pass writes the page's colour indexes itself: boxes,
+// lines along the axes and the bitmap text pixel by pixel, and other shapes
+// (sloping lines, pie slices) through a coverage mask that Cairo rasterises
+// without antialiasing.  So only the EGA colours asked for are produced, and
+// a pass costs what it draws, not a copy of the page.  On a file it draws
+// smoothly on the file's Cairo context, already scaled to the design's
+// pixels.
 #pragma once
 
 #include <cairo.h>
@@ -50,7 +53,6 @@ class Canvas {
   int height() const { return height_; }
   // True on a pixel page (exact pixels, bitmap font).
   bool exact() const { return page_ != nullptr; }
-  cairo_t* cr() const { return cr_; }
 
   // How many pixels of height make one of width on screen (ry / rx of a
   // circle).
@@ -58,11 +60,6 @@ class Canvas {
 
   // The colour a drawing in c gives on this target.
   int colour(int c) const { return page_ ? page_->fold(c) : (c & 15); }
-
-  // Makes the current source a colour, or a fill of mask in colour over
-  // background.
-  void use_colour(int c);
-  void use_fill(int c, const FillMask& mask, int background);
 
   void fill_box(const Box& b, int c);
   void fill_box(const Box& b, int c, const FillMask& mask, int background);
@@ -80,17 +77,45 @@ class Canvas {
   // One character centred on the pixel (x, y), for plot marks.
   void mark(double x, double y, std::uint8_t ch, int c);
 
+  // Shapes other than boxes, lines and text: the caller builds a path on
+  // shape() (a fresh path, in target pixels, with no transformation left in
+  // place when it is filled or stroked), then fills it and may stroke it.
+  // stroke_shape uses the path up, and so does fill_shape unless keep_path.
+  cairo_t* shape();
+  void fill_shape(int c, const FillMask& mask, int background, bool keep_path);
+  // A line 1 pixel wide along the path, without dashes.
+  void stroke_shape(int c);
+
+  // Drawing is limited to the box (within the target) until the next clip
+  // or unclip.
   void clip(const Box& b);
   void unclip();
 
  private:
-  void set_dash(std::uint16_t style);
-  void glyph_rects(double x, double y, std::uint8_t ch, bool upwards);
+  // Cairo's source: a colour, or a fill of mask in colour over background.
+  void use_colour(int c);
+  void use_fill(int c, const FillMask& mask, int background);
+  static void set_dash(cairo_t* cr, std::uint16_t style);
   void vector_text(double x, double baseline, std::string_view cp437);
 
+  // Pixels of a page, inside the clip box.
+  bool inside(int x, int y) const {
+    return x >= clip_.x1 && x <= clip_.x2 && y >= clip_.y1 && y <= clip_.y2;
+  }
+  void plot(int x, int y, std::uint8_t index) {
+    if (inside(x, y)) page_->set(x, y, index);
+  }
+  void glyph_pixels(int x, int y, std::uint8_t ch, bool upwards, std::uint8_t index);
+  void straight_line(int x0, int y0, int x1, int y1, std::uint8_t index, std::uint16_t style);
+  void clip_mask();
+  // Fills or strokes the mask's path and gives the pixels it covers the
+  // colour (or the fill pattern).
+  void paint_mask(bool stroke, bool keep_path, int c, const FillMask& mask, int background);
+
   PixelPage* page_ = nullptr;
-  cairo_surface_t* surface_ = nullptr;  // owned on a page
-  cairo_t* cr_ = nullptr;
+  Box clip_;                         // on a page: the pixels drawing may change
+  cairo_surface_t* mask_ = nullptr;  // on a page: A8, made when a shape needs it
+  cairo_t* cr_ = nullptr;            // the file's context, or the mask's
   int width_ = 0;
   int height_ = 0;
   double circle_ratio_ = 1.0;

@@ -66,7 +66,6 @@ std::int16_t ChartLayer::chart_pie(ChartEnv& env, std::span<const std::string> l
   const double cx = plot.x1 + plot.w() / 2.0;
   const double cy = plot.y1 + plot.h() / 2.0;
   const int bg = env.data_window.background;
-  cairo_t* cr = c.cr();
 
   c.clip(area);
   double a0 = 0.0;
@@ -80,6 +79,7 @@ std::int16_t ChartLayer::chart_pie(ChartEnv& env, std::span<const std::string> l
     const double oy = cy - (moved ? out * k * std::sin(mid) : 0.0);
     // Screen y runs down, so the anticlockwise slice is Cairo's negative arc
     // through the negated angles, in a space squeezed to the circle ratio.
+    cairo_t* cr = c.shape();
     cairo_save(cr);
     cairo_translate(cr, ox, oy);
     cairo_scale(cr, 1.0, k);
@@ -88,10 +88,8 @@ std::int16_t ChartLayer::chart_pie(ChartEnv& env, std::span<const std::string> l
     cairo_close_path(cr);
     cairo_restore(cr);
     const PaletteEntry& e = palette_[1 + i % 15];
-    c.use_fill(e.colour, e.fill, bg);
-    cairo_fill_preserve(cr);
-    c.use_colour(bg);  // a thin gap between slices, so that equal colours stay apart
-    cairo_stroke(cr);
+    c.fill_shape(e.colour, e.fill, bg, true);
+    c.stroke_shape(bg);  // a thin gap between slices, so that equal colours stay apart
     if (percent) {
       char buf[32];
       std::snprintf(buf, sizeof buf, "%.1f%%", 100.0 * slice_value(i) / total);

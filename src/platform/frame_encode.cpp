@@ -1,10 +1,11 @@
 #include "platform/frame_encode.h"
 
-#include <cairo.h>
+#include <png.h>
 #include <sixel.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 namespace norbix {
 namespace {
@@ -23,10 +24,90 @@ int append_sixel(char* data, int size, void* priv) {
   return size;
 }
 
-cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int length) {
-  auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-  out->insert(out->end(), data, data + length);
-  return CAIRO_STATUS_SUCCESS;
+// Which source column each column of a frame width pixels wide shows.
+std::vector<int> source_columns(const PixelPage& page, int width) {
+  std::vector<int> src_x(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    src_x[static_cast<std::size_t>(x)] =
+        static_cast<int>((static_cast<long long>(x) * page.width()) / width);
+  }
+  return src_x;
+}
+
+int source_row(const PixelPage& page, int y, int height) {
+  return static_cast<int>((static_cast<long long>(y) * page.height()) / height);
+}
+
+// Row y of the page scaled to width x height.
+void scaled_row(const PixelPage& page, const std::vector<int>& src_x, int y, int height,
+                std::uint8_t* out) {
+  const std::uint8_t* src =
+      page.pixels().data() + static_cast<std::size_t>(source_row(page, y, height)) *
+                                 static_cast<std::size_t>(page.width());
+  if (static_cast<int>(src_x.size()) == page.width()) {
+    std::copy_n(src, src_x.size(), out);
+    return;
+  }
+  for (std::size_t x = 0; x < src_x.size(); ++x) out[x] = src[src_x[x]];
+}
+
+struct PngSink {
+  std::vector<std::uint8_t>* out;
+};
+
+void append_png(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  bool kept = true;
+  try {
+    sink->out->insert(sink->out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    kept = false;
+  }
+  // Outside the handler: png_error does not return.
+  if (!kept) png_error(png, "out of memory");
+}
+
+void flush_png(png_structp) {}
+
+// libpng reports errors by a long jump back here, so nothing between the
+// setjmp and the end may need a destructor: the caller owns every buffer.
+bool write_png(png_structp png, png_infop info, const PixelPage& page, int width, int height,
+               const std::vector<int>& src_x, std::uint8_t* scaled, std::uint8_t* packed) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  // A two-colour page needs a bit a pixel; the 16 colours take four.
+  const bool mono = page.colours() == 2;
+  const int depth = mono ? 1 : 4;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  const int colours = mono ? 2 : 16;
+  for (int i = 0; i < colours; ++i) {
+    const Rgb& c = kEgaColours[mono ? i * 15 : i];
+    palette[i] = png_color{c.r, c.g, c.b};
+  }
+  png_set_PLTE(png, info, palette, colours);
+  // Charts are long runs of one colour, which a fast deflate level packs
+  // nearly as tightly as the best one in a tenth of the time; a row filter
+  // only adds work to such rows.
+  png_set_compression_level(png, 3);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  const int per_byte = 8 / depth;
+  for (int y = 0; y < height; ++y) {
+    scaled_row(page, src_x, y, height, scaled);
+    for (int x = 0; x < width; x += per_byte) {
+      unsigned byte = 0;
+      for (int i = 0; i < per_byte; ++i) {
+        byte <<= depth;
+        if (x + i < width) byte |= mono ? (scaled[x + i] != 0) : (scaled[x + i] & 15u);
+      }
+      packed[x / per_byte] = static_cast<std::uint8_t>(byte);
+    }
+    png_write_row(png, packed);
+  }
+  png_write_end(png, nullptr);
+  return true;
 }
 
 }  // namespace
@@ -34,14 +115,9 @@ cairo_status_t append_png(void* closure, const unsigned char* data, unsigned int
 std::vector<std::uint8_t> scale_page(const PixelPage& page, int width, int height) {
   frame_size(page, &width, &height);
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  std::vector<int> src_x(static_cast<std::size_t>(width));
-  for (int x = 0; x < width; ++x) {
-    src_x[x] = static_cast<int>((static_cast<long long>(x) * page.width()) / width);
-  }
+  const std::vector<int> src_x = source_columns(page, width);
   for (int y = 0; y < height; ++y) {
-    const int sy = static_cast<int>((static_cast<long long>(y) * page.height()) / height);
-    std::uint8_t* row = out.data() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) row[x] = page.at(src_x[x], sy);
+    scaled_row(page, src_x, y, height, out.data() + static_cast<std::size_t>(y) * width);
   }
   return out;
 }
@@ -77,25 +153,24 @@ std::string encode_sixel(const PixelPage& page, int width, int height) {
 
 std::vector<std::uint8_t> encode_png(const PixelPage& page, int width, int height) {
   frame_size(page, &width, &height);
-  const std::vector<std::uint8_t> pixels = scale_page(page, width, height);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-  unsigned char* data = cairo_image_surface_get_data(surface);
   std::vector<std::uint8_t> out;
-  if (data != nullptr) {
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-      for (int x = 0; x < width; ++x) {
-        const Rgb& c = kEgaColours[pixels[static_cast<std::size_t>(y) * width + x] & 15];
-        row[x] = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-      }
-    }
-    cairo_surface_mark_dirty(surface);
-    if (cairo_surface_write_to_png_stream(surface, append_png, &out) != CAIRO_STATUS_SUCCESS) {
-      out.clear();
-    }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return out;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return out;
   }
-  cairo_surface_destroy(surface);
+  const std::vector<int> src_x = source_columns(page, width);
+  std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width));
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(width + 1) / 2);
+  // A frame is about 10..20 KB.
+  out.reserve(32 * 1024);
+  PngSink sink{&out};
+  png_set_write_fn(png, &sink, append_png, flush_png);
+  const bool done = write_png(png, info, page, width, height, src_x, scaled.data(), packed.data());
+  png_destroy_write_struct(&png, &info);
+  if (!done) out.clear();
   return out;
 }
 

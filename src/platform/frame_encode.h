@@ -21,7 +21,9 @@ std::vector<std::uint8_t> scale_page(const PixelPage& page, int width = 0, int h
 // fails.
 std::string encode_sixel(const PixelPage& page, int width = 0, int height = 0);
 
-// PNG bytes of the page scaled to width x height.  Empty on failure.
+// PNG bytes of the page scaled to width x height: an indexed image of the
+// 16 EGA colours at 4 bits a pixel, or of black and white at 1 bit for a
+// two-colour page.  Empty on failure.
 std::vector<std::uint8_t> encode_png(const PixelPage& page, int width = 0, int height = 0);
 
 // Standard base64 with '=' padding.

@@ -105,6 +105,59 @@ TEST(FrameEncode, PngHoldsEveryPixelInItsEgaColour) {
   cairo_surface_destroy(b);
 }
 
+// The PNG is an indexed image, 4 bits a pixel for 16 colours and 1 for a
+// two-colour page; rows whose width does not fill their last byte must
+// still decode to the page's colours, pixel for pixel.
+TEST(FrameEncode, IndexedPngDecodesToThePagesColours) {
+  PixelPage mono(640, 200, 2);
+  mono.fill_rect(0, 0, 319, 99, 9);  // shows as white
+  mono.set(639, 199, 15);
+  mono.set(1, 150, 15);
+  struct Case {
+    const char* what;
+    const PixelPage* page;
+    int width, height;
+    int depth;
+  };
+  const PixelPage colour = sample_page();
+  const Case cases[] = {
+      {"16 colours, own size", &colour, 0, 0, 4},
+      {"16 colours, odd width", &colour, 13, 7, 4},
+      {"16 colours, one pixel", &colour, 1, 1, 4},
+      {"two colours, own size", &mono, 0, 0, 1},
+      {"two colours, width not a multiple of 8", &mono, 637, 201, 1},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> png = encode_png(*c.page, c.width, c.height);
+    ASSERT_GT(png.size(), 33u) << c.what;
+    // IHDR follows the 8-byte signature: length, type, width, height, bit
+    // depth, colour type (3: palette).
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR") << c.what;
+    EXPECT_EQ(png[24], c.depth) << c.what;
+    EXPECT_EQ(png[25], 3) << c.what;
+    PngReader reader{&png};
+    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(read_png, &reader);
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS) << c.what;
+    const int w = cairo_image_surface_get_width(s);
+    const int h = cairo_image_surface_get_height(s);
+    const std::vector<std::uint8_t> want = scale_page(*c.page, c.width, c.height);
+    ASSERT_EQ(want.size(), static_cast<std::size_t>(w) * h) << c.what;
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+      for (int x = 0; x < w; ++x) {
+        const Rgb& e = kEgaColours[want[static_cast<std::size_t>(y) * w + x]];
+        const std::uint32_t rgb = (std::uint32_t{e.r} << 16) | (std::uint32_t{e.g} << 8) | e.b;
+        if ((row[x] & 0xFFFFFF) != rgb) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << c.what;
+    cairo_surface_destroy(s);
+  }
+}
+
 TEST(FrameEncode, ScalingTakesTheNearestPixel) {
   PixelPage page(2, 2);
   page.set(0, 0, 1);
