@@ -68,6 +68,8 @@ bool is_graphics_mode(int mode) {
 }
 
 struct Analysis {
+  Analysis(Program& p, const ChartViewer& v) : program(p), viewer(v) {}
+
   Program& program;
   const ChartViewer& viewer;
   AnalysisState state;
