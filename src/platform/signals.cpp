@@ -29,9 +29,9 @@ bool is_ignored(int signal) {
 
 struct SignalWatch::State {
   int fd = -1;
-  sigset_t watched{};      // read through fd
-  sigset_t old_mask{};     // the mask before the watch
-  sigset_t wait_mask{};    // the mask while wait() waits: SIGWINCH let through
+  sigset_t watched{};    // read through fd
+  sigset_t old_mask{};   // the mask before the watch
+  sigset_t wait_mask{};  // the mask while wait() waits: SIGWINCH let through
   bool suspend_allowed = true;
   // Handlers replaced by the watch, put back at the end.
   std::array<int, 4> replaced_signals{};

@@ -584,7 +584,9 @@ Key NcursesTerminal::read_key() {
         continue;
       }
       // The terminal is gone (hang-up, closed pty): nobody can answer any
-      // more, and spinning here would burn a CPU for ever.
+      // more, and spinning here would burn a CPU for ever.  The hang-up
+      // signal that came with it, when it came first, names the reason.
+      s.take_signals();
       s.closed = 0;
       throw TerminalClosed(0);
     }

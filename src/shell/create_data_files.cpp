@@ -182,6 +182,10 @@ void create_data_files(Program& program) {
   kit.window_set_border(w, 13, kDoubleBox);
 
   if (warn(kit, w)) {
+    // From here the master image is the new user's: only the confirmed
+    // creation below may write it over the files on the disk (the program
+    // ends after this screen, so the mark is never taken back).
+    program.master_unsettled = true;
     program.pty = store::MasterImage{};
     const store::NewUser user = ask_user(program, w);
     store::scan_date(program.today_text, program.today_month, program.today_day,

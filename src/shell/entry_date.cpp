@@ -102,6 +102,9 @@ void save_master(const Selection& s, int code) {
 // Month `back` (0..3) into the monthly image.
 void load_month(const Selection& s, int back) {
   Program& program = s.program;
+  // The image is replaced: what it held was saved just before, and half a
+  // read must never be saved as the month.
+  program.monthly_in_entry = false;
   program.actfile = static_cast<std::int16_t>(back);
   // A damaged name list (a name that is no monthly file, or two months on
   // one file) would read, and later overwrite, the wrong file.
@@ -132,6 +135,10 @@ void roll_over(const Selection& s, int n) {
   // one that is no monthly file, would destroy a month that is kept: stop
   // before the first file is overwritten.
   if (!store::monthly_file_names_valid(program.pty)) fail_writing(program, kRollZeroed);
+  // Until the new month is set, the master image is half rolled over and
+  // the monthly image belongs to no month: neither may be saved as it is.
+  program.monthly_in_entry = false;
+  program.master_unsettled = true;
   program.pte = store::MonthlyImage{};
   store::roll_over(program.pty, program.sel_month, program.sel_year, n, [&](int) {
     const std::string name = *store::monthly_file_name(program.pty, 0);
@@ -144,6 +151,7 @@ void roll_over(const Selection& s, int n) {
   const store::MasterFields master = store::master_fields(program.pty);
   master.set_current_month(program.sel_month);
   master.set_current_year(program.sel_year);
+  program.master_unsettled = false;
   save_master(s, kRollMaster);
 }
 
@@ -241,6 +249,8 @@ int select_entry_date(Program& program, int active_months, int drive, const std:
   }
   kit.window_clear(window);
   kit.window_close(window, before);
+  // From here an entry form changes the month until it calls again.
+  program.monthly_in_entry = result == 0;
   return result;
 }
 

@@ -1,0 +1,42 @@
+// norbix-tool's readers over damaged files: check, and export in both
+// formats.
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "targets.h"
+
+#ifdef NORBIX_HAVE_TOOL
+#include "tool/check.h"
+#include "tool/csv_writer.h"
+#include "tool/data_set.h"
+#include "tool/export.h"
+#include "tool/json_writer.h"
+#endif
+
+namespace norbix::fuzz {
+
+int tool_check_export(const std::uint8_t* data, std::size_t size) {
+#ifdef NORBIX_HAVE_TOOL
+  const FuzzInput in = split_input(data, size);
+  FuzzProgram fp(in);  // writes the files
+  const std::unique_ptr<tool::DataSet> set = tool::load_data_set(fp.dir(), fp.dir());
+  const tool::CheckResult result = tool::check_data_set(*set);
+  (void)result;
+  if (set->master.present) {
+    std::vector<std::string> notes;
+    const std::vector<tool::Table> tables = tool::export_tables(*set, notes);
+    std::ostringstream csv, json;
+    for (const tool::Table& t : tables) tool::write_csv(csv, t);
+    tool::write_json(json, tables);
+  }
+#else
+  (void)data;
+  (void)size;
+#endif
+  return 0;
+}
+
+}  // namespace norbix::fuzz

@@ -1,0 +1,266 @@
+// Writes the seed corpus of every fuzz target: realistic data files (the
+// demo data of norbix-tool, four months up to 03/04/91) with key scripts
+// that walk into each screen, and a few damaged or empty variants.
+//
+//   norbix_fuzz_seeds CORPUS_DIR LISTS_DIR
+//
+// LISTS_DIR holds famlist.dat and fbmlist.dat (the build directory).  Each
+// target's seeds go to CORPUS_DIR/<target>/seed-<n>; what was there before
+// is replaced.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "store/create.h"
+#include "store/images.h"
+#include "store/layout.h"
+#include "store/monthly_files.h"
+#include "targets.h"
+
+#ifdef NORBIX_HAVE_TOOL
+#include "tool/demo.h"
+#endif
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using norbix::Key;
+namespace keys = norbix::keys;
+
+Bytes read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// A script from keys and typed text.
+class Script {
+ public:
+  Script& key(Key k) {
+    bytes_.push_back(norbix::fuzz::byte_of_key(k));
+    return *this;
+  }
+  Script& keys(std::initializer_list<Key> ks) {
+    for (const Key k : ks) key(k);
+    return *this;
+  }
+  Script& type(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) key(static_cast<unsigned char>(*c));
+    return *this;
+  }
+  const Bytes& bytes() const { return bytes_; }
+
+ private:
+  Bytes bytes_;
+};
+
+// To the main menu: welcome, thoughts, the current drive, today's date.
+Script to_menu() {
+  Script s;
+  s.keys({' ', ' ', keys::kEnter, keys::kEnter});
+  return s;
+}
+
+struct Data {
+  Bytes master;
+  Bytes monthly;  // the newest month's file
+  Bytes lists;    // famlist.dat then fbmlist.dat, as the monthly part
+};
+
+Data demo_data(const std::filesystem::path& lists_dir) {
+  Data d;
+#ifdef NORBIX_HAVE_TOOL
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("norbix-seeds-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  norbix::tool::DemoOptions o;
+  o.dir = dir;
+  o.executable_dir = lists_dir;
+  o.seed = 3;
+  o.months = 4;
+  o.end_date = "03/04/91";
+  std::ostringstream out, err;
+  if (norbix::tool::run_demo(o, out, err) == 0) {
+    d.master = read_file(dir / "fty.dat");
+    norbix::store::MasterImage pty;
+    std::copy_n(d.master.begin(), std::min(d.master.size(), pty.bytes.size()), pty.bytes.begin());
+    d.monthly = read_file(dir / norbix::store::monthly_file_name(pty, 0).value_or("f1.dat"));
+  } else {
+    std::fprintf(stderr, "norbix_fuzz_seeds: demo data failed: %s\n", err.str().c_str());
+  }
+  std::filesystem::remove_all(dir);
+#endif
+  if (d.master.empty()) {
+    norbix::store::NewUser user;
+    user.first_name = "ANN";
+    user.last_name = "COOK";
+    user.birth_date_text = "05/10/60";
+    user.start_date_text = "03/01/91";
+    const norbix::store::MasterImage pty = norbix::store::create_master_image(user).value();
+    d.master.assign(pty.bytes.begin(), pty.bytes.end());
+    d.monthly.assign(norbix::store::esize, 0);
+  }
+  d.lists = read_file(lists_dir / "famlist.dat");
+  const Bytes fbm = read_file(lists_dir / "fbmlist.dat");
+  d.lists.insert(d.lists.end(), fbm.begin(), fbm.end());
+  return d;
+}
+
+// The same master file with its monthly file names damaged.
+Bytes damaged_names(Bytes master) {
+  norbix::store::MasterImage pty;
+  std::copy_n(master.begin(), pty.bytes.size(), pty.bytes.begin());
+  const auto fields = norbix::store::master_fields(pty);
+  fields.set_monthly_file_name(1, "../fty.dat");
+  fields.set_monthly_file_name(2, "f1.dat");
+  return Bytes(pty.bytes.begin(), pty.bytes.end());
+}
+
+void write_seeds(const std::filesystem::path& dir, const std::vector<Bytes>& seeds) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  int n = 0;
+  for (const Bytes& s : seeds) {
+    char name[32];
+    std::snprintf(name, sizeof name, "seed-%02d", ++n);
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(s.data()), static_cast<std::streamsize>(s.size()));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: norbix_fuzz_seeds CORPUS_DIR LISTS_DIR\n");
+    return 2;
+  }
+  const std::filesystem::path corpus = argv[1];
+  const Data d = demo_data(argv[2]);
+  using norbix::fuzz::join_input;
+  const Bytes none;
+
+  // UPDATE RECORDS / AEROBICS with two values, the statistics, and out.
+  const Script aerobics =
+      to_menu()
+          .keys({keys::kEnter, keys::kEnter})
+          .type("n30")
+          .key(keys::kEnter)
+          .type("2.5")
+          .keys({keys::kEnter, keys::kF8, keys::kEsc, keys::kF10, keys::kEsc, keys::kEnter});
+  const Script bodybuilding =
+      to_menu()
+          .keys({keys::kDown, keys::kEnter, keys::kEnter})
+          .type("y12")
+          .keys({keys::kEnter, keys::kEnter})
+          .type("100")
+          .keys({keys::kF8, keys::kEsc, keys::kF10, keys::kF10, keys::kEsc, keys::kEnter});
+  const Script physical =
+      to_menu()
+          .keys({keys::kDown, keys::kDown, keys::kEnter, keys::kEnter})
+          .type("n180")
+          .keys({keys::kEnter, keys::kF8, keys::kEsc, keys::kF10, keys::kEsc, keys::kEnter});
+  const Script analysis =
+      to_menu().keys({keys::kRight, keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter,
+                      keys::kEnter, keys::kEnter, keys::kF10, keys::kEsc, keys::kEsc});
+  const Script setup =
+      to_menu()
+          .keys({keys::kRight, keys::kDown, keys::kEnter})
+          .type("1")
+          .keys({keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter, keys::kEnter, keys::kF10});
+  const Script lists = to_menu()
+                           .keys({keys::kRight, keys::kRight, keys::kEnter})
+                           .type("2")
+                           .keys({keys::kEnter, keys::kEnter})
+                           .type("1")
+                           .keys({keys::kEnter, keys::kF10})
+                           .type("1")
+                           .keys({keys::kEnter, keys::kEnter})
+                           .type("7")
+                           .keys({keys::kEnter, keys::kF10})
+                           .type("3")
+                           .key(keys::kEnter);
+  const Script create = to_menu()
+                            .keys({keys::kLeft, keys::kUp, keys::kEnter, keys::kCtrlF10})
+                            .type("ann")
+                            .key(keys::kEnter)
+                            .type("b")
+                            .key(keys::kEnter)
+                            .type("cook")
+                            .key(keys::kEnter)
+                            .type("051060")
+                            .keys({keys::kEnter, keys::kF10, keys::kCtrlF10});
+  const Script exit = to_menu().keys({keys::kLeft, keys::kEnter, keys::kCtrlF10});
+
+  std::vector<Bytes> startup;
+  for (const Script* s :
+       {&aerobics, &bodybuilding, &physical, &analysis, &setup, &lists, &create, &exit}) {
+    startup.push_back(join_input(s->bytes(), d.master, d.monthly));
+  }
+  startup.push_back(join_input(exit.bytes(), damaged_names(d.master), d.monthly));
+  startup.push_back(join_input(to_menu().bytes(), none, none));
+  write_seeds(corpus / "startup_menu", startup);
+
+  // The first key picks the screen: its kit code modulo 3.
+  auto entry = [&](Key pick, const Script& rest) {
+    Bytes keys_bytes{norbix::fuzz::byte_of_key(pick)};
+    keys_bytes.insert(keys_bytes.end(), rest.bytes().begin(), rest.bytes().end());
+    return join_input(keys_bytes, d.master, d.monthly);
+  };
+  Script entry_keys;
+  entry_keys.key(keys::kEnter)
+      .type("n30")
+      .keys({keys::kEnter, keys::kDown, keys::kUp, keys::kF8, keys::kEsc, keys::kF4})
+      .type("999")
+      .keys({keys::kEnter, keys::kF10})
+      .type("020191")
+      .keys({keys::kEnter, keys::kEsc, keys::kEnter});
+  Script roll_keys;
+  roll_keys.type("050191")
+      .keys({keys::kEnter, keys::kEnter})
+      .type("n5")
+      .keys({keys::kEnter, keys::kF10, keys::kEsc, keys::kEnter});
+  write_seeds(corpus / "entry_screens",
+              {entry('0', entry_keys), entry('1', entry_keys), entry('2', entry_keys),
+               entry('0', roll_keys), entry('1', roll_keys), entry('2', roll_keys)});
+
+  Script lists_keys;
+  lists_keys.type("1")
+      .keys({keys::kEnter, keys::kEnter})
+      .type("12")
+      .key(keys::kEnter)
+      .type("SWIMMING")
+      .keys({keys::kEnter, keys::kF10})
+      .type("2")
+      .keys({keys::kEnter, keys::kDown, keys::kEnter})
+      .type("3")
+      .keys({keys::kEnter, keys::kF10});
+  write_seeds(corpus / "exercise_lists", {join_input(lists_keys.bytes(), d.master, d.lists),
+                                          join_input(lists_keys.bytes(), d.master, none)});
+
+  Script setup_keys;
+  setup_keys.type("1").keys({keys::kEnter, keys::kEnter, keys::kDown, keys::kEnter, keys::kEnter,
+                             keys::kEnter, keys::kEnter, keys::kEsc, keys::kF10});
+  write_seeds(corpus / "chart_setup",
+              {join_input(setup_keys.bytes(), d.master, none),
+               join_input(setup_keys.bytes(), damaged_names(d.master), none)});
+
+  Script choices;
+  choices.keys({'1', '2', '0', '2', '5', '0', '1', '9'});
+  write_seeds(corpus / "chart_data",
+              {join_input(choices.bytes(), d.master, d.monthly),
+               join_input(choices.bytes(), damaged_names(d.master), d.monthly),
+               join_input(none, none, none)});
+
+  write_seeds(corpus / "tool_check_export",
+              {join_input(none, d.master, d.monthly),
+               join_input(none, damaged_names(d.master), d.monthly), join_input(none, none, none)});
+  return 0;
+}

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each of them for a bounded time.
+#
+#   fuzz/run.sh [SECONDS [TARGET...]]   each target (or those named) for
+#                                       SECONDS (default 15)
+#   fuzz/run.sh --seeds                 writes the seed corpus fuzz/corpus/ anew
+#
+# New inputs the fuzzer finds go to a scratch corpus, never into the seeds
+# kept in fuzz/corpus/<target>/.  A finding (crash-*, leak-*, timeout-*,
+# oom-*) is left in build-fuzz/findings/<target>/, and the script fails.
+# NORBIX_FUZZ_BUILD names another build directory; NORBIX_FUZZ_JOBS the
+# parallel compile jobs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${NORBIX_FUZZ_BUILD:-build-fuzz}
+jobs=${NORBIX_FUZZ_JOBS:-$(nproc)}
+targets=(startup_menu entry_screens exercise_lists chart_setup chart_data tool_check_export)
+
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORBIX_SANITIZE=ON -DNORBIX_FUZZ=ON -DNORBIX_TESTS=OFF \
+  >/dev/null
+
+if [ "${1:-}" = "--seeds" ]; then
+  cmake --build "$build" -j"$jobs" --target norbix_fuzz_seeds master_lists
+  "$build/fuzz/norbix_fuzz_seeds" fuzz/corpus "$build"
+  echo "seed corpus written to fuzz/corpus/"
+  exit 0
+fi
+
+seconds=${1:-15}
+if [ $# -gt 1 ]; then
+  shift
+  targets=("$@")
+fi
+built=()
+for t in "${targets[@]}"; do
+  # tool_check_export exists only when norbix-tool is part of the build.
+  if [ "$t" = tool_check_export ] && [ ! -d src/tool ]; then continue; fi
+  built+=("fuzz_$t")
+done
+cmake --build "$build" -j"$jobs" --target "${built[@]}"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=()
+for exe in "${built[@]}"; do
+  t=${exe#fuzz_}
+  mkdir -p "$build/findings/$t" "$scratch/$t"
+  echo "== $t: ${seconds}s"
+  # An input is a key script and two data files (about 110 KB at most).
+  if ! "$build/fuzz/$exe" -max_total_time="$seconds" -max_len=120000 -timeout=20 \
+      -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
+      "$scratch/$t" "fuzz/corpus/$t" 2>"$scratch/$t.log"; then
+    tail -n 60 "$scratch/$t.log"
+    failed+=("$t")
+  else
+    grep -E '^(stat::number_of_executed_units|stat::new_units_added|Done)' "$scratch/$t.log" || true
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzzing found faults in: ${failed[*]} (inputs in $build/findings/)"
+  exit 1
+fi
+echo "fuzzing: ${#built[@]} targets, ${seconds}s each, no finding"
