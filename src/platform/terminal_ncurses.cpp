@@ -148,19 +148,19 @@ KeyCodeTable build_key_table() {
   for (int n = 1; n <= 10; ++n) table.emplace_back(KEY_F(n), keys::fn(n));
 
   int next_own = kOwnKeyCodeBase;
-  for (const KeySpec& spec : key_specs()) {
-    for (const char* cap : spec.caps) {
+  for (const KeySpec& wanted : key_specs()) {
+    for (const char* cap : wanted.caps) {
       const char* s = tigetstr(cap);
       if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') continue;
       const int code = key_defined(s);
-      if (code > 0) table.emplace_back(code, spec.key);
+      if (code > 0) table.emplace_back(code, wanted.key);
     }
-    for (const char* seq : spec.sequences) {
+    for (const char* seq : wanted.sequences) {
       const int code = key_defined(seq);
       if (code > 0) {
-        table.emplace_back(code, spec.key);
+        table.emplace_back(code, wanted.key);
       } else if (code == 0 && define_key(seq, next_own) == OK) {
-        table.emplace_back(next_own++, spec.key);
+        table.emplace_back(next_own++, wanted.key);
       }
       // -1: a prefix of a longer bound sequence; binding it would break that one.
     }
