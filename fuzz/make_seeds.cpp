@@ -1,4 +1,4 @@
-// Writes the seed corpus of every fuzz target: realistic data files (the
+// Writes the starting corpus of every fuzz target: realistic data files (the
 // demo data of norbix-tool, four months up to 03/04/91) with key scripts
 // that walk into each screen, and a few damaged or empty variants.
 //

@@ -4,7 +4,7 @@
 #
 #   fuzz/run.sh [SECONDS [TARGET...]]   each target (or those named) for
 #                                       SECONDS (default 15)
-#   fuzz/run.sh --seeds                 writes the seed corpus fuzz/corpus/ anew
+#   fuzz/run.sh --seeds                 writes the starting corpus fuzz/corpus/ anew
 #
 # New inputs the fuzzer finds go to a scratch corpus, never into the seeds
 # kept in fuzz/corpus/<target>/.  A finding (crash-*, leak-*, timeout-*,

@@ -42,7 +42,7 @@ struct FuzzInput {
 
 FuzzInput split_input(const std::uint8_t* data, std::size_t size);
 
-// The inverse of split_input, for the seed corpus: keys as bytes.
+// The inverse of split_input, for the starting corpus: keys as bytes.
 std::vector<std::uint8_t> join_input(const std::vector<std::uint8_t>& key_bytes,
                                      const std::vector<std::uint8_t>& master,
                                      const std::vector<std::uint8_t>& monthly);

@@ -1,6 +1,6 @@
 // The fuzz targets: each runs one input (fuzz_input.h) through a group of
 // the program's readers and returns 0, as libFuzzer expects.  The same
-// functions replay the seed corpus and the regression fixtures in the
+// functions replay the starting corpus and the regression fixtures in the
 // ordinary test suite.
 #pragma once
 

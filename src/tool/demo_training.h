@@ -4,7 +4,7 @@
 // pressure and heart rates, several aerobic exercises getting faster and
 // longer, and weight training with progressing weights.
 //
-// Everything here is made from the seed alone, with a generator of our
+// Everything here is made from its seed alone, with a generator of our
 // own (the standard library's distributions may differ between library
 // versions), so the same seed gives the same days everywhere.
 #pragma once

@@ -234,7 +234,7 @@ TEST(DemoCommandTest, UsageErrors) {
 
 TEST(DemoRandomTest, IsTheSameSequenceEverywhere) {
   demo::DemoRandom random(1);
-  // splitmix64's first outputs for the seed 1.
+  // splitmix64's first outputs for seed 1.
   EXPECT_EQ(random.next(), 0x910A2DEC89025CC1ULL);
   EXPECT_EQ(random.next(), 0xBEEB8DA1658EEC67ULL);
 }
