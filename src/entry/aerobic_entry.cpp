@@ -217,38 +217,9 @@ int next_aerobic_row(const store::MasterImage& pty, int row, int move) {
 }
 
 Key filter_aerobic_key(AerobicForm& state, Form& form) {
-  Program& program = state.program;
-  Kit& kit = program.kit;
-  const Key finish = kit.form_settings().finish_keys[0];
-  state.row_move = kRowStay;
-  for (;;) {
-    const Key key = kit.key_get();
-    switch (key) {
-      case keys::kEnter:
-        if (form.current_field() != kCal) return key;
-        state.resume_field = kThr;
-        state.row_move = kRowNext;
-        return finish;
-      case keys::kDown:
-        state.row_move = kRowNext;
-        state.resume_field = form.current_field();
-        return finish;
-      case keys::kUp:
-        state.row_move = kRowPrevious;
-        state.resume_field = form.current_field();
-        return finish;
-      case keys::kCtrlLeft:
-        return keys::kUp;
-      case keys::kCtrlRight:
-        return keys::kDown;
-      case keys::kF8:
-        show_aerobic_statistics(state);
-        continue;
-      default:
-        if (handle_record_key(program, key, state.main_window)) continue;
-        return key;
-    }
-  }
+  static_assert(kRowPrevious == 1 && kRowNext == 2);
+  const LineFormKeys line{kCal, kThr, state.main_window, [&] { show_aerobic_statistics(state); }};
+  return filter_line_form_key(state.program, form, line, state.row_move, state.resume_field);
 }
 
 void enter_aerobic_data(Program& program, int active_months, int drive) {

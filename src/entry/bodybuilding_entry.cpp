@@ -346,38 +346,10 @@ void show_highlight_bar(BodybuildingForm& state) {
 }
 
 Key filter_set_key(BodybuildingForm& state, Form& form) {
-  Program& program = state.program;
-  Kit& kit = program.kit;
-  const Key finish = kit.form_settings().finish_keys[0];
-  state.set_move = kSetStay;
-  for (;;) {
-    const Key key = kit.key_get();
-    switch (key) {
-      case keys::kEnter:
-        if (form.current_field() != kRtaField) return key;
-        state.resume_field = kRepsField;
-        state.set_move = kSetNext;
-        return finish;
-      case keys::kDown:
-        state.set_move = kSetNext;
-        state.resume_field = form.current_field();
-        return finish;
-      case keys::kUp:
-        state.set_move = kSetPrevious;
-        state.resume_field = form.current_field();
-        return finish;
-      case keys::kCtrlLeft:
-        return keys::kUp;
-      case keys::kCtrlRight:
-        return keys::kDown;
-      case keys::kF8:
-        show_bodybuilding_statistics(program, state.bb_current);
-        continue;
-      default:
-        if (handle_record_key(program, key, state.main_window)) continue;
-        return key;
-    }
-  }
+  static_assert(kSetPrevious == 1 && kSetNext == 2);
+  const LineFormKeys line{kRtaField, kRepsField, state.main_window,
+                          [&] { show_bodybuilding_statistics(state.program, state.bb_current); }};
+  return filter_line_form_key(state.program, form, line, state.set_move, state.resume_field);
 }
 
 int show_set_help(BodybuildingForm& state, Form& form) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entry/preload.h"
+#include "entry/record_notice.h"
 #include "platform/screen.h"
 #include "shell/entry_date.h"
 #include "shell/error_box.h"
@@ -83,6 +84,41 @@ void for_each_entry_date(Program& program, int active_months, int drive,
 void close_entry_screen(Kit& kit, const EntryWindows& windows) {
   kit.window_close(windows.main, windows.before);
   kit.window_close(windows.legend, windows.before);
+}
+
+Key filter_line_form_key(Program& program, Form& form, const LineFormKeys& line, int& move,
+                         int& resume_field) {
+  Kit& kit = program.kit;
+  const Key finish = kit.form_settings().finish_keys[0];
+  move = 0;
+  for (;;) {
+    const Key key = kit.key_get();
+    switch (key) {
+      case keys::kEnter:
+        if (form.current_field() != line.last_field) return key;
+        resume_field = line.first_field;
+        move = 2;
+        return finish;
+      case keys::kDown:
+        move = 2;
+        resume_field = form.current_field();
+        return finish;
+      case keys::kUp:
+        move = 1;
+        resume_field = form.current_field();
+        return finish;
+      case keys::kCtrlLeft:
+        return keys::kUp;
+      case keys::kCtrlRight:
+        return keys::kDown;
+      case keys::kF8:
+        if (line.statistics) line.statistics();
+        continue;
+      default:
+        if (handle_record_key(program, key, line.main_window)) continue;
+        return key;
+    }
+  }
 }
 
 }  // namespace norbix

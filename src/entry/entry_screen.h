@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 
+#include "platform/form.h"
+#include "platform/keys.h"
 #include "platform/kit.h"
 #include "shell/program.h"
 
@@ -74,5 +76,20 @@ void for_each_entry_date(Program& program, int active_months, int drive,
 
 // Closes both windows; `before` is current again.
 void close_entry_screen(Kit& kit, const EntryWindows& windows);
+
+// The key source of a one-line form that stands for one line of a list (an
+// aerobic row, a bodybuilding set).  Enter in the last field, Down and Up end
+// the form with the finish key and say where to go next: `move` 2 next, 1
+// previous (0 when the key ends nothing), `resume_field` the field to start
+// the next line in.  Ctrl+Left/Right become the form's Up/Down (previous and
+// next field); F8 runs `statistics`; F4 and Alt+F/L/H act on the records.
+struct LineFormKeys {
+  int last_field = 0;
+  int first_field = 0;
+  WindowId main_window = -1;
+  std::function<void()> statistics;
+};
+Key filter_line_form_key(Program& program, Form& form, const LineFormKeys& line, int& move,
+                         int& resume_field);
 
 }  // namespace norbix
