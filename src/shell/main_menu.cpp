@@ -131,10 +131,9 @@ void show_active_months(Program& program, WindowId window, int row, int col) {
 
 MenuExit run_main_menu(Program& program, WindowId main, const ScreenTable& screens) {
   Kit& kit = program.kit;
-  int last_bar = 0;
   for (;;) {
     draw_menu_screen(program, main);
-    const int result = main_bar_menu(kit, last_bar);
+    const int result = main_bar_menu(kit, program.main_menu_bar);
     if (result < 0) {
       // Without its windows the menu cannot wait for a key, and redrawing
       // it would spin for ever: end as when the main window is refused.
@@ -143,7 +142,7 @@ MenuExit run_main_menu(Program& program, WindowId main, const ScreenTable& scree
       end_program(program);
     }
     // After Esc (0) the menu starts again at the first bar.
-    last_bar = std::max(0, result / 100 - 1);
+    program.main_menu_bar = std::max(0, result / 100 - 1);
     kit.window_clear(main);
     switch (result) {
       case kAerobics:

@@ -39,7 +39,8 @@ enum class MenuExit {
   kEnd,          // EXIT confirmed or CREATE DATA FILES: end with exit_code
 };
 
-// The main menu loop from the first bar until the user leaves it.  The
+// The main menu loop until the user leaves it, opening on the bar used last
+// (program.main_menu_bar, which it keeps up to date).  The
 // master file is written on leaving (EXIT, CHANGE DISK DRIVE) only when a
 // monthly file was loaded (actfile != 77) or master_dirty is set; a failed
 // write ends the program through the error box (ProgramEnd).  CREATE DATA

@@ -66,6 +66,9 @@ struct Program {
   std::string entry_message = "To large a no. entered!";
   std::int16_t entry_outcome = 3;
   std::int16_t exit_code = 0;
+  // The main menu's bar (0-based) used last; the menu opens on it, also
+  // after CHANGE DISK DRIVE has gone through the drive selection.
+  int main_menu_bar = 0;
   // Lines for standard error that would garble the full-screen display
   // (the console form of the error box, a failed rewind).  main writes them
   // to stderr once the terminal is restored.

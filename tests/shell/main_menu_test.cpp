@@ -138,6 +138,16 @@ TEST_F(MainMenuTest, DispatchAndTheBarRemembered) {
   EXPECT_EQ(term.keys_left(), 0u);
 }
 
+TEST_F(MainMenuTest, AfterChangeDiskDriveTheMenuOpensOnTheBarUsedLast) {
+  term.push({keys::kLeft, '2', keys::kEnter});  // EXIT/MISC / 2. CHANGE DISK DRIVE
+  EXPECT_EQ(run_main_menu(*program, main, recording_screens()), MenuExit::kChangeDrive);
+  // Back from the drive selection: Enter takes 1. EXIT of EXIT/MISC.
+  term.push({keys::kEnter, keys::kCtrlF10});
+  EXPECT_EQ(run_main_menu(*program, main, recording_screens()), MenuExit::kEnd);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(term.keys_left(), 0u);
+}
+
 TEST_F(MainMenuTest, ItemsWithoutAScreenReturnToTheMenu) {
   term.push({keys::kEnter, keys::kRight, keys::kEnter, keys::kRight, keys::kDown, keys::kEnter});
   push_exit();
@@ -252,6 +262,7 @@ TEST_F(MainMenuTest, ChangeDiskDrive) {
     store::master_fields(program->pty).set_preload_flag(1);
     program->actfile = c.actfile;
     program->master_dirty = c.dirty;
+    program->main_menu_bar = 0;
     term.push({keys::kLeft, keys::kDown, keys::kEnter});
     EXPECT_EQ(run_main_menu(*program, main, {}), MenuExit::kChangeDrive);
     EXPECT_EQ(file_bytes("fty.dat") == bytes_of(program->pty), c.written);

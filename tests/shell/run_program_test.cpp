@@ -123,6 +123,7 @@ TEST_F(RunProgramTest, CreateDataFilesEndsWith111InEveryCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    program->main_menu_bar = 0;  // each case is a new run
     put_master_file(master_starting("01/15/90"));
     term.push({' ', ' ', keys::kEnter, keys::kEnter,                   // to the menu
                keys::kLeft, keys::kDown, keys::kDown, keys::kEnter});  // 3. CREATE DATA FILES
@@ -151,13 +152,14 @@ TEST_F(RunProgramTest, ChangeDiskDriveThenEscEndsAtTheBasicThoughts) {
              keys::kEnter,               // today's date: JAN before JUN
              'x',                        // refused with the explanation
              keys::kEsc,                 // leave the field as it is
-             keys::kLeft, keys::kEnter, keys::kCtrlF10});
+             keys::kEnter,               // the menu is back on EXIT/MISC: 1. EXIT
+             keys::kCtrlF10});
   EXPECT_EQ(run_program(*program, {}), 0);
   EXPECT_EQ(term.keys_left(), 0u);
   EXPECT_EQ(screens_seen(),
             (std::vector<std::string>{"welcome", "thoughts", "drive", "date", "menu", "menu",
                                       "menu", "drive", "thoughts", "drive", "drive", "date",
-                                      "predates", "date", "menu", "menu", "exit?"}));
+                                      "predates", "date", "menu", "exit?"}));
   EXPECT_EQ(program->data_drive, 1);
   EXPECT_EQ(store::master_fields(program->pty).current_month(), 6);
   EXPECT_FALSE(anything_written());
