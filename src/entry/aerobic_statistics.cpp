@@ -4,6 +4,7 @@
 
 #include "shell/error_box.h"
 #include "store/images.h"
+#include "store/monthly_files.h"
 
 namespace norbix {
 
@@ -26,12 +27,16 @@ int tenth(std::uint32_t tenths) {
   return static_cast<int>(tenths % 10u);
 }
 
+// Every line is written whole, so that a number wider than its place
+// pushes the rest of its line right instead of being written over.  The
+// totals take the blanks before them for their largest values (31 days of
+// the largest value of a column in a month, 24 such months in all), so no
+// total that the entry rules can make leaves its column.
+
 void record_line(Kit& kit, WindowId w, int row, const char* label, const Values& v) {
-  kit.printf_at(w, row, 2, "%s%3d│    %2d.%1d│   %3d", label, v[at(kThr)], whole(v[at(kDs)]),
-                tenth(v[at(kDs)]), v[at(kNu)]);
-  kit.printf_at(w, row, 37, "│   %3d│  %4d.%1d", v[at(kTime)], whole(v[at(kInt)]),
-                tenth(v[at(kInt)]));
-  kit.printf_at(w, row, 53, "│  %2d│    %4d│", v[at(kEl)], v[at(kCal)]);
+  kit.printf_at(w, row, 2, "%s%3d│    %2d.%1d│   %3d│   %3d│  %4d.%1d│  %2d│    %4d│", label,
+                v[at(kThr)], whole(v[at(kDs)]), tenth(v[at(kDs)]), v[at(kNu)], v[at(kTime)],
+                whole(v[at(kInt)]), tenth(v[at(kInt)]), v[at(kEl)], v[at(kCal)]);
 }
 
 void month_lines(Kit& kit, WindowId w, store::ConstAerobicSummary s) {
@@ -40,19 +45,19 @@ void month_lines(Kit& kit, WindowId w, store::ConstAerobicSummary s) {
   auto total = [&](int c) { return static_cast<unsigned long>(month_total(s, c)); };
 
   kit.print_at(w, 5, 2, "Month-To-Date");
-  kit.printf_at(w, 6, 4, "X's entered   %3d│      %2d│   %3d", count(kThr), count(kDs), count(kNu));
-  kit.printf_at(w, 6, 37, "│   %3d│      %2d│  %2d│    %4d│", count(kTime), count(kInt), count(kEl),
+  kit.printf_at(w, 6, 4, "X's entered   %3d│      %2d│   %3d│   %3d│      %2d│  %2d│    %4d│",
+                count(kThr), count(kDs), count(kNu), count(kTime), count(kInt), count(kEl),
                 count(kCal));
-  kit.printf_at(w, 7, 4, "Averages      %3d│    %2d.%1d│   %3d", static_cast<int>(average(kThr)),
-                whole(average(kDs)), tenth(average(kDs)), static_cast<int>(average(kNu)));
-  kit.printf_at(w, 7, 37, "│   %3d│  %4d.%1d", static_cast<int>(average(kTime)),
-                whole(average(kInt)), tenth(average(kInt)));
-  kit.printf_at(w, 7, 53, "│  %2d│    %4d│", static_cast<int>(average(kEl)),
+  kit.printf_at(w, 7, 4, "Averages      %3d│    %2d.%1d│   %3d│   %3d│  %4d.%1d│  %2d│    %4d│",
+                static_cast<int>(average(kThr)), whole(average(kDs)), tenth(average(kDs)),
+                static_cast<int>(average(kNu)), static_cast<int>(average(kTime)),
+                whole(average(kInt)), tenth(average(kInt)), static_cast<int>(average(kEl)),
                 static_cast<int>(average(kCal)));
-  kit.printf_at(w, 8, 4, "Totals        %3d│    %2lu.%1lu│   %3d", static_cast<int>(total(kThr)),
-                total(kDs) / 10, total(kDs) % 10, static_cast<int>(total(kNu)));
-  // INT and EL have no totals here; the blanks stand where they would be.
-  kit.printf_at(w, 8, 37, "│   %3lu│                  %4lu│", total(kTime), total(kCal));
+  // Largest: THR, NU and TIME 7750, DS 3096.9, CAL 309969.  INT and EL have
+  // no totals here; the blanks stand where they would be.
+  kit.printf_at(w, 8, 4, "Totals       %4lu│  %4lu.%1lu│  %4lu│  %4lu│                %6lu│",
+                total(kThr), total(kDs) / 10, total(kDs) % 10, total(kNu), total(kTime),
+                total(kCal));
 }
 
 void year_lines(Kit& kit, WindowId w, const std::array<AerobicYearFigures, kColumnCount>& y) {
@@ -61,18 +66,16 @@ void year_lines(Kit& kit, WindowId w, const std::array<AerobicYearFigures, kColu
   auto sum = [&](int c) { return static_cast<unsigned long>(y[at(c)].sum); };
 
   kit.print_at(w, 9, 2, "24 month");
-  kit.printf_at(w, 10, 4, "X's entered  %4d│ %7d│ %5d", count(kThr), count(kDs), count(kNu));
-  kit.printf_at(w, 10, 37, "│%6d│      %2d│  %2d│ %7d│", count(kTime), count(kInt), count(kEl),
-                count(kCal));
-  kit.printf_at(w, 11, 4, "Averages     %4d│ %5d.%1d│ %5d", static_cast<int>(average(kThr)),
-                whole(average(kDs)), tenth(average(kDs)), static_cast<int>(average(kNu)));
-  kit.printf_at(w, 11, 37, "│%6d│  %4d.%1d", static_cast<int>(average(kTime)), whole(average(kInt)),
-                tenth(average(kInt)));
-  kit.printf_at(w, 11, 53, "│  %2d│ %7d│", static_cast<int>(average(kEl)),
+  kit.printf_at(w, 10, 4, "X's entered  %4d│ %7d│ %5d│%6d│      %2d│  %2d│ %7d│", count(kThr),
+                count(kDs), count(kNu), count(kTime), count(kInt), count(kEl), count(kCal));
+  kit.printf_at(w, 11, 4, "Averages     %4d│ %5d.%1d│ %5d│%6d│  %4d.%1d│  %2d│ %7d│",
+                static_cast<int>(average(kThr)), whole(average(kDs)), tenth(average(kDs)),
+                static_cast<int>(average(kNu)), static_cast<int>(average(kTime)),
+                whole(average(kInt)), tenth(average(kInt)), static_cast<int>(average(kEl)),
                 static_cast<int>(average(kCal)));
-  kit.printf_at(w, 12, 4, "Totals       %4lu│ %5lu.%1lu│ %5lu", sum(kThr), sum(kDs) / 10,
-                sum(kDs) % 10, sum(kNu));
-  kit.printf_at(w, 12, 37, "│%6lu│               %7lu│", sum(kTime), sum(kCal));
+  // Largest: THR, NU and TIME 186000, DS 74325.6, CAL 7439256.
+  kit.printf_at(w, 12, 4, "Totals     %6lu│ %5lu.%1lu│%6lu│%6lu│               %7lu│", sum(kThr),
+                sum(kDs) / 10, sum(kDs) % 10, sum(kNu), sum(kTime), sum(kCal));
 }
 
 }  // namespace
@@ -81,8 +84,9 @@ std::array<AerobicYearFigures, kColumnCount> aerobic_year_figures(const store::M
                                                                   int row) {
   std::array<AerobicYearFigures, kColumnCount> y{};
   for (std::size_t k = 0; k < store::month_summary_count; ++k) {
-    const store::ConstAerobicSummary s =
-        store::month_summary(pty, k).aerobic(static_cast<std::size_t>(row));
+    const store::ConstMonthSummary month = store::month_summary(pty, k);
+    if (!store::holds_a_month(month)) continue;
+    const store::ConstAerobicSummary s = month.aerobic(static_cast<std::size_t>(row));
     for (int c = 0; c < kColumnCount; ++c) {
       AerobicYearFigures& f = y[at(c)];
       if (c == kInt || c == kEl) {

@@ -20,7 +20,8 @@ struct AerobicYearFigures {
 // For THR, DS, NU, TIME and CAL: the sum of the monthly counts and of the
 // monthly totals.  For INT and EL: the number of months whose average is
 // not 0 and the sum of the monthly averages (an average of averages).  DS
-// and INT in tenths.  Indexed by column.
+// and INT in tenths.  Indexed by column.  A summary not labelled with a
+// month 1..12 is left out, whatever it holds.
 std::array<AerobicYearFigures, aerobic::kColumnCount> aerobic_year_figures(
     const store::MasterImage& pty, int row);
 

@@ -4,6 +4,7 @@
 
 #include "shell/error_box.h"
 #include "store/layout.h"
+#include "store/monthly_files.h"
 
 namespace norbix {
 
@@ -12,25 +13,29 @@ namespace {
 constexpr int kWindowColour = 1;
 constexpr int kHighlight = 13;
 
+// Every line is written whole, so that a number wider than its place
+// pushes the rest of its line right instead of being written over.  Reps
+// and W x R take the blank before them for the largest 24-month totals
+// (744 days of 999 reps, 743256; of a W x R of 65000, 48360000), so every
+// total the entry rules can make stays inside its column.
+
 // The reps, weight and rest-time marks of one block (set 1 holds them).
 void mark_line(Kit& kit, WindowId w, int row, const char* label,
                store::ConstBodybuildingEntry marks) {
   const unsigned rta = marks.rta(0);
-  kit.printf_at(w, row, 2, "%s│   %4d", label, static_cast<int>(marks.reps(0)));
-  kit.printf_at(w, row, 38, "│   %5d│  %5u.%1u│", static_cast<int>(marks.weight(0)), rta / 10,
-                rta % 10);
+  kit.printf_at(w, row, 2, "%s│   %4d│   %5d│  %5u.%1u│", label, static_cast<int>(marks.reps(0)),
+                static_cast<int>(marks.weight(0)), rta / 10, rta % 10);
 }
 
 void average_line(Kit& kit, WindowId w, int row, const char* label, unsigned long sets,
                   unsigned long reps, unsigned long wxr, unsigned long rest) {
-  kit.printf_at(w, row, 2, "%s│%4lu│  %5lu", label, sets, reps);
-  kit.printf_at(w, row, 38, "│ %7lu│  %5lu.%1lu│", wxr, rest / 10, rest % 10);
+  kit.printf_at(w, row, 2, "%s│%4lu│ %6lu│%8lu│  %5lu.%1lu│", label, sets, reps, wxr, rest / 10,
+                rest % 10);
 }
 
 void total_line(Kit& kit, WindowId w, int row, const char* label, unsigned long sets,
                 unsigned long reps, unsigned long wxr) {
-  kit.printf_at(w, row, 2, "%s│%4lu│  %5lu", label, sets, reps);
-  kit.printf_at(w, row, 38, "│ %7lu│", wxr);
+  kit.printf_at(w, row, 2, "%s│%4lu│ %6lu│%8lu│", label, sets, reps, wxr);
 }
 
 }  // namespace
@@ -43,9 +48,9 @@ BodybuildingYearFigures bodybuilding_year_figures(const store::MasterImage& pty,
   std::uint32_t wxr_avg_sum = 0;
   std::uint32_t rest_avg_sum = 0;
   for (std::size_t k = 0; k < store::month_summary_count; ++k) {
-    const store::ConstBodybuildingSummary s =
-        store::month_summary(pty, k).bodybuilding(static_cast<std::size_t>(slot));
-    if (s.days() == 0) continue;
+    const store::ConstMonthSummary month = store::month_summary(pty, k);
+    const store::ConstBodybuildingSummary s = month.bodybuilding(static_cast<std::size_t>(slot));
+    if (s.days() == 0 || !store::holds_a_month(month)) continue;
     ++y.months;
     // 32-bit sums throughout: 24 months of any stored values fit, so even a
     // damaged file cannot make a total wrap round.

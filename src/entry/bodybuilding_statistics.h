@@ -11,7 +11,8 @@
 namespace norbix {
 
 // An exercise's figures over the 24 month summaries, counting only the
-// months whose days count is not 0.  Totals are sums of the months'
+// months whose days count is not 0 and that are labelled with a month
+// 1..12.  Totals are sums of the months'
 // totals; averages are the sums of the months' averages divided by the
 // number of months counted (fraction dropped; all 0 when none counts).
 struct BodybuildingYearFigures {

@@ -4,6 +4,7 @@
 
 #include "entry/physical_form.h"
 #include "shell/error_box.h"
+#include "store/monthly_files.h"
 #include "store/tables.h"
 
 namespace norbix {
@@ -35,8 +36,9 @@ std::uint16_t physical_year_average(const store::MasterImage& pty, int c) {
   std::uint32_t sum = 0;
   std::uint32_t count = 0;
   for (std::size_t k = 0; k < store::month_summary_count; ++k) {
-    const std::uint16_t v = store::month_summary(pty, k).physical_summary(at(c));
-    if (v == 0) continue;
+    const store::ConstMonthSummary month = store::month_summary(pty, k);
+    const std::uint16_t v = month.physical_summary(at(c));
+    if (v == 0 || !store::holds_a_month(month)) continue;
     sum += v;
     ++count;
   }

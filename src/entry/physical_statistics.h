@@ -12,6 +12,7 @@ namespace norbix {
 
 // The average of the nonzero month-to-date averages of measurement c over
 // month summaries 0..23 (32-bit sum, truncating); 0 when every month is 0.
+// A summary not labelled with a month 1..12 is left out.
 std::uint16_t physical_year_average(const store::MasterImage& pty, int c);
 
 // Shows the window for measurement c (0..30; anything else shows nothing)

@@ -41,4 +41,8 @@ int bounded_days_in_month(ConstMonthSummary summary) {
   return std::clamp<int>(summary.days_in_month(), 1, static_cast<int>(day_count));
 }
 
+bool holds_a_month(ConstMonthSummary summary) {
+  return summary.month() >= 1 && summary.month() <= 12;
+}
+
 }  // namespace norbix::store

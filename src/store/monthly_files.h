@@ -32,4 +32,9 @@ bool monthly_file_names_valid(const MasterImage& pty);
 // records of a monthly file.
 int bounded_days_in_month(ConstMonthSummary summary);
 
+// Whether the summary is labelled with a month 1..12.  One with any other
+// month (never rolled into, or damaged) holds no month of the log: figures
+// over the months must not count it.
+bool holds_a_month(ConstMonthSummary summary);
+
 }  // namespace norbix::store

@@ -11,6 +11,7 @@ class BodybuildingStatisticsTest : public BodybuildingFixture {
  protected:
   BodybuildingStatisticsTest() {
     set_list({{0, 1, "SQUAT"}, {1, 2, "DEADLIFT"}, {2, 14, "BENCH PRESS"}});
+    label_all_months(program->pty);
     main = open_bodybuilding_window();
   }
 
@@ -161,6 +162,58 @@ TEST_F(BodybuildingStatisticsTest, ARepsTotalAbove65535IsShownInFull) {
   for (int k : {0, 4, 9}) set_month(k, 0, {31, 100000, 30000, 186, 3225, 967, 10, 6});
   const Lines lines = shown(0);
   EXPECT_EQ(lines[13], "│  24 Month Totals        │ 558│  90000│  300000│            │");
+}
+
+TEST_F(BodybuildingStatisticsTest, NoTotalLeavesItsColumn) {
+  struct Case {
+    const char* what;
+    MonthFigures every_month;  // in all 24 summaries
+    Lines lines;               // window rows 9..13
+  };
+  const Case cases[] = {
+      // 31 days a month of six sets that reach the caps (999 reps, W x R
+      // 65000), rest times of 25.0 minutes.
+      {"24 months of the largest days",
+       {31, 2015000, 30969, 186, 65000, 999, 250, 6},
+       {
+           "│  Month-To-Date Averages │   6│    999│   65000│     25.0│  │",
+           "│  24 Month Averages      │   6│    999│   65000│     25.0│  │",
+           "│                                                            │",
+           "│  Month-To-Date Totals   │ 186│  30969│ 2015000│            │",
+           "│  24 Month Totals        │4464│ 743256│48360000│            │",
+       }},
+      {"a six-digit reps total",
+       {31, 1000000, 27489, 124, 32258, 886, 20, 4},
+       {
+           "│  Month-To-Date Averages │   4│    886│   32258│      2.0│  │",
+           "│  24 Month Averages      │   4│    886│   32258│      2.0│  │",
+           "│                                                            │",
+           "│  Month-To-Date Totals   │ 124│  27489│ 1000000│            │",
+           "│  24 Month Totals        │2976│ 659736│24000000│            │",
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int k = 0; k < 24; ++k) set_month(k, 0, c.every_month);
+    const Lines lines = shown(0);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(Lines(lines.begin() + 9, lines.begin() + 14), c.lines);
+  }
+}
+
+TEST_F(BodybuildingStatisticsTest, ASummaryThatHoldsNoMonthIsLeftOut) {
+  for (int k = 0; k < 3; ++k) set_month(k, 0, {10, 10000, 100, 30, 1000, 10, 20, 3});
+  // Month 0 with a body of 0xFF: 255 days of the largest figures.
+  const store::MonthSummary bad = store::month_summary(program->pty, 20);
+  for (std::uint8_t& b : bad.bytes()) b = 0xFF;
+  bad.set_days_in_month(0);
+  bad.set_month_name("");
+  bad.set_month(0);
+  bad.set_year(0);
+  const Lines lines = shown(0);
+  ASSERT_EQ(lines.size(), 16u);
+  EXPECT_EQ(lines[10], "│  24 Month Averages      │   3│     10│    1000│      2.0│  │");
+  EXPECT_EQ(lines[13], "│  24 Month Totals        │  90│    300│   30000│            │");
 }
 
 TEST_F(BodybuildingStatisticsTest, AnExerciseOutsideTheListShowsNothingAndCrashesNothing) {

@@ -13,6 +13,7 @@ namespace {
 class PhysicalStatisticsTest : public PhysicalFixture {
  protected:
   PhysicalStatisticsTest() {
+    label_all_months(program->pty);
     main = open_physical_window();
     kit.print_at(main, 9, 0, std::string(78, 'x'));
     term.on_key_request = [this](HeadlessTerminal& t) { shown.push_back(t.screen()); };
@@ -113,6 +114,19 @@ TEST_F(PhysicalStatisticsTest, LargeAveragesAreSummedInThirtyTwoBits) {
   for (int k = 0; k < 24; ++k) month(k).set_physical_summary(kMisc, 65535);
   EXPECT_EQ(physical_year_average(program->pty, kMisc), 65535);
   EXPECT_EQ(show(kMisc).row_text(14, 10, 28), "24 month average       65535");
+}
+
+TEST_F(PhysicalStatisticsTest, ASummaryThatHoldsNoMonthIsLeftOut) {
+  month(0).set_physical_summary(kWeight, 150);
+  month(1).set_physical_summary(kWeight, 160);
+  // Month 0 with a body of 0xFF: an average of 65535.
+  const store::MonthSummary bad = month(20);
+  for (std::uint8_t& b : bad.bytes()) b = 0xFF;
+  bad.set_days_in_month(0);
+  bad.set_month_name("");
+  bad.set_month(0);
+  bad.set_year(0);
+  EXPECT_EQ(show(kWeight).row_text(14, 47, 27), "24 month average        155");
 }
 
 TEST_F(PhysicalStatisticsTest, ClosingGivesTheScreenBackAndChangesNothing) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kit.h"
@@ -19,6 +20,7 @@
 #include "shell/program.h"
 #include "store/create.h"
 #include "store/images.h"
+#include "store/tables.h"
 
 namespace norbix::testing {
 
@@ -41,6 +43,26 @@ inline store::MasterImage master_starting(const char* start_date) {
   user.birth_date_text = "07/04/60";
   user.start_date_text = start_date;
   return store::create_master_image(user).value();
+}
+
+// Labels month summaries 1..23 with the months before summary 0's, as two
+// years of roll-overs leave them (creation labels only 0..3); the figures
+// stay as they are.
+inline void label_all_months(store::MasterImage& pty) {
+  const store::ConstMonthSummary newest = store::month_summary(std::as_const(pty), 0);
+  int month = newest.month();
+  int year = newest.year();
+  for (std::size_t k = 1; k < store::month_summary_count; ++k) {
+    if (--month == 0) {
+      month = 12;
+      year = (year + 99) % 100;
+    }
+    const store::MonthSummary s = store::month_summary(pty, k);
+    s.set_days_in_month(store::days_in_month_table[static_cast<std::size_t>(month)]);
+    s.set_month_name(store::month_names[static_cast<std::size_t>(month)]);
+    s.set_month(static_cast<std::int16_t>(month));
+    s.set_year(static_cast<std::int16_t>(year));
+  }
 }
 
 inline std::vector<std::uint8_t> bytes_of(const store::MasterImage& image) {
