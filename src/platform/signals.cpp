@@ -12,7 +12,7 @@
 namespace norbix {
 namespace {
 
-constexpr std::array<int, 3> kStopSignals = {SIGHUP, SIGTERM, SIGINT};
+constexpr std::array<int, 4> kStopSignals = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 
 // Installed so that the disposition is no longer the default: a terminal
 // library only puts in its own handlers (which end the program at once)
@@ -25,6 +25,19 @@ bool is_ignored(int signal) {
   return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
+// Whether the process group is orphaned, so that the system would not stop
+// it on SIGTSTP: its parent is outside its session or in its own group.
+// Only this process's parent is looked at (another member of the group
+// would have the same one, a shell's pipeline); when the parent cannot be
+// asked, the group counts as one that can be stopped.
+bool group_is_orphaned() {
+  const pid_t parent = getppid();
+  const pid_t parent_group = getpgid(parent);
+  const pid_t parent_session = getsid(parent);
+  if (parent_group < 0 || parent_session < 0) return false;
+  return parent_session != getsid(0) || parent_group == getpgrp();
+}
+
 }  // namespace
 
 struct SignalWatch::State {
@@ -34,8 +47,8 @@ struct SignalWatch::State {
   sigset_t wait_mask{};  // the mask while wait() waits: SIGWINCH let through
   bool suspend_allowed = true;
   // Handlers replaced by the watch, put back at the end.
-  std::array<int, 4> replaced_signals{};
-  std::array<struct sigaction, 4> replaced{};
+  std::array<int, 5> replaced_signals{};
+  std::array<struct sigaction, 5> replaced{};
   int replaced_count = 0;
 };
 
@@ -68,7 +81,7 @@ std::unique_ptr<SignalWatch> SignalWatch::open(std::string& error) {
   sigprocmask(SIG_SETMASK, nullptr, &s->wait_mask);
   if (sigismember(&s->old_mask, SIGWINCH) == 0) sigdelset(&s->wait_mask, SIGWINCH);
 
-  for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGTSTP}) {
+  for (const int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT, SIGTSTP}) {
     if (sigismember(&s->watched, sig) != 1) continue;
     struct sigaction quiet {};
     quiet.sa_handler = ignore_blocked_signal;
@@ -109,6 +122,7 @@ SignalEvent SignalWatch::next() {
       case SIGHUP:
       case SIGTERM:
       case SIGINT:
+      case SIGQUIT:
         return {SignalEvent::Kind::kStop, sig};
       case SIGTSTP:
         return {SignalEvent::Kind::kSuspend, sig};
@@ -135,6 +149,10 @@ WaitResult SignalWatch::wait(int input_fd) {
     if ((fds[1].revents & POLLIN) != 0) return WaitResult::kInput;
   }
   return WaitResult::kInterrupted;
+}
+
+bool SignalWatch::can_suspend() const {
+  return state_->suspend_allowed && !group_is_orphaned();
 }
 
 void SignalWatch::suspend_process() {

@@ -1,13 +1,14 @@
 // Signals that ask a full-screen program to stop, to suspend or to redraw,
 // turned into events its key loop waits for beside its input.
 //
-// While a SignalWatch exists the stop signals (SIGHUP, SIGTERM, SIGINT) and
-// SIGTSTP and SIGCONT are blocked for the process and read, one by one,
-// from a signalfd descriptor: nothing of the program runs inside a signal
-// handler, and a stop request that arrives while the program is busy waits
-// until the key loop asks for it.  SIGWINCH is blocked too, except during
-// wait(), so a resize can never slip in between the terminal library's
-// check for one and the wait (its own handler then sees it).
+// While a SignalWatch exists the stop signals (SIGHUP, SIGTERM, SIGINT,
+// SIGQUIT) and SIGTSTP and SIGCONT are blocked for the process and read,
+// one by one, from a signalfd descriptor: nothing of the program runs
+// inside a signal handler, and a stop request that arrives while the
+// program is busy waits until the key loop asks for it.  SIGWINCH is
+// blocked too, except during wait(), so a resize can never slip in between
+// the terminal library's check for one and the wait (its own handler then
+// sees it).
 //
 // A stop signal the process was started with ignored (nohup) stays ignored.
 // The others get a do-nothing handler, so that a terminal library set up
@@ -25,7 +26,7 @@ namespace norbix {
 struct SignalEvent {
   enum class Kind {
     kNone,     // nothing arrived
-    kStop,     // SIGHUP, SIGTERM or SIGINT: the program is told to end
+    kStop,     // SIGHUP, SIGTERM, SIGINT or SIGQUIT: the program is told to end
     kSuspend,  // SIGTSTP: stop as Ctrl-Z would
     kResume,   // SIGCONT: continued after a stop; the screen must be redrawn
   };
@@ -59,6 +60,10 @@ class SignalWatch {
   // arrives, or another signal is handled.  A negative input_fd waits for
   // signals only.
   WaitResult wait(int input_fd);
+
+  // Whether suspend_process() would really stop the process: SIGTSTP was
+  // not ignored at the start, and the process group is not orphaned.
+  bool can_suspend() const;
 
   // Stops the process as the terminal's Ctrl-Z would, and returns once it
   // is continued.  In an orphaned process group, where nobody could

@@ -17,7 +17,7 @@ namespace norbix {
 
 // Thrown when the program waits for a key on a terminal that has closed:
 // the terminal went away, or the program was told to stop (SIGHUP, SIGTERM,
-// SIGINT).  Nobody can answer any more.  Caught only in main, which saves
+// SIGINT, SIGQUIT).  Nobody can answer any more.  Caught only in main, which saves
 // what the user has accepted, gives the terminal back and ends the program.
 class TerminalClosed : public std::runtime_error {
  public:

@@ -536,9 +536,17 @@ std::optional<Key> NcursesTerminal::State::take_signals() {
 }
 
 // Gives the terminal back to the shell, stops as Ctrl-Z would, and takes
-// the terminal again once continued, repainting it whole.
+// the terminal again once continued, repainting it whole.  Where nothing
+// would stop the program, the screen stays up and is only repainted:
+// giving the terminal back would turn the keyboard's signal characters on
+// for a moment, and a Ctrl-\ or Ctrl-C typed then would become a signal.
 void NcursesTerminal::State::suspend() {
   if (!signals) return;
+  if (!signals->can_suspend()) {
+    clearok(curscr, TRUE);
+    relayout();
+    return;
+  }
   forget_frame();
   endwin();
   if (xterm_meta) write_all(fileno(out), kMetaEscapeRestore);

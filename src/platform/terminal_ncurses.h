@@ -30,12 +30,15 @@
 // pixels is measured at the same time, so that a frame fills the 80 x 25
 // cells at the terminal's real resolution.
 //
-// Signals (signals.h): SIGHUP, SIGTERM and SIGINT close the terminal:
-// read_key throws TerminalClosed and closed() names the signal; a terminal
-// whose input ends (a hang-up while SIGHUP is ignored) closes the same way,
-// with 0.  Ctrl-Z and SIGTSTP give the
-// terminal back and stop the program; once it is continued the terminal is
-// taken again and read_key returns keys::kRedraw, as after a resize.
+// Signals (signals.h): SIGHUP, SIGTERM, SIGINT and SIGQUIT close the
+// terminal: read_key throws TerminalClosed and closed() names the signal; a
+// terminal whose input ends (a hang-up while SIGHUP is ignored) closes the
+// same way, with 0.  Ctrl-Z and SIGTSTP give the terminal back and stop the
+// program; once it is continued the terminal is taken again and read_key
+// returns keys::kRedraw, as after a resize.  Where the system would not stop
+// the program (an orphaned process group) they only repaint the screen.
+// While the program's screen is up the terminal is in raw mode, so Ctrl-C,
+// Ctrl-\ and Ctrl-Z arrive as characters, not signals.
 //
 // Only one NcursesTerminal may exist at a time (ncurses keeps one current
 // screen per process).  The header includes no curses header.

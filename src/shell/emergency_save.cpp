@@ -36,6 +36,8 @@ std::string reason(int signal) {
       return "ended by SIGTERM";
     case SIGINT:
       return "ended by SIGINT";
+    case SIGQUIT:
+      return "ended by SIGQUIT";
     default:
       return "ended by signal " + std::to_string(signal);
   }

@@ -1,5 +1,5 @@
 // Saving what the user has accepted when the program must end without the
-// user: the terminal went away, or SIGHUP, SIGTERM or SIGINT told the
+// user: the terminal went away, or SIGHUP, SIGTERM, SIGINT or SIGQUIT told the
 // program to stop (TerminalClosed, platform/terminal.h).
 //
 // What the user accepted is already in the images (each field check

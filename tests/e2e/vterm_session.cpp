@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -364,6 +365,13 @@ void VtermSession::resize(int rows, int cols) {
   ws.ws_row = static_cast<unsigned short>(rows);
   ws.ws_col = static_cast<unsigned short>(cols);
   ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH to the program
+}
+
+std::optional<bool> VtermSession::signal_keys_on() const {
+  termios t{};
+  // On the master side this reads the modes the program set on its side.
+  if (master_ < 0 || tcgetattr(master_, &t) != 0) return std::nullopt;
+  return (t.c_lflag & ISIG) != 0;
 }
 
 void VtermSession::hang_up() {

@@ -97,6 +97,10 @@ class VtermSession {
   // Close the terminal as a closed terminal window would; the screen then
   // stays as it was.
   void hang_up();
+  // Whether the terminal now turns the keyboard's signal characters
+  // (Ctrl-C, Ctrl-\, Ctrl-Z) into signals (ISIG of its line discipline);
+  // nothing when it cannot tell (the terminal is closed).
+  std::optional<bool> signal_keys_on() const;
 
   // Wait for the program to end.  Its exit status, 128 + signal number when
   // a signal ended it, or nothing when it still runs after the timeout.

@@ -155,6 +155,7 @@ TEST(SignalsE2eTest, StoppedOrHungUpInTheMiddleOfDataEntryTheAcceptedValueIsSave
   } cases[] = {
       {"SIGTERM", false, SIGTERM, 143, "norbix: ended by SIGTERM; saved f1.dat and fty.dat"},
       {"SIGINT", false, SIGINT, 130, "norbix: ended by SIGINT; saved f1.dat and fty.dat"},
+      {"SIGQUIT", false, SIGQUIT, 131, "norbix: ended by SIGQUIT; saved f1.dat and fty.dat"},
       // The hang-up signal, or the end of the input, whichever the program
       // sees first: both are the terminal going away.
       {"the terminal closed", false, 0, 129, ""},
@@ -251,6 +252,8 @@ TEST(SignalsE2eTest, CtrlZSuspendsAndTheScreenIsRedrawnOnResume) {
     const std::size_t before_resume = s.output().size();
     s.send("\r");  // the shell's fg
     WAIT_FOR(s, "*** AEROBIC EXERCISE ***");
+    // Back on its screen, the keyboard makes no signals again.
+    EXPECT_EQ(s.signal_keys_on(), false);
     // Every cell was sent again, the unchanged ones too, and the field
     // being typed in kept what it held.
     EXPECT_NE(s.output().find("AEROBIC EXERCISE", before_resume), std::string::npos);
@@ -279,6 +282,31 @@ TEST(SignalsE2eTest, CtrlZWhereNobodyCouldContinueTheProgramLeavesItRunning) {
   }
   EXPECT_NE(s.output().find("AEROBIC EXERCISE", before), std::string::npos) << "not redrawn";
   EXPECT_TRUE(s.wait_for_text("2 .5")) << s.screen_text();
+  ASSERT_NO_FATAL_FAILURE(save_and_exit(s));
+  EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
+  expect_both_values_saved(dir.path());
+}
+
+// Ctrl-C, Ctrl-\ and Ctrl-Z are keys while the program's screen is up, also
+// in a storm of them where a Ctrl-Z cannot stop the program: none of them
+// may become a signal that ends it without saving.
+TEST(SignalsE2eTest, TheKeyboardMakesNoSignalsWhileTheScreenIsUp) {
+  TempDir dir;
+  put_files(dir.path());
+  VtermSession s(norbix_on(dir.path()));
+  ASSERT_NO_FATAL_FAILURE(enter_a_value(s));
+  EXPECT_EQ(s.signal_keys_on(), false);
+  // Each Ctrl-Z is followed, a moment later, by a Ctrl-\ and a Ctrl-C, so
+  // that some of them come while the Ctrl-Z is being handled.
+  for (int i = 0; i < 300; ++i) {
+    s.send("\x1a");
+    s.pump(i % 4);
+    s.send("\x1c\x03");
+  }
+  s.pump(500);
+  ASSERT_TRUE(s.wait_for_text("*** AEROBIC EXERCISE ***")) << s.screen_text();
+  EXPECT_TRUE(s.wait_for_text("2 .5")) << s.screen_text();
+  EXPECT_EQ(s.signal_keys_on(), false);
   ASSERT_NO_FATAL_FAILURE(save_and_exit(s));
   EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
   expect_both_values_saved(dir.path());

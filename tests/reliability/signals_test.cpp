@@ -62,9 +62,9 @@ TEST(SignalWatchTest, EachSignalBecomesItsEventInsteadOfActing) {
     int sig;
     SignalEvent::Kind kind;
   } cases[] = {
-      {SIGHUP, SignalEvent::Kind::kStop},    {SIGTERM, SignalEvent::Kind::kStop},
-      {SIGINT, SignalEvent::Kind::kStop},    {SIGTSTP, SignalEvent::Kind::kSuspend},
-      {SIGCONT, SignalEvent::Kind::kResume},
+      {SIGHUP, SignalEvent::Kind::kStop},     {SIGTERM, SignalEvent::Kind::kStop},
+      {SIGINT, SignalEvent::Kind::kStop},     {SIGQUIT, SignalEvent::Kind::kStop},
+      {SIGTSTP, SignalEvent::Kind::kSuspend}, {SIGCONT, SignalEvent::Kind::kResume},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sig);
