@@ -1,5 +1,8 @@
 #include "tool/command_line.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -161,6 +164,41 @@ bool is_protected(const std::filesystem::path& path) {
   return is_data_file_name(path.filename().string());
 }
 
+// A command that cannot go on: its message for standard error (after
+// "norbix-tool: COMMAND: ") and exit status 1.
+struct Failure {
+  std::string message;
+};
+
+// The data directory, when it is one.  A directory that is not there is one
+// failure, not a missing file for each data file it should hold.
+std::filesystem::path existing_data_dir(const Parsed& p, const ToolEnvironment& environment) {
+  const std::filesystem::path dir = data_dir(p, environment);
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    if (errno == ENOENT) throw Failure{"the data directory " + dir.string() + " does not exist"};
+    throw Failure{"cannot open the data directory " + dir.string() + ": " + std::strerror(errno)};
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    throw Failure{"the data directory " + dir.string() + " is not a directory"};
+  }
+  return dir;
+}
+
+// Fails, naming the cause the system gives (a read-only file system, a
+// directory that is not there), unless files can be made in `dir`.
+void check_writable_dir(const std::filesystem::path& dir, const std::string& what) {
+  const std::filesystem::path d = dir.empty() ? std::filesystem::path(".") : dir;
+  if (::access(d.c_str(), W_OK | X_OK) != 0) {
+    throw Failure{"cannot write " + what + ": " + std::strerror(errno)};
+  }
+}
+
+// The same for the directory an output file goes into.
+void check_writable_file(const std::filesystem::path& file) {
+  check_writable_dir(file.parent_path(), file.string());
+}
+
 // ---- export ----
 
 int run_export(const Parsed& p, const ToolEnvironment& environment, std::ostream& out,
@@ -190,12 +228,19 @@ int run_export(const Parsed& p, const ToolEnvironment& environment, std::ostream
     throw Usage{"will not write over the data file " + *output};
   }
 
-  const std::filesystem::path dir = data_dir(p, environment);
+  const std::filesystem::path dir = existing_data_dir(p, environment);
+  if (output != nullptr && !to_directory) check_writable_file(*output);
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
   if (!data->master.present) {
     err << "norbix-tool: export: " << data->master.path.string()
         << " cannot be read: " << data->master.error << ".\n";
     return kExitFailed;
+  }
+  if (to_directory) {
+    std::error_code ec;
+    std::filesystem::create_directories(*output, ec);
+    if (ec) throw Failure{"cannot create the directory " + *output + ": " + ec.message()};
+    check_writable_dir(*output, *output);
   }
   std::vector<std::string> notes;
   const std::vector<Table> tables = export_tables(*data, notes);
@@ -213,8 +258,6 @@ int run_export(const Parsed& p, const ToolEnvironment& environment, std::ostream
   };
 
   if (to_directory) {
-    std::error_code ec;
-    std::filesystem::create_directories(*output, ec);
     for (const Table& t : tables) {
       if (!write_to(std::filesystem::path(*output) / (t.name + ".csv"),
                     [&](std::ostream& o) { write_csv(o, t); })) {
@@ -244,7 +287,7 @@ int run_export(const Parsed& p, const ToolEnvironment& environment, std::ostream
 int run_check(const Parsed& p, const ToolEnvironment& environment, std::ostream& out) {
   if (auto u = only_options(p, {})) throw *u;
   if (!p.operands.empty()) throw Usage{"check takes no operand '" + p.operands.front() + "'"};
-  const std::filesystem::path dir = data_dir(p, environment);
+  const std::filesystem::path dir = existing_data_dir(p, environment);
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
   const CheckResult result = check_data_set(*data);
   for (const std::string& sentence : result.sentences) out << sentence << '\n';
@@ -280,6 +323,10 @@ int demo(const Parsed& p, const ToolEnvironment& environment, std::ostream& out,
   o.end_date = option(p, "end") ? *option(p, "end") : today_text(environment);
   if (!is_calendar_date(o.end_date))
     throw Usage{"--end is a date MM/DD/YY, not '" + o.end_date + "'"};
+  // A directory that is not there yet is made by the demo, which says why
+  // when it cannot be.
+  std::error_code ec;
+  if (std::filesystem::is_directory(o.dir, ec)) check_writable_dir(o.dir, o.dir.string());
   return run_demo(o, out, err);
 }
 
@@ -293,7 +340,6 @@ int chart(const Parsed& p, const ToolEnvironment& environment, std::ostream& out
   }
   if (!p.operands.empty()) throw Usage{"chart takes no operand '" + p.operands.front() + "'"};
   ChartOptions o;
-  o.dir = data_dir(p, environment);
   o.executable_dir = environment.executable_dir;
   const std::string* output = option(p, "output");
   if (output == nullptr) throw Usage{"chart needs --output FILE (.png, .pdf or .svg)"};
@@ -376,6 +422,8 @@ int chart(const Parsed& p, const ToolEnvironment& environment, std::ostream& out
   }
   o.today = option(p, "today") ? *option(p, "today") : today_text(environment);
   if (!is_calendar_date(o.today)) throw Usage{"--today is a date MM/DD/YY, not '" + o.today + "'"};
+  o.dir = existing_data_dir(p, environment);
+  check_writable_file(o.output);
   return run_chart(o, out, err);
 }
 
@@ -403,6 +451,9 @@ int run_tool(const std::vector<std::string>& args, const ToolEnvironment& enviro
   } catch (const Usage& u) {
     err << "norbix-tool: " << u.message << " (try norbix-tool --help)\n";
     return kExitUsage;
+  } catch (const Failure& f) {
+    err << "norbix-tool: " << p.command << ": " << f.message << ".\n";
+    return kExitFailed;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/form.h"
 #include "store/dates.h"
 
 namespace norbix::tool {
@@ -51,9 +52,9 @@ int calendar_days(int month, int two_digit_year) {
 }
 
 bool is_calendar_date(std::string_view text) {
-  const store::ScannedDate d = store::scan_date(text);
-  return d.count == 3 && d.year >= 0 && d.year <= 99 && d.day >= 1 &&
-         d.day <= calendar_days(d.month, d.year);
+  // Exactly as norbix's date fields take a date: every place filled, so
+  // that "1/1/1" or "03/28/91x" is no date.
+  return is_valid_date_text(text);
 }
 
 Years years_of(const store::MasterImage& pty) {

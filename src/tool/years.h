@@ -41,7 +41,8 @@ class Years {
 // February; in the other years the 29th cannot be chosen as a date.)
 int calendar_days(int month, int two_digit_year);
 
-// "mm/dd/yy" that reads as a real date of that calendar.
+// Exactly "mm/dd/yy" (two digits each, nothing more), a real date of that
+// calendar: the dates norbix's date fields take.
 bool is_calendar_date(std::string_view text);
 
 // The years of a master image: its newest month summary's year.

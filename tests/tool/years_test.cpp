@@ -34,6 +34,10 @@ TEST(YearsTest, TheCalendarOfTheDateCheck) {
   EXPECT_FALSE(is_calendar_date("02/29/91"));
   EXPECT_FALSE(is_calendar_date("04/31/91"));
   EXPECT_FALSE(is_calendar_date("1/2"));
+  // Exactly as norbix's date fields take it.
+  EXPECT_FALSE(is_calendar_date("1/1/1"));
+  EXPECT_FALSE(is_calendar_date("03/28/91x"));
+  EXPECT_FALSE(is_calendar_date(" 3/28/91"));
 }
 
 }  // namespace
