@@ -273,6 +273,9 @@ void enter_date(BodybuildingForm& state) {
       case keys::kF8:
         show_bodybuilding_statistics(program, state.bb_current);
         break;
+      case keys::kF1:
+        show_key_help(kit, KeyHelpScreen::kBodybuildingList);
+        break;
       case keys::kF10:
       case keys::kEsc:
         return;

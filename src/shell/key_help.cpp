@@ -30,7 +30,7 @@ constexpr std::array kTodaysDate{
     kMove,
     kErase,
     KeyLine{"Enter, F10 (Alt+0)", "take the date"},
-    KeyLine{"Esc", "go on with the date shown"},
+    KeyLine{"Esc", "go on with the date it opened with"},
 };
 
 constexpr std::array kEntryDate{
@@ -38,7 +38,7 @@ constexpr std::array kEntryDate{
     kMove,
     kErase,
     KeyLine{"Enter, F10 (Alt+0)", "enter data for that date"},
-    KeyLine{"Esc", "end data entry (saves it first)"},
+    KeyLine{"Esc", "save and leave data entry (asks)"},
 };
 
 constexpr std::array kCreateDataFiles{
@@ -73,6 +73,14 @@ constexpr std::array kAerobicEntry{
     kNotices,
     KeyLine{"F8 (Alt+8)", "the exercise's statistics"},
     kOverride,
+    KeyLine{"F10 (Alt+0), Esc", "finished: back to the date"},
+};
+
+constexpr std::array kBodybuildingList{
+    KeyLine{"↑ ↓", "choose the exercise"},
+    KeyLine{"Enter", "enter its sets"},
+    kNotices,
+    KeyLine{"F8 (Alt+8)", "the exercise's statistics"},
     KeyLine{"F10 (Alt+0), Esc", "finished: back to the date"},
 };
 
@@ -149,6 +157,8 @@ ScreenKeys keys_of(KeyHelpScreen screen) {
       return {"PHYSICAL DATA", kPhysicalEntry};
     case KeyHelpScreen::kAerobicEntry:
       return {"AEROBIC EXERCISE", kAerobicEntry};
+    case KeyHelpScreen::kBodybuildingList:
+      return {"BODYBUILDING EXERCISE", kBodybuildingList};
     case KeyHelpScreen::kBodybuildingSets:
       return {"BODYBUILDING SETS", kBodybuildingSets};
     case KeyHelpScreen::kPersonalList:

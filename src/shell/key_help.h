@@ -23,6 +23,7 @@ enum class KeyHelpScreen {
   kCreateDataFiles,   // the name and date form of CREATE DATA FILES
   kPhysicalEntry,     // PHYSICAL DATA
   kAerobicEntry,      // an aerobic exercise's row
+  kBodybuildingList,  // the exercise list of BODYBUILDING (not a form)
   kBodybuildingSets,  // the set window of a bodybuilding exercise
   kPersonalList,      // maintaining a personal exercise list
   kMasterList,        // choosing from a master list

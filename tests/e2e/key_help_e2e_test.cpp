@@ -65,7 +65,7 @@ TEST(KeyHelpE2eTest, F1ListsTheKeysInEveryForm) {
   // The date form and the three entry forms.
   ASSERT_NO_FATAL_FAILURE(choose_menu(s, -2, "3. PHYSICAL MEASUREMENTS", 2));
   WAIT_FOR(s, "Data Entry Date:");
-  ASSERT_NO_FATAL_FAILURE(check_key_help(s, "DATA ENTRY DATE", "end data entry"));
+  ASSERT_NO_FATAL_FAILURE(check_key_help(s, "DATA ENTRY DATE", "save and leave data entry"));
   ASSERT_NO_FATAL_FAILURE(choose_entry_date(s, "031091", "*** PHYSICAL DATA ***", true));
   ASSERT_NO_FATAL_FAILURE(check_key_help(s, "PHYSICAL DATA", "Ctrl+←→ (Alt+, Alt+.)"));
   s.send_key(keys::kF10);
@@ -79,6 +79,7 @@ TEST(KeyHelpE2eTest, F1ListsTheKeysInEveryForm) {
 
   ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "2. BODYBUILDING", 1));
   ASSERT_NO_FATAL_FAILURE(choose_entry_date(s, "031091", "*** BODYBUILDING EXERCISE ***", true));
+  ASSERT_NO_FATAL_FAILURE(check_key_help(s, "BODYBUILDING EXERCISE", "enter its sets"));
   s.send_key(keys::kEnter);  // the sets of the first exercise
   ASSERT_NO_FATAL_FAILURE(check_key_help(s, "BODYBUILDING SETS", "the set above / below"));
   s.send_key(keys::kF10);

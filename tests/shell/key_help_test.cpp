@@ -20,11 +20,12 @@ TEST_F(KeyHelpTest, EveryScreensKeysFitTheirBoxAndOnlyEscClosesIt) {
     const char* title;
     const char* some_line;  // from column 11, the key and its action
   } cases[] = {
-      {KeyHelpScreen::kTodaysDate, "TODAY'S DATE", "Esc                     go on with the date shown"},
-      {KeyHelpScreen::kEntryDate, "DATA ENTRY DATE", "Esc                     end data entry"},
+      {KeyHelpScreen::kTodaysDate, "TODAY'S DATE", "Esc                     go on with the date it opened with"},
+      {KeyHelpScreen::kEntryDate, "DATA ENTRY DATE", "Esc                     save and leave data entry (asks)"},
       {KeyHelpScreen::kCreateDataFiles, "CREATE DATA FILES", "Shift+Tab, ↑            the field before"},
       {KeyHelpScreen::kPhysicalEntry, "PHYSICAL DATA", "F8 (Alt+8)              first, highest and lowest ever"},
       {KeyHelpScreen::kAerobicEntry, "AEROBIC EXERCISE", "Alt+F, Alt+L, Alt+H     next value is first/lowest/highest"},
+      {KeyHelpScreen::kBodybuildingList, "BODYBUILDING EXERCISE", "Enter                   enter its sets"},
       {KeyHelpScreen::kBodybuildingSets, "BODYBUILDING SETS", "F4 (Alt+4)              notices of new records on/off"},
       {KeyHelpScreen::kPersonalList, "PERSONAL EXERCISE LIST", "Ctrl+←→ (Alt+, Alt+.)   the field left / right"},
       {KeyHelpScreen::kMasterList, "MASTER EXERCISE LIST", "F10 (Alt+0)             finished: into your list"},
