@@ -14,10 +14,6 @@ int two_digits(std::string_view text, std::size_t at) {
   return (a - '0') * 10 + (b - '0');
 }
 
-}  // namespace
-
-namespace {
-
 constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -31,7 +27,9 @@ int days_in(int month, int year) {
 
 }  // namespace
 
-bool is_valid_date_text(std::string_view text) { return date_refusal(text).empty(); }
+bool is_valid_date_text(std::string_view text) {
+  return date_refusal(text).empty();
+}
 
 std::string date_refusal(std::string_view text) {
   // Every position must be filled: a blank or missing digit is no date, so

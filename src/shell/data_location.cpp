@@ -73,9 +73,9 @@ void locate_data(Program& program, const std::filesystem::path& executable_dir,
   const std::filesystem::path data_dir = env_path(env, "NORBIX_DATA_DIR");
   const std::filesystem::path beside = executable_dir / kMasterFileName;
   std::error_code ec;
-  const bool kept_beside = !executable_dir.empty() &&
-                           (program.files != nullptr ? exists(*program.files, beside)
-                                                     : std::filesystem::exists(beside, ec));
+  const bool kept_beside =
+      !executable_dir.empty() && (program.files != nullptr ? exists(*program.files, beside)
+                                                           : std::filesystem::exists(beside, ec));
   const std::filesystem::path user_dir = user_data_directory(env);
   if (!data_dir.empty()) {
     program.program_dir = data_dir;

@@ -75,10 +75,9 @@ std::filesystem::path installed_share_directory(const std::filesystem::path& exe
 // data_dir/name when it exists, else the first of executable_dir/name and
 // the installation's share directory that has it, else data_dir/name.
 // `exists` answers whether a path exists.
-std::filesystem::path master_list_path(const std::filesystem::path& data_dir,
-                                       const std::filesystem::path& executable_dir,
-                                       std::string_view name,
-                                       const std::function<bool(const std::filesystem::path&)>& exists);
+std::filesystem::path master_list_path(
+    const std::filesystem::path& data_dir, const std::filesystem::path& executable_dir,
+    std::string_view name, const std::function<bool(const std::filesystem::path&)>& exists);
 
 // The environment variable that names drive 1..4 ("NORBIX_DRIVE_A" ..);
 // null for any other code.

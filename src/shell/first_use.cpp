@@ -16,8 +16,7 @@ constexpr int kBorderColour = 16;
 
 // A bordered box of `lines` (each printed at column 0), hidden until
 // shown; -1 when the kit refuses it.
-WindowId open_box(Kit& kit, int row, int col, int cols,
-                  std::initializer_list<std::string> lines) {
+WindowId open_box(Kit& kit, int row, int col, int cols, std::initializer_list<std::string> lines) {
   const WindowId box = kit.window_open(static_cast<int>(lines.size()), cols, kBoxColour, 0);
   if (box < 0) return box;
   kit.window_move(box, row, col);
@@ -52,11 +51,11 @@ DriveVariableHint::DriveVariableHint(Program& program, int drive) : kit_(program
   const std::filesystem::path& dir = program.drive_dirs[static_cast<std::size_t>(drive - 1)];
   const std::string name(variable);
   if (dir.empty()) {
-    box_ = open_box(kit_, 18, 18, 43,
-                    {"  " + name + " is not set: set it to the",
-                     "  directory that stands for drive " + std::string(1, drive_letter(drive)) +
-                         ":,",
-                     "  then start Norbix again."});
+    box_ =
+        open_box(kit_, 18, 18, 43,
+                 {"  " + name + " is not set: set it to the",
+                  "  directory that stands for drive " + std::string(1, drive_letter(drive)) + ":,",
+                  "  then start Norbix again."});
   } else {
     box_ = open_box(kit_, 18, 18, 43,
                     {"  " + name + " names no directory:", "  " + fitted(dir.string(), 39),
@@ -76,11 +75,11 @@ bool data_files_missing(const Program& program) {
 
 bool tell_if_no_data_files(Program& program) {
   if (!data_files_missing(program)) return false;
-  tell(program.kit, 9, 13, 54,
-       {"", "  There are no data files on this drive yet.",
-        "  To make them, choose EXIT/MISC, then",
-        "  3. CREATE DATA FILES.  Norbix ends after that;",
-        "  start it again to enter your data.", "", "  Press any key to return to the menu."});
+  tell(
+      program.kit, 9, 13, 54,
+      {"", "  There are no data files on this drive yet.", "  To make them, choose EXIT/MISC, then",
+       "  3. CREATE DATA FILES.  Norbix ends after that;", "  start it again to enter your data.",
+       "", "  Press any key to return to the menu."});
   return true;
 }
 

@@ -34,13 +34,16 @@ CommandRun run(const std::string& command) {
   if (pipe == nullptr) return r;
   std::array<char, 4096> chunk;
   std::size_t n = 0;
-  while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) r.output.append(chunk.data(), n);
+  while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+    r.output.append(chunk.data(), n);
   const int status = ::pclose(pipe);
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }
 
-std::string shell_quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string shell_quoted(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
 
 // The names in `dir`.
 std::set<std::string> names_in(const fs::path& dir) {
@@ -101,25 +104,27 @@ void check_installed_programs(const fs::path& bin) {
 
   // norbix-tool reads the same data directory and the installed master
   // lists: check finds nothing wrong (a missing list would be a problem).
-  const CommandRun check = run("env -u NORBIX_DATA_DIR -u XDG_DATA_HOME HOME=" + shell_quoted(home.path()) +
-                        " " + shell_quoted(bin / "norbix-tool") + " check");
+  const CommandRun check =
+      run("env -u NORBIX_DATA_DIR -u XDG_DATA_HOME HOME=" + shell_quoted(home.path()) + " " +
+          shell_quoted(bin / "norbix-tool") + " check");
   EXPECT_EQ(check.status, 0) << check.output;
   EXPECT_NE(check.output.find(data.string()), std::string::npos) << check.output;
   EXPECT_EQ(check.output.find("famlist.dat"), std::string::npos) << check.output;
   const CommandRun lists = run("env -u NORBIX_DATA_DIR HOME=" + shell_quoted(home.path()) + " " +
-                        shell_quoted(bin / "norbix-tool") + " export --table lists");
+                               shell_quoted(bin / "norbix-tool") + " export --table lists");
   EXPECT_EQ(lists.status, 0) << lists.output;
 }
 
 TEST(InstallE2eTest, AnInstallRunsFromItsPrefixOnTheUsersDataDirectory) {
   DataDir prefix("install-prefix");
   ASSERT_FALSE(prefix.path().empty());
-  const CommandRun install = run(std::string(NORBIX_CMAKE_COMMAND) + " --install " +
-                          shell_quoted(build_dir()) + " --prefix " + shell_quoted(prefix.path()));
+  const CommandRun install =
+      run(std::string(NORBIX_CMAKE_COMMAND) + " --install " + shell_quoted(build_dir()) +
+          " --prefix " + shell_quoted(prefix.path()));
   ASSERT_EQ(install.status, 0) << install.output;
-  for (const char* file : {"bin/norbix", "bin/norbix-tool", "share/norbix/famlist.dat",
-                           "share/norbix/fbmlist.dat", "share/man/man1/norbix.1",
-                           "share/man/man1/norbix-tool.1", "share/doc/norbix/README.md"}) {
+  for (const char* file :
+       {"bin/norbix", "bin/norbix-tool", "share/norbix/famlist.dat", "share/norbix/fbmlist.dat",
+        "share/man/man1/norbix.1", "share/man/man1/norbix-tool.1", "share/doc/norbix/README.md"}) {
     EXPECT_TRUE(fs::exists(prefix.path() / file)) << file;
   }
   // Nothing of the build beside the installed programs.
@@ -131,8 +136,8 @@ TEST(InstallE2eTest, TheDebianPackageHoldsTheInstallAndItsDependencies) {
   DataDir work("install-deb");
   ASSERT_FALSE(work.path().empty());
   const CommandRun pack = run(std::string(NORBIX_CPACK_COMMAND) + " -G DEB --config " +
-                       shell_quoted(fs::path(build_dir()) / "CPackConfig.cmake") + " -B " +
-                       shell_quoted(work.path()));
+                              shell_quoted(fs::path(build_dir()) / "CPackConfig.cmake") + " -B " +
+                              shell_quoted(work.path()));
   ASSERT_EQ(pack.status, 0) << pack.output;
   fs::path deb;
   for (const std::string& name : names_in(work.path())) {
@@ -144,8 +149,8 @@ TEST(InstallE2eTest, TheDebianPackageHoldsTheInstallAndItsDependencies) {
   ASSERT_EQ(depends.status, 0) << depends.output;
   EXPECT_NE(depends.output.find("Package: norbix"), std::string::npos) << depends.output;
   // From dpkg-shlibdeps: the libraries the programs link; and the font.
-  for (const char* package : {"libncursesw6", "libcairo2", "libsixel1", "libpng16-16",
-                              "libc6", "fonts-dejavu-core"}) {
+  for (const char* package :
+       {"libncursesw6", "libcairo2", "libsixel1", "libpng16-16", "libc6", "fonts-dejavu-core"}) {
     EXPECT_NE(depends.output.find(package), std::string::npos) << depends.output;
   }
 
@@ -170,19 +175,22 @@ TEST(ManPagesTest, BothPagesRenderWithoutWarnings) {
     const CommandRun groff = run("groff -ww -z -man -Tutf8 " + shell_quoted(source));
     EXPECT_EQ(groff.status, 0) << groff.output;
     EXPECT_EQ(groff.output, "") << groff.output;
-    const CommandRun man = run("MANWIDTH=80 man -l --warnings=w " + shell_quoted(source) + " 2>&1 >/dev/null");
+    const CommandRun man =
+        run("MANWIDTH=80 man -l --warnings=w " + shell_quoted(source) + " 2>&1 >/dev/null");
     EXPECT_EQ(man.status, 0) << man.output;
     EXPECT_EQ(man.output, "") << man.output;
   }
   // The sections a reader looks for.
-  const CommandRun norbix = run("MANWIDTH=80 man -l " + shell_quoted(fs::path(NORBIX_SOURCE_DIR) / "docs" /
-                                                        "norbix.1") + " | col -b");
+  const CommandRun norbix =
+      run("MANWIDTH=80 man -l " + shell_quoted(fs::path(NORBIX_SOURCE_DIR) / "docs" / "norbix.1") +
+          " | col -b");
   for (const char* section : {"NAME", "SYNOPSIS", "KEYS", "WHERE THE DATA LIVES", "ENVIRONMENT",
                               "EXIT STATUS", "FILES", "~/.local/share/norbix", "Alt+X"}) {
     EXPECT_NE(norbix.output.find(section), std::string::npos) << section;
   }
-  const CommandRun tool = run("MANWIDTH=80 man -l " + shell_quoted(fs::path(NORBIX_SOURCE_DIR) / "docs" /
-                                                      "norbix-tool.1") + " | col -b");
+  const CommandRun tool =
+      run("MANWIDTH=80 man -l " +
+          shell_quoted(fs::path(NORBIX_SOURCE_DIR) / "docs" / "norbix-tool.1") + " | col -b");
   for (const char* command : {"export", "check", "demo DIR", "chart --chart N", "chart --pie Q",
                               "EXIT STATUS", "share/norbix"}) {
     EXPECT_NE(tool.output.find(command), std::string::npos) << command;

@@ -15,7 +15,9 @@ namespace {
 void check_key_help(VtermSession& s, const std::string& title, const std::string& line,
                     bool by_alt = false) {
   if (by_alt) {
-    s.type("\x1b" "1");
+    s.type(
+        "\x1b"
+        "1");
   } else {
     s.send_key(keys::kF1);
   }

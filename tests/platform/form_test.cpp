@@ -442,8 +442,7 @@ TEST_F(FormTest, ADateFieldWithoutCheckTakesOnlyRealDates) {
       const std::size_t esc_request = std::string(c.typed).size() + 1;
       EXPECT_EQ(t.history().at(esc_request).row_text(0, 0, 14), "Date: 01/01/90") << c.typed;
       EXPECT_EQ(t.bells(), 1) << c.typed;
-      EXPECT_NE(t.history().at(esc_request).row_text(5, 0, 40), std::string(40, ' '))
-          << c.typed;
+      EXPECT_NE(t.history().at(esc_request).row_text(5, 0, 40), std::string(40, ' ')) << c.typed;
     }
   }
 }

@@ -74,9 +74,7 @@ TEST(DataLocation, ExecutableDirectoryIsWhereTheRunningProgramIs) {
 TEST(DataLocation, ProgramDirIsTheUsersDataDirectory) {
   const std::vector<std::tuple<const char*, std::map<std::string, std::string>, fs::path>> cases = {
       {"only HOME", {{"HOME", "/home/u"}}, "/home/u/.local/share/norbix"},
-      {"XDG_DATA_HOME",
-       {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/srv/data"}},
-       "/srv/data/norbix"},
+      {"XDG_DATA_HOME", {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/srv/data"}}, "/srv/data/norbix"},
       {"XDG_DATA_HOME empty",
        {{"HOME", "/home/u"}, {"XDG_DATA_HOME", ""}},
        "/home/u/.local/share/norbix"},
