@@ -13,6 +13,9 @@ packages=(
   libbenchmark-dev                # benchmarks
   valgrind                        # a whole session checked for leaks
   clang libclang-rt-14-dev        # libFuzzer targets of every file reader
+  # The Debian package (dpkg-deb, dpkg-shlibdeps, fakeroot) and the man
+  # pages' rendering check (groff, man -l); scripts/package.sh and the tests.
+  dpkg-dev fakeroot groff-base man-db
 )
 
 missing=()

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds norbix (installing what the build needs) and starts it.
+# Builds norbix and norbix-tool (installing what the build needs) and starts
+# norbix.  Its data goes to the user's data directory (norbix --help), not
+# into build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORBIX_TESTS=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target norbix master_lists
+cmake --build build -j"$(nproc)" --target norbix norbix-tool master_lists
 exec ./build/norbix "$@"

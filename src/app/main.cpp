@@ -1,7 +1,7 @@
 // norbix: the program on the real terminal.
 //
 //   norbix            run the fitness log full-screen
-//   norbix --help     what it is and where the data lives
+//   norbix --help     what it is and where the data lives (also -h)
 //   norbix --version
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +34,7 @@ constexpr int kNoTerminal = 1;
 
 void print_usage(std::FILE* out) {
   std::fputs(
-      "Usage: norbix [--help | --version]\n"
+      "Usage: norbix [-h | --help | --version]\n"
       "\n"
       "Norbix is a personal fitness log for one user: body measurements, aerobic\n"
       "and bodybuilding exercise, day by day, with statistics and charts.  It runs\n"
@@ -42,17 +42,22 @@ void print_usage(std::FILE* out) {
       "alone.  Without options it starts the program.\n"
       "\n"
       "Where the data lives:\n"
-      "  At start-up you choose the data drive.  \"1. Current Drive\\Path\" is the\n"
-      "  directory of the norbix program itself, or the directory named by\n"
-      "  NORBIX_DATA_DIR when that is set.  Drives A: to D: are the directories\n"
-      "  named by NORBIX_DRIVE_A .. NORBIX_DRIVE_D; a drive whose variable is not set\n"
-      "  or names no directory is a drive that is not ready.  The data files are\n"
-      "  fty.dat and f1.dat .. f4.dat; the master exercise lists famlist.dat and\n"
-      "  fbmlist.dat come with the program.  On a new drive, choose EXIT/MISC and\n"
-      "  3. CREATE DATA FILES first.\n"
+      "  At start-up you choose the data drive.  \"1. Current Drive\\Path\" is your\n"
+      "  data directory: the one NORBIX_DATA_DIR names; else $XDG_DATA_HOME/norbix\n"
+      "  (~/.local/share/norbix when XDG_DATA_HOME is not set), made on first use\n"
+      "  with mode 0700.  A directory beside the norbix program that already holds\n"
+      "  fty.dat is still used when NORBIX_DATA_DIR is not set.  The drive selection\n"
+      "  screen shows the directory on its \"Current Drive\\Path:\" line.  Drives\n"
+      "  A: to D: are the directories named by NORBIX_DRIVE_A .. NORBIX_DRIVE_D; a\n"
+      "  drive whose variable is not set or names no directory is a drive that is\n"
+      "  not ready.  The data files are fty.dat and f1.dat .. f4.dat; the master\n"
+      "  exercise lists famlist.dat and fbmlist.dat come with the program (from the\n"
+      "  data directory, beside the program, or ../share/norbix from it).  On a new\n"
+      "  drive, choose EXIT/MISC and 3. CREATE DATA FILES first.\n"
       "\n"
       "Environment:\n"
       "  NORBIX_DATA_DIR            data directory for \"Current Drive\\Path\"\n"
+      "  XDG_DATA_HOME, HOME        where the data directory is by default\n"
       "  NORBIX_DRIVE_A .. _D       directories standing for drives A: .. D:\n"
       "  NO_COLOR                   when set and not empty: no colours\n"
       "  NORBIX_GRAPHICS            sixel, kitty or none: how charts reach the\n"
@@ -69,7 +74,8 @@ void print_usage(std::FILE* out) {
       "Under tmux, lower its escape delay (set -sg escape-time 10) so that Esc\n"
       "is not taken for the start of an Alt key.\n"
       "\n"
-      "Exit status: 0, or 111 after CREATE DATA FILES; 2 for a bad option.\n",
+      "Exit status: 0, or 111 after CREATE DATA FILES; 1 when there is no terminal\n"
+      "to run on; 2 for a bad option.  See norbix(1) and norbix-tool(1).\n",
       out);
 }
 
@@ -111,6 +117,9 @@ int run(const char* argv0) {
   program->files = &files;
   const auto env = [](const char* name) -> const char* { return std::getenv(name); };
   norbix::locate_data(*program, norbix::executable_directory(argv0), env);
+  // A directory that cannot be made is reported by the file pop-ups when
+  // the master file is opened there.
+  (void)norbix::make_data_directory(*program);
   std::unique_ptr<norbix::VideoDisplay> display = norbix::make_display(*terminal, kit, env);
   program->display = display.get();
 
@@ -137,7 +146,7 @@ int run(const char* argv0) {
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
       print_usage(stdout);
       return 0;
     }

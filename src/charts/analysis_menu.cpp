@@ -5,6 +5,7 @@
 #include "platform/form.h"
 #include "platform/keys.h"
 #include "shell/form_popups.h"
+#include "shell/key_help.h"
 
 namespace norbix::charts {
 
@@ -74,6 +75,7 @@ NumberOutcome ask_number(Program& program, WindowId window, const NumberPrompt& 
     return 0;
   };
   form.error_display = [&program](Form&) { return show_entry_error(program); };
+  form.help = key_help(KeyHelpScreen::kNumberPrompt);
 
   kit.cursor_on();
   const int end = form.run();

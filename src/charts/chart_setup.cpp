@@ -11,6 +11,7 @@
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/form_popups.h"
+#include "shell/key_help.h"
 
 namespace norbix {
 
@@ -74,6 +75,7 @@ SetupStep enter_chart_number(ChartSetupScreen& screen) {
     return 0;
   };
   form.error_display = [&program](Form&) { return show_entry_error(program); };
+  form.help = key_help(KeyHelpScreen::kChartNumber);
 
   kit.cursor_on();
   const int end = form.run();

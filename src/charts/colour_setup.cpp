@@ -7,6 +7,7 @@
 #include "charts/chart_tables.h"
 #include "charts/chart_view.h"
 #include "platform/form.h"
+#include "shell/key_help.h"
 
 namespace norbix::charts {
 namespace {
@@ -61,6 +62,7 @@ void edit_colour_scheme(Program& program) {
   {
     Form form(kit, window);
     form.field_define(number_field(kChoiceRow, "Play with Color Combo?", number));
+    form.help = key_help(KeyHelpScreen::kColourScheme);
     // Esc gives the number back its start, 1, and the editing goes on from
     // there like after any other ending.
     form.run();
@@ -77,6 +79,7 @@ void edit_colour_scheme(Program& program) {
       form.field_define(
           number_field(kFirstFieldRow + static_cast<int>(i), kPrompts[i], working[i]));
     }
+    form.help = key_help(KeyHelpScreen::kColourScheme);
     // Whichever key ends the form, its values become scheme 0 (after Esc:
     // the scheme it started from, unchanged).
     form.run();

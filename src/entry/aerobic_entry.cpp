@@ -10,6 +10,7 @@
 #include "entry/entry_screen.h"
 #include "entry/record_notice.h"
 #include "shell/form_popups.h"
+#include "shell/key_help.h"
 #include "store/layout.h"
 
 namespace norbix {
@@ -120,6 +121,7 @@ void build_row_form(AerobicForm& state, Form& form) {
   form.text_define(0, kLineClosingCol, "│", kHighlight);
   form.key_source = [&state](Form& f) { return filter_aerobic_key(state, f); };
   form.field_entry = [&state](Form& f) { return show_aerobic_help(state, f); };
+  form.help = key_help(KeyHelpScreen::kAerobicEntry);
   form.field_check = [&state](Form& f) { return check_aerobic_field(state, f.current_field()); };
   form.error_display = [&program](Form&) { return show_entry_error(program); };
   form.esc = [](Form& f) { return request_leave(f); };

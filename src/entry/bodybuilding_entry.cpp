@@ -10,6 +10,7 @@
 #include "entry/record_notice.h"
 #include "entry/set_check.h"
 #include "shell/form_popups.h"
+#include "shell/key_help.h"
 #include "store/images.h"
 #include "store/layout.h"
 
@@ -164,6 +165,7 @@ void build_set_form(BodybuildingForm& state, Form& form) {
   form.text_define(row, kSetClosingCol, "│", kSetColour);
   form.key_source = [&state](Form& f) { return filter_set_key(state, f); };
   form.field_entry = [&state](Form& f) { return show_set_help(state, f); };
+  form.help = key_help(KeyHelpScreen::kBodybuildingSets);
   form.field_check = [&state](Form& f) { return check_set_field(state, f.current_field()); };
   form.error_display = [&program](Form&) { return show_entry_error(program); };
   form.esc = [](Form& f) { return request_leave(f); };
@@ -270,6 +272,9 @@ void enter_date(BodybuildingForm& state) {
         break;
       case keys::kF8:
         show_bodybuilding_statistics(program, state.bb_current);
+        break;
+      case keys::kF1:
+        show_key_help(kit, KeyHelpScreen::kBodybuildingList);
         break;
       case keys::kF10:
       case keys::kEsc:

@@ -12,6 +12,7 @@
 #include "entry/preload.h"
 #include "entry/record_notice.h"
 #include "shell/form_popups.h"
+#include "shell/key_help.h"
 #include "store/images.h"
 #include "store/layout.h"
 
@@ -231,6 +232,7 @@ void build_physical_form(PhysicalForm& state, Form& form) {
   }
   form.key_source = [&state](Form& f) { return filter_physical_key(state, f); };
   form.field_check = [&state](Form& f) { return check_physical_field(state, f); };
+  form.help = key_help(KeyHelpScreen::kPhysicalEntry);
   form.esc = [](Form& f) { return request_leave(f); };
   // Esc leaves at once, without a verification box.
   form.leave_confirm = [](Form&) { return 1; };

@@ -5,6 +5,7 @@
 
 #include "platform/menu.h"
 #include "shell/form_popups.h"
+#include "shell/key_help.h"
 
 namespace norbix {
 
@@ -256,7 +257,7 @@ int run_list_form(ListForm& list, WindowId window) {
   form.error_display = [&list](Form&) { return show_entry_error(list.program); };
   form.esc = [](Form& f) { return request_leave(f); };
   form.leave_confirm = [&list](Form&) { return confirm_abort(list.program); };
-  // No help hook: F1 does nothing in these forms.
+  form.help = key_help(list.master() ? KeyHelpScreen::kMasterList : KeyHelpScreen::kPersonalList);
   return form.run();
 }
 

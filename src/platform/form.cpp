@@ -43,6 +43,18 @@ struct Form::Impl {
   std::vector<FixedText> texts;
   bool running = false;
   bool insert = false;  // Ins holds for the whole run, across fields
+  // What the notice row held before a notice covered it; empty when no
+  // notice is shown.
+  std::vector<Cell> under_notice;
+  int notice_at = -1;
+
+  void clear_notice() {
+    if (under_notice.empty()) return;
+    for (std::size_t c = 0; c < under_notice.size(); ++c) {
+      kit().set_cell(form.window_, notice_at, static_cast<int>(c), under_notice[c]);
+    }
+    under_notice.clear();
+  }
 
   Kit& kit() { return form.kit_; }
   int count() const { return static_cast<int>(fields.size()); }
@@ -188,7 +200,7 @@ struct Form::Impl {
     if (form.field_check) {
       accepted = form.field_check(form);
     } else if (f.def.kind == FieldKind::kDate) {
-      accepted = is_valid_date_text(f.edit.value_text(false)) ? 1 : 0;
+      accepted = refuse_unless_date(form, f.edit.value_text(false)) ? 0 : 1;
     }
     if (accepted == 0) {
       form.current_ = i;
@@ -296,6 +308,7 @@ struct Form::Impl {
     draw_all();
     enter(first);
     const int end = loop();
+    clear_notice();
     running = false;
     for (int i = 0; i < count(); ++i) draw_field(i);
     return end;
@@ -306,6 +319,7 @@ struct Form::Impl {
       place_cursor();
       int edited = form.current_;
       const Key k = form.key_source ? form.key_source(form) : kit().key_get();
+      clear_notice();
       follow_hook(edited);
       edited = form.current_;
       const FormSettings& s = settings();
@@ -381,6 +395,18 @@ int Form::run() {
 
 void Form::set_current_field(int index) {
   current_ = impl_->count() > 0 ? impl_->wrap(index) : index;
+}
+
+void Form::notice(std::string_view text) {
+  kit_.bell();
+  const int cols = kit_.window_cols(window_);
+  const int row = notice_row >= 0 ? notice_row : kit_.window_rows(window_) - 1;
+  if (cols <= 0 || row < 0 || row >= kit_.window_rows(window_)) return;
+  impl_->clear_notice();
+  impl_->notice_at = row;
+  for (int c = 0; c < cols; ++c) impl_->under_notice.push_back(kit_.cell(window_, row, c));
+  kit_.print_at(window_, row, 0, std::string(static_cast<std::size_t>(cols), ' '));
+  kit_.print_at_attr(window_, row, 2, kit_.form_settings().colours[2], text);
 }
 
 int Form::field_count() const {

@@ -45,6 +45,8 @@
 //    the typed text and restores every field's binding to its value at the
 //    start of form_run.
 //  - help: on F1.
+//  - A date field refused by the calendar check (no field check) rings the
+//    bell and shows why on the notice row (notice()) until the next key.
 //  - A hook other than field_check / field_entry that sets the current field
 //    makes the engine leave the edited field untaken (its typed text gives
 //    way to its binding's value) and enter the field set.
@@ -140,6 +142,15 @@ class Form {
   std::function<int(Form&)> help;
   std::function<int(Form&)> error_display;
 
+  // The row of the form's window where notice() shows its text; -1 (the
+  // default) is the window's last inside row, the foot of the screen where
+  // the key legends stand.
+  int notice_row = -1;
+  // Rings the bell and shows `text` on the notice row, over what the row
+  // held, until the form has read its next key; then the row is as it was.
+  // A second notice before that key replaces the first.
+  void notice(std::string_view text);
+
   int current_field() const { return current_; }
   // Indexes wrap round the fields: -1 is the last field.
   void set_current_field(int index);
@@ -178,5 +189,14 @@ inline int form_run(Form& form) { return form.run(); }
 // "mm/dd/yy" with month 1..12 and a day within the month (29 February only
 // when the two-digit year divides by 4).
 bool is_valid_date_text(std::string_view text);
+
+// Why `text` is no date by that check, as one line for the user
+// ("02/30/91 is no date: FEB 91 has 28 days."); empty for a real date.
+std::string date_refusal(std::string_view text);
+
+// For a form's field check: when `text` is no calendar date, shows
+// date_refusal(text) with form.notice() and returns true (refuse the
+// field); false, with nothing shown, for a real date.
+bool refuse_unless_date(Form& form, std::string_view text);
 
 }  // namespace norbix

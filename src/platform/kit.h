@@ -110,6 +110,8 @@ class Kit {
   Key key_get();
   // Compose and present without waiting (before a long operation).
   void flush();
+  // Ring the terminal's bell (a refused entry).
+  void bell() { terminal_.bell(); }
   // Logical colour slot: colour_slot_set(5, 0x40) makes 5 black on red.
   void colour_slot_set(int colour, std::uint8_t attr);
   std::uint8_t attr_of(int colour) const { return colours_.attr(colour); }

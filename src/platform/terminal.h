@@ -56,6 +56,10 @@ class Terminal {
   // Called on every exit path; calling it twice is harmless.
   virtual void restore() = 0;
 
+  // Ring the terminal's bell (or flash it, where it has no bell) once the
+  // screen is next presented or at once; a terminal without one ignores it.
+  virtual void bell() {}
+
   // The pixel graphics this terminal shows (kNone: characters only).
   virtual GraphicsProtocol graphics() const { return GraphicsProtocol::kNone; }
   // Show a pixel page over the 80 x 25 screen area, scaled to the area's

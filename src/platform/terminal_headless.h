@@ -31,7 +31,10 @@ class HeadlessTerminal : public Terminal {
   void restore() override { restored_ = true; }
   GraphicsProtocol graphics() const override { return graphics_; }
   void show_frame(const PixelPage& page) override;
+  void bell() override { ++bells_; }
 
+  // How often the bell was rung.
+  int bells() const { return bells_; }
   void set_graphics(GraphicsProtocol g) { graphics_ = g; }
   // The last pixel page shown, and how many were shown so far.
   const std::optional<PixelPage>& last_frame() const { return last_frame_; }
@@ -64,6 +67,7 @@ class HeadlessTerminal : public Terminal {
   GraphicsProtocol graphics_ = GraphicsProtocol::kNone;
   std::optional<PixelPage> last_frame_;
   int frames_shown_ = 0;
+  int bells_ = 0;
   bool frame_on_screen_ = false;
   std::deque<Key> keys_;
   ScreenBuffer screen_;

@@ -654,6 +654,11 @@ GraphicsProtocol NcursesTerminal::graphics() const {
   return state_->graphics;
 }
 
+void NcursesTerminal::bell() {
+  if (!state_->active) return;
+  beep();
+}
+
 void NcursesTerminal::show_frame(const PixelPage& page) {
   State& s = *state_;
   if (!s.active || s.too_small || s.graphics == GraphicsProtocol::kNone) return;

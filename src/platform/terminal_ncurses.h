@@ -78,6 +78,8 @@ class NcursesTerminal final : public Terminal {
   // cells.  The next present() removes it and repaints every cell.
   // Nothing is drawn while the terminal is too small.
   void show_frame(const PixelPage& page) override;
+  // The terminal's bell (curses beep: a visible flash where there is none).
+  void bell() override;
 
  private:
   struct State;

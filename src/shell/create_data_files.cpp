@@ -6,6 +6,8 @@
 #include "platform/form.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
+#include "shell/first_use.h"
+#include "shell/key_help.h"
 #include "store/create.h"
 #include "store/dates.h"
 
@@ -108,6 +110,7 @@ store::NewUser ask_user(Program& program, WindowId w) {
         FieldKind::kDate);
   field(18, 45, "Start Date:", 57, 8, "99/99/99", bind_string(program.today_text),
         FieldKind::kDate);
+  form.help = key_help(KeyHelpScreen::kCreateDataFiles);
   kit.cursor_on();
   form.run();
   kit.cursor_off();
@@ -163,6 +166,7 @@ void write_files(Program& program, WindowId w) {
     write_data_file(program, name, program.pte.bytes.data(), program.pte.bytes.size(),
                     program.data_drive, monthly_message);
   }
+  tell_program_ends_for_new_files(program);
 }
 
 }  // namespace

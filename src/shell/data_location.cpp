@@ -1,6 +1,9 @@
 #include "shell/data_location.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <system_error>
 
 #include "shell/file_system.h"
@@ -56,14 +59,71 @@ std::filesystem::path executable_directory(const char* argv0) {
   return directory_part(argv0);
 }
 
+std::filesystem::path user_data_directory(const EnvLookup& env) {
+  const std::filesystem::path xdg = env_path(env, "XDG_DATA_HOME");
+  if (xdg.is_absolute()) return xdg / "norbix";
+  const std::filesystem::path home = env_path(env, "HOME");
+  if (home.empty()) return {};
+  return home / ".local" / "share" / "norbix";
+}
+
 void locate_data(Program& program, const std::filesystem::path& executable_dir,
                  const EnvLookup& env) {
   program.executable_dir = executable_dir;
   const std::filesystem::path data_dir = env_path(env, "NORBIX_DATA_DIR");
-  program.program_dir = data_dir.empty() ? executable_dir : data_dir;
+  const std::filesystem::path beside = executable_dir / kMasterFileName;
+  std::error_code ec;
+  const bool kept_beside =
+      !executable_dir.empty() && (program.files != nullptr ? exists(*program.files, beside)
+                                                           : std::filesystem::exists(beside, ec));
+  const std::filesystem::path user_dir = user_data_directory(env);
+  if (!data_dir.empty()) {
+    program.program_dir = data_dir;
+  } else if (kept_beside || user_dir.empty()) {
+    program.program_dir = executable_dir;
+  } else {
+    program.program_dir = user_dir;
+  }
   for (std::size_t i = 0; i < kDriveVariables.size(); ++i) {
     program.drive_dirs[i] = env_path(env, kDriveVariables[i]);
   }
+}
+
+bool make_data_directory(const Program& program) {
+  const std::filesystem::path& dir = program.program_dir;
+  if (dir.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::is_directory(dir, ec)) return true;
+  // Each missing part is made 0700, as the XDG rules ask of directories a
+  // program creates under the data home.
+  std::filesystem::path part;
+  for (const std::filesystem::path& element : dir) {
+    part /= element;
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return std::filesystem::is_directory(dir, ec);
+}
+
+std::filesystem::path installed_share_directory(const std::filesystem::path& executable_dir) {
+  return (executable_dir / ".." / "share" / "norbix").lexically_normal();
+}
+
+std::filesystem::path master_list_path(
+    const std::filesystem::path& data_dir, const std::filesystem::path& executable_dir,
+    std::string_view name, const std::function<bool(const std::filesystem::path&)>& exists) {
+  const std::filesystem::path own = data_dir / name;
+  if (exists(own) || executable_dir.empty()) return own;
+  for (const std::filesystem::path& dir :
+       {executable_dir, installed_share_directory(executable_dir)}) {
+    const std::filesystem::path supplied = dir / name;
+    if (exists(supplied)) return supplied;
+  }
+  return own;
+}
+
+const char* drive_variable(int drive) {
+  if (drive < 1 || drive > 4) return nullptr;
+  return kDriveVariables[static_cast<std::size_t>(drive - 1)];
 }
 
 std::optional<std::filesystem::path> drive_directory(const Program& program, int drive) {
@@ -90,13 +150,10 @@ std::optional<std::filesystem::path> data_file_path(const Program& program, int 
   // An unnamed drive has no directory; an empty one would quietly mean the
   // current directory.
   if (!dir || dir->empty()) return std::nullopt;
-  std::filesystem::path path = *dir / name;
-  if (is_master_list(name) && program.files != nullptr && !program.executable_dir.empty() &&
-      !exists(*program.files, path)) {
-    std::filesystem::path beside_program = program.executable_dir / name;
-    if (exists(*program.files, beside_program)) return beside_program;
-  }
-  return path;
+  if (!is_master_list(name) || program.files == nullptr) return *dir / name;
+  FileSystem& files = *program.files;
+  return master_list_path(*dir, program.executable_dir, name,
+                          [&files](const std::filesystem::path& p) { return exists(files, p); });
 }
 
 }  // namespace norbix

@@ -9,7 +9,9 @@
 #include "shell/entry_date_screen.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
+#include "shell/first_use.h"
 #include "shell/form_popups.h"
+#include "shell/key_help.h"
 #include "store/dates.h"
 #include "store/monthly_files.h"
 #include "store/rollover.h"
@@ -172,6 +174,7 @@ bool run_date_form(Selection& s, std::string& field) {
   form.field_define(std::move(date));
   // No field check: the kit's own calendar check takes only real dates.
   form.esc = request_leave;
+  form.help = key_help(KeyHelpScreen::kEntryDate);
   form.leave_confirm = [&program](Form&) { return confirm_leave_save(program); };
   program.entry_outcome = 3;
   kit.cursor_on();
@@ -219,6 +222,8 @@ Outcome select_once(Selection& s) {
 }  // namespace
 
 int select_entry_date(Program& program, int active_months, int drive, const std::string& message) {
+  // Without data files no date can be chosen: say how to make them.
+  if (tell_if_no_data_files(program)) return 1;
   Kit& kit = program.kit;
   kit.form_settings().finish_keys[0] = keys::kF10;
   kit.form_settings().finish_keys[1] = keys::kF10;

@@ -11,6 +11,7 @@
 #include "platform/menu.h"
 #include "shell/data_location.h"
 #include "shell/file_system.h"
+#include "shell/first_use.h"
 
 namespace norbix {
 
@@ -422,6 +423,7 @@ void critical_error_handler(Program& program, int drive) {
   kit.print_at(w, 2, 3, "      Please insert a valid diskette    ");
   kit.print_at(w, 3, 3, "       or correct the Disk problem,     ");
   kit.print_at(w, 4, 3, "      then hit any key to continue:     ");
+  const DriveVariableHint hint(program, drive);
   kit.key_get();
   kit.window_clear(w);
   kit.window_close(w, previous);

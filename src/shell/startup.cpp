@@ -6,6 +6,7 @@
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "shell/file_access.h"
+#include "shell/key_help.h"
 #include "shell/main_menu.h"
 #include "store/dates.h"
 #include "store/images.h"
@@ -231,7 +232,11 @@ void confirm_today_date(Program& program, WindowId main) {
   date.kind = FieldKind::kDate;
   date.options = kFieldShowBuffer;
   form.field_define(std::move(date));
-  form.field_check = [&program](Form&) { return check_today_date(program, program.today_text); };
+  form.field_check = [&program](Form& f) {
+    if (refuse_unless_date(f, program.today_text)) return 0;
+    return check_today_date(program, program.today_text);
+  };
+  form.help = key_help(KeyHelpScreen::kTodaysDate);
   kit.cursor_on();
   form.run();
   kit.cursor_off();

@@ -65,8 +65,9 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --dir DIR    the data directory; by default the one norbix uses: the\n"
     "               directory NORBIX_DATA_DIR names, else the directory of the\n"
-    "               programs.\n"
-    "  --help       this text\n"
+    "               programs when it holds fty.dat, else $XDG_DATA_HOME/norbix\n"
+    "               (~/.local/share/norbix).\n"
+    "  -h, --help   this text\n"
     "  --version    the version\n"
     "\n"
     "Exit status: 0 done, 1 failed (check: something is wrong), 2 a usage error.\n";

@@ -45,16 +45,14 @@ FileFound read_front(const std::string& name, const std::filesystem::path& path,
   return found;
 }
 
-// The program reads a master list from the data directory when it is
-// there, else from beside itself.
+// A master list from where norbix reads it (data_location.h).
 std::filesystem::path master_list_path(const std::filesystem::path& dir,
                                        const std::filesystem::path& executable_dir,
                                        std::string_view name) {
-  std::error_code ec;
-  const std::filesystem::path in_dir = dir / name;
-  if (std::filesystem::exists(in_dir, ec) || executable_dir.empty()) return in_dir;
-  const std::filesystem::path beside = executable_dir / name;
-  return std::filesystem::exists(beside, ec) ? beside : in_dir;
+  return norbix::master_list_path(dir, executable_dir, name, [](const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+  });
 }
 
 }  // namespace

@@ -87,3 +87,24 @@ TEST_F(AnalysisMenuTest, EscF10AndAltF1EndTheMenu) {
 
 }  // namespace
 }  // namespace norbix::testing
+
+namespace norbix::testing {
+namespace {
+
+TEST_F(AnalysisMenuTest, F1InANumberPromptListsItsKeysAndTheNumberStays) {
+  term.type("1");
+  term.push({keys::kF1, 'x', keys::kEsc, '2', keys::kEnter});
+  charts::NumberPrompt prompt;
+  prompt.row = 4;
+  prompt.col = 30;
+  prompt.high = 15;
+  int value = 3;
+  EXPECT_EQ(charts::ask_number(*program, window, prompt, value), charts::NumberOutcome::kAccepted);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_EQ(value, 12);  // typed on after the window closed
+  EXPECT_TRUE(ever_seen(" KEYS: DATA ANALYSIS "));
+  EXPECT_TRUE(ever_seen("F10 (Alt+0)             leave the analysis"));
+}
+
+}  // namespace
+}  // namespace norbix::testing

@@ -159,3 +159,22 @@ TEST_F(ColourSetup, F10FinishesTheFormsWhateverTheKitHadBefore) {
 
 }  // namespace
 }  // namespace norbix::testing
+
+namespace norbix::testing {
+namespace {
+
+TEST_F(ColourSetup, F1InBothFormsListsTheirKeys) {
+  keys({keys::kF1, kEsc});  // "Play with Color Combo?"
+  type("2");
+  keys({kEnter, keys::kF1, kEsc, kF10});  // the eleven numbers
+  run();
+  EXPECT_EQ(program.colour_schemes[0], original[1]);
+  int shown = 0;
+  for (const ScreenBuffer& s : term.history()) {
+    shown += s.row_text(3).find(" KEYS: COLOR COMBO ") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(shown, 2);
+}
+
+}  // namespace
+}  // namespace norbix::testing

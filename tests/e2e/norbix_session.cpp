@@ -101,6 +101,8 @@ void create_data_files_on_screen(VtermSession& s, const TypedNewUser& user) {
   s.send_key(keys::kF10);
   WAIT_FOR(s, "To take the final step in creating new data files.");
   s.send_key(keys::kCtrlF10);
+  WAIT_FOR(s, "Norbix ends now.  The next start uses the new");
+  s.type(" ");
   EXPECT_EQ(s.wait_exit(), 111) << s.screen_text();
 }
 

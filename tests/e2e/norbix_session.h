@@ -94,8 +94,8 @@ struct TypedNewUser {
 
 // From the welcome screen on an empty data directory: the missing file's
 // pop-up answered 2. OPEN NEW FILE, today's date, EXIT/MISC / 3. CREATE
-// DATA FILES, the form filled in and Ctrl-F10 on the final step; the
-// program then ends with status 111.
+// DATA FILES, the form filled in and Ctrl-F10 on the final step, and a key
+// for the notice that the program ends; it then ends with status 111.
 void create_data_files_on_screen(VtermSession& s, const TypedNewUser& user);
 
 // Moves the main menu's bar `bars` bars to the right (to the left when

@@ -62,6 +62,7 @@ TEST(ShellE2eTest, CommandLine) {
   } cases[] = {
       {{"--version"}, 0, "norbix "},
       {{"--help"}, 0, "NORBIX_DATA_DIR"},
+      {{"-h"}, 0, "~/.local/share/norbix"},
       {{"--frobnicate"}, 2, "unknown option"},
   };
   for (const auto& c : cases) {

@@ -14,6 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "platform/cp437.h"
 
@@ -46,13 +49,40 @@ int colour_index(const VTermColor& c, bool foreground) {
   return -2;
 }
 
+// A home directory of the test process's own, made on first use and
+// removed when the process ends, so that no program a test starts can
+// write into the real home (its data directory is under HOME).
+class ScratchHome {
+ public:
+  ScratchHome() {
+    std::string name = "/tmp/norbix-e2e-home-XXXXXX";
+    if (::mkdtemp(name.data()) != nullptr) path_ = name;
+  }
+  ~ScratchHome() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const std::string& scratch_home() {
+  static const ScratchHome home;
+  return home.path();
+}
+
 // The child's environment: the parent's, less what would change the
-// program's view of the terminal, plus TERM and the options' variables.
+// program's view of the terminal or its data directory, plus TERM, a
+// scratch HOME and the options' variables (which may set HOME and
+// XDG_DATA_HOME themselves).
 std::vector<std::string> child_environment(const SessionOptions& options) {
   std::vector<std::string> env;
   auto overridden = [&](std::string_view entry) {
     const std::string_view name = entry.substr(0, entry.find('='));
     if (name == "TERM" || name == "NO_COLOR" || name == "LINES" || name == "COLUMNS") return true;
+    if (name == "HOME" || name == "XDG_DATA_HOME" || name == "NORBIX_DATA_DIR") return true;
     for (const auto& [n, v] : options.env) {
       if (name == n) return true;
     }
@@ -62,6 +92,9 @@ std::vector<std::string> child_environment(const SessionOptions& options) {
     if (!overridden(*e)) env.emplace_back(*e);
   }
   env.push_back("TERM=" + options.term);
+  bool home_given = false;
+  for (const auto& [n, v] : options.env) home_given = home_given || n == "HOME";
+  if (!home_given) env.push_back("HOME=" + scratch_home());
   bool lsan_given = false;
   for (const auto& [n, v] : options.env) lsan_given = lsan_given || n == "LSAN_OPTIONS";
   if (!lsan_given && std::getenv("LSAN_OPTIONS") == nullptr) {

@@ -437,11 +437,45 @@ TEST_F(FormTest, ADateFieldWithoutCheckTakesOnlyRealDates) {
       EXPECT_EQ(end, kFormEscaped) << c.typed;
       EXPECT_EQ(errors, 1) << c.typed;
       EXPECT_EQ(date, "01/01/90") << c.typed;
-      // While the form waited for the Esc, the old date was back on screen.
+      // While the form waited for the Esc, the old date was back on screen,
+      // the bell had rung and the foot row said why.
       const std::size_t esc_request = std::string(c.typed).size() + 1;
       EXPECT_EQ(t.history().at(esc_request).row_text(0, 0, 14), "Date: 01/01/90") << c.typed;
+      EXPECT_EQ(t.bells(), 1) << c.typed;
+      EXPECT_NE(t.history().at(esc_request).row_text(5, 0, 40), std::string(40, ' ')) << c.typed;
     }
   }
+}
+
+TEST_F(FormTest, ANoticeStaysOnItsRowUntilTheNextKey) {
+  std::string date = "01/01/90";
+  kit.print_at(win, 5, 0, "F1 = Help   F10 = Finished");
+  kit.print_at(win, 3, 0, "row three");
+  Form f(kit, win);
+  f.field_define(field(0, 0, "Date:", 6, "99/99/99", bind_string(date), FieldKind::kDate,
+                       kFieldShowBuffer | kFieldAutoClear));
+  term.type("023091");
+  term.push({keys::kF10, keys::kRight, keys::kEsc});
+  EXPECT_EQ(f.run(), kFormEscaped);
+  // Refused at F10: the reason over the legend row while the next key was
+  // awaited, the row as it was again for the key after.
+  // (The test window is 40 columns wide.)
+  EXPECT_EQ(seen(7, 5, 40), "  02/30/91 is no date: FEB 91 has 28 day");
+  EXPECT_EQ(seen(8, 5, 26), "F1 = Help   F10 = Finished");
+  EXPECT_EQ(term.bells(), 1);
+
+  // Another row when the form names one.
+  Form g(kit, win);
+  g.field_define(field(0, 0, "Date:", 6, "99/99/99", bind_string(date), FieldKind::kDate,
+                       kFieldShowBuffer | kFieldAutoClear));
+  g.notice_row = 3;
+  term.type("130191");
+  term.push({keys::kF10, keys::kEsc});
+  g.run();
+  EXPECT_EQ(term.history().back().row_text(3, 0, 40),
+            std::string("  13/01/91 is no date: months run from 01 to 12.").substr(0, 40));
+  EXPECT_EQ(row(3, 9), "row three");
+  EXPECT_EQ(row(5, 26), "F1 = Help   F10 = Finished");
 }
 
 TEST_F(FormTest, EnterEndsAOneFieldFormOnlyWhenItsCheckAccepts) {

@@ -17,9 +17,11 @@ class CreateDataFilesTest : public ProgramTest {
     program->today_text = "01/15/90";
   }
 
-  // Ctrl-F10 on the warning, the five fields, F10, Ctrl-F10 to create.
+  // Ctrl-F10 on the warning, the five fields, F10, Ctrl-F10 to create,
+  // `while_writing` (answers to file pop-ups), and a key for the notice
+  // that the program ends.
   void push_full_run(const char* first, const char* initial, const char* last, const char* birth,
-                     const char* start) {
+                     const char* start, std::initializer_list<Key> while_writing = {}) {
     term.push(keys::kCtrlF10);
     for (const char* typed : {first, initial, last, birth}) {
       term.type(typed);
@@ -27,6 +29,8 @@ class CreateDataFilesTest : public ProgramTest {
     }
     term.type(start);
     term.push({keys::kF10, keys::kCtrlF10});
+    term.push(while_writing);
+    term.push(' ');
   }
 
   static store::MasterImage expected_master(const char* first, const char* initial,
@@ -186,8 +190,9 @@ TEST_F(CreateDataFilesTest, NewFilesFromTheForm) {
 TEST_F(CreateDataFilesTest, TheCreatingBoxIsShownWhileTheFilesAreWritten) {
   push_full_run("jane", "", "doe", "070460", "030591");
   create_data_files(*program);
-  // Once the box was drawn nothing waited for a key, so the box is the last
-  // screen presented before the window closed.
+  // After the box was drawn only the closing notice waited for a key, so
+  // the box is still in view on the last screen presented, above the
+  // notice.
   EXPECT_EQ(screen_rows(term.screen(), 10, 16, 15, 49),
             (Lines{
                 "       **********************************        ",
@@ -199,6 +204,23 @@ TEST_F(CreateDataFilesTest, TheCreatingBoxIsShownWhileTheFilesAreWritten) {
                 "       **********************************        ",
             }));
   EXPECT_EQ(term.screen().attr_at(10, 15), kit.attr_of(5));
+}
+
+TEST_F(CreateDataFilesTest, TheProgramSaysThatItEndsAndTheNextStartUsesTheNewFiles) {
+  push_full_run("jane", "", "doe", "070460", "030591");
+  create_data_files(*program);
+  EXPECT_EQ(term.keys_left(), 0u);
+  // The last screen: the notice, waiting for its key, over the creating box.
+  EXPECT_EQ(screen_rows(term.screen(), 17, 20, 12, 56),
+            (Lines{
+                "╔══════════════════════════════════════════════════════╗",
+                "║  Norbix ends now.  The next start uses the new       ║",
+                "║  data files.                Press any key to end.    ║",
+                "╚══════════════════════════════════════════════════════╝",
+            }));
+  EXPECT_EQ(term.screen().attr_at(18, 14), kit.attr_of(8));
+  // Closed with the screen's window: the caller's window is current again.
+  EXPECT_EQ(kit.current_window(), main);
 }
 
 TEST_F(CreateDataFilesTest, ExistingFilesAreOverwrittenAndTheMasterListsKept) {
@@ -230,7 +252,7 @@ TEST_F(CreateDataFilesTest, ExistingFilesAreOverwrittenAndTheMasterListsKept) {
 TEST_F(CreateDataFilesTest, EscInTheFormGoesOnWithTheValuesItOpenedWith) {
   term.push(keys::kCtrlF10);
   term.type("jane");
-  term.push({keys::kEsc, keys::kCtrlF10});
+  term.push({keys::kEsc, keys::kCtrlF10, ' '});
   create_data_files(*program);
   EXPECT_EQ(file_bytes("fty.dat"), bytes_of(expected_master("", "", "", "", "01/15/90")));
 }
@@ -246,10 +268,10 @@ TEST_F(CreateDataFilesTest, WithoutItsWindowTheProgramEnds) {
 
 TEST_F(CreateDataFilesTest, AFailingFileDoesNotStopTheOthers) {
   files.fail(FsOp::kOpen, EACCES, {.file = "f2.dat", .times = -1});
-  push_full_run("jane", "q", "doe", "070460", "030591");
   // f2.dat: "Error creating file." -> 2. REASSIGN?, then the write's
   // "Unable to open or find a file for writing." -> 2. ABORT.
-  term.push({keys::kDown, keys::kEnter, keys::kDown, keys::kEnter});
+  push_full_run("jane", "q", "doe", "070460", "030591",
+                {keys::kDown, keys::kEnter, keys::kDown, keys::kEnter});
   create_data_files(*program);
   EXPECT_EQ(term.keys_left(), 0u);
   EXPECT_TRUE(ever_seen("Error creating file."));

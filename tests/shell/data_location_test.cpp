@@ -71,11 +71,24 @@ TEST(DataLocation, ExecutableDirectoryIsWhereTheRunningProgramIs) {
   EXPECT_TRUE(fs::exists(dir / "shell_tests")) << dir;
 }
 
-TEST(DataLocation, ProgramDirIsTheExecutablesUnlessNorbixDataDirNamesAnother) {
+TEST(DataLocation, ProgramDirIsTheUsersDataDirectory) {
   const std::vector<std::tuple<const char*, std::map<std::string, std::string>, fs::path>> cases = {
-      {"not set", {}, "/opt/norbix"},
-      {"empty", {{"NORBIX_DATA_DIR", ""}}, "/opt/norbix"},
-      {"set", {{"NORBIX_DATA_DIR", "/home/u/.local/share/norbix"}}, "/home/u/.local/share/norbix"},
+      {"only HOME", {{"HOME", "/home/u"}}, "/home/u/.local/share/norbix"},
+      {"XDG_DATA_HOME", {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/srv/data"}}, "/srv/data/norbix"},
+      {"XDG_DATA_HOME empty",
+       {{"HOME", "/home/u"}, {"XDG_DATA_HOME", ""}},
+       "/home/u/.local/share/norbix"},
+      // The XDG rules ignore a relative data home.
+      {"XDG_DATA_HOME relative",
+       {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "data"}},
+       "/home/u/.local/share/norbix"},
+      {"NORBIX_DATA_DIR first",
+       {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/srv/data"}, {"NORBIX_DATA_DIR", "/mnt/log"}},
+       "/mnt/log"},
+      {"NORBIX_DATA_DIR empty",
+       {{"HOME", "/home/u"}, {"NORBIX_DATA_DIR", ""}},
+       "/home/u/.local/share/norbix"},
+      {"no HOME at all", {}, "/opt/norbix"},
   };
   for (const auto& [label, vars, expected] : cases) {
     SCOPED_TRACE(label);
@@ -84,6 +97,44 @@ TEST(DataLocation, ProgramDirIsTheExecutablesUnlessNorbixDataDirNamesAnother) {
     EXPECT_EQ(rig.program.program_dir, expected);
     EXPECT_EQ(rig.program.executable_dir, fs::path("/opt/norbix"));
   }
+}
+
+TEST(DataLocation, AnExecutableDirectoryHoldingFtyDatStaysTheDataPlace) {
+  Rig rig;
+  const fs::path exe = rig.dir.path() / "bin";
+  fs::create_directories(exe);
+  const auto env = env_of({{"HOME", "/home/u"}});
+  locate_data(rig.program, exe, env);
+  EXPECT_EQ(rig.program.program_dir, fs::path("/home/u/.local/share/norbix"));
+  // The master lists beside the program do not make it a data place.
+  write_bytes(exe / "famlist.dat", {1});
+  locate_data(rig.program, exe, env);
+  EXPECT_EQ(rig.program.program_dir, fs::path("/home/u/.local/share/norbix"));
+  write_bytes(exe / "fty.dat", {1});
+  locate_data(rig.program, exe, env);
+  EXPECT_EQ(rig.program.program_dir, exe);
+  // NORBIX_DATA_DIR still wins.
+  locate_data(rig.program, exe, env_of({{"HOME", "/home/u"}, {"NORBIX_DATA_DIR", "/mnt/log"}}));
+  EXPECT_EQ(rig.program.program_dir, fs::path("/mnt/log"));
+}
+
+TEST(DataLocation, TheDataDirectoryIsMadeForTheUserAlone) {
+  Rig rig;
+  const fs::path dir = rig.dir.path() / "home" / ".local" / "share" / "norbix";
+  rig.program.program_dir = dir;
+  ASSERT_TRUE(make_data_directory(rig.program));
+  for (fs::path p = dir; p != rig.dir.path(); p = p.parent_path()) {
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_all) << p;
+  }
+  // An existing directory keeps its mode.
+  fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_TRUE(make_data_directory(rig.program));
+  EXPECT_EQ(fs::status(dir).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  // A file in the way: no directory.
+  write_bytes(rig.dir.path() / "file", {1});
+  rig.program.program_dir = rig.dir.path() / "file" / "norbix";
+  EXPECT_FALSE(make_data_directory(rig.program));
 }
 
 TEST(DataLocation, DrivesAreTheDirectoriesTheDriveVariablesName) {
@@ -150,6 +201,17 @@ TEST(DataLocation, MasterListsMissingFromTheDataPlaceAreTakenFromBesideTheProgra
   // Lists missing everywhere belong to the data place.
   fs::remove(exe / "famlist.dat");
   EXPECT_EQ(data_file_path(rig.program, kProgramDrive, "famlist.dat"), data / "famlist.dat");
+  // An installed program: the lists in ../share/norbix from its directory.
+  const fs::path share = rig.dir.path() / "share" / "norbix";
+  fs::create_directories(share);
+  write_bytes(share / "famlist.dat", {5});
+  EXPECT_EQ(data_file_path(rig.program, kProgramDrive, "famlist.dat"), share / "famlist.dat");
+  // ... after the copy beside the program.
+  write_bytes(exe / "famlist.dat", {6});
+  EXPECT_EQ(data_file_path(rig.program, kProgramDrive, "famlist.dat"), exe / "famlist.dat");
+  fs::remove(exe / "famlist.dat");
+  EXPECT_EQ(installed_share_directory("/usr/bin"), fs::path("/usr/share/norbix"));
+  EXPECT_EQ(installed_share_directory("/opt/nx/bin/"), fs::path("/opt/nx/share/norbix"));
 
   // Through the read itself, from a drive.
   write_bytes(exe / "famlist.dat", {7, 7});

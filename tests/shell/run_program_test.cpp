@@ -119,7 +119,8 @@ TEST_F(RunProgramTest, CreateDataFilesEndsWith111InEveryCase) {
   } cases[] = {
       {"Esc on the warning", {keys::kEsc}, false},
       {"Esc at the final step", {keys::kCtrlF10, keys::kF10, keys::kEsc}, false},
-      {"files created", {keys::kCtrlF10, keys::kF10, keys::kCtrlF10}, true},
+      // The last key closes the notice that the program ends.
+      {"files created", {keys::kCtrlF10, keys::kF10, keys::kCtrlF10, ' '}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
