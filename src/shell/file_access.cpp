@@ -111,9 +111,9 @@ class FileJob {
       bool done = false;
       if (drive_ready(program_, drive_)) {
         done = work();
-      } else if (may_ask_for_disk) {
+      } else {
         last_ = records::FileResult::failed(records::FileStep::kOpen, ENOENT);
-        critical_error_handler(program_, drive_);
+        if (may_ask_for_disk) critical_error_handler(program_, drive_);
       }
       if (done) return true;
       if (program_.crit_error_flag != 1) return false;
