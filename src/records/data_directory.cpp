@@ -271,7 +271,8 @@ FileResult FileSave::copy_tail(int temp, std::size_t count) {
     if (n == 0) break;
     const std::size_t got = static_cast<std::size_t>(n);
     std::size_t from = 0;
-    if (position < count) from = static_cast<std::size_t>(std::min<std::uint64_t>(got, count - position));
+    if (position < count)
+      from = static_cast<std::size_t>(std::min<std::uint64_t>(got, count - position));
     position += got;
     if (from < got) {
       result = write_all(temp, chunk.data() + from, got - from, FileStep::kWrite);

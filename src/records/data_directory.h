@@ -41,17 +41,17 @@ bool is_data_file_name(std::string_view name);
 // The step of a load or save that an outcome comes from.
 enum class FileStep : std::uint8_t {
   kNone,
-  kOpen,              // opening the data file (also: creating it empty)
-  kCheck,             // fstat of what was opened
+  kOpen,   // opening the data file (also: creating it empty)
+  kCheck,  // fstat of what was opened
   kRead,
   kRewind,
-  kCreateTemporary,   // the save's temporary file
-  kWrite,             // writing the temporary file
-  kCopy,              // opening or reading the old file's bytes beyond the buffer
-  kFlush,             // fsync of the temporary file
+  kCreateTemporary,  // the save's temporary file
+  kWrite,            // writing the temporary file
+  kCopy,             // opening or reading the old file's bytes beyond the buffer
+  kFlush,            // fsync of the temporary file
   kCloseTemporary,
-  kClose,             // closing the data file
-  kRename,            // the temporary file over the data file
+  kClose,   // closing the data file
+  kRename,  // the temporary file over the data file
   kSyncDirectory,
 };
 
@@ -72,9 +72,7 @@ struct [[nodiscard]] FileResult {
 
   bool ok() const { return outcome == FileOutcome::kDone; }
   static FileResult done() { return {}; }
-  static FileResult failed(FileStep step, int error) {
-    return {FileOutcome::kFailed, step, error};
-  }
+  static FileResult failed(FileStep step, int error) { return {FileOutcome::kFailed, step, error}; }
 };
 
 // The name of a save's temporary file for data file `name`:

@@ -67,7 +67,8 @@ DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
 
 LockResult DirectoryLock::take(const std::filesystem::path& dir) {
   release();
-  const std::filesystem::path path = (dir.empty() ? std::filesystem::path(".") : dir) / kLockFileName;
+  const std::filesystem::path path =
+      (dir.empty() ? std::filesystem::path(".") : dir) / kLockFileName;
   // O_NONBLOCK and O_NOFOLLOW: a FIFO or a link in the lock file's place
   // must neither hang the program nor send the lock elsewhere.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);

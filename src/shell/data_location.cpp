@@ -30,7 +30,9 @@ std::filesystem::path env_path(const EnvLookup& env, const char* name) {
 
 }  // namespace
 
-bool is_data_file_name(std::string_view name) { return records::is_data_file_name(name); }
+bool is_data_file_name(std::string_view name) {
+  return records::is_data_file_name(name);
+}
 
 std::filesystem::path directory_part(const char* argv0) {
   if (argv0 == nullptr || argv0[0] == '\0') return ".";

@@ -97,7 +97,10 @@ int ask(Program& program, const PopupText& text, const std::string& message) {
 class FileJob {
  public:
   FileJob(Program& program, const std::string& name, int drive)
-      : program_(program), name_(name), drive_(drive), load_(*program.files),
+      : program_(program),
+        name_(name),
+        drive_(drive),
+        load_(*program.files),
         save_(*program.files) {}
 
   // Runs one step's system work under the drive rule.  On a drive that is
@@ -224,8 +227,9 @@ bool retry_master_list(Program& program, const std::string& name, int drive, boo
                  "",
                  {{"1. TRY AGAIN", "User check disk,then retry."},
                   {"2. REASSIGN?", "Go back and check the DrivePath!"}}};
-  const std::string title = (missing ? name + " was not found in " : "Unable to read " + name + " in ") +
-                            looked_for(program, drive) + ".";
+  const std::string title =
+      (missing ? name + " was not found in " : "Unable to read " + name + " in ") +
+      looked_for(program, drive) + ".";
   text.title = title.c_str();
   return ask(program, text, message) == 1;
 }
@@ -319,7 +323,7 @@ SaveAnswer save_data_file(Program& program, const std::string& name, const std::
   FileJob job(program, name, drive);
   enum class Step { kOpen, kWrite, kFinish };
   Step step = Step::kOpen;
-  bool wrote = false;        // a temporary file with the new contents is ready
+  bool wrote = false;         // a temporary file with the new contents is ready
   bool passed_close = false;  // "2. CONTINUE" at the close pop-up
   for (;;) {
     switch (step) {

@@ -204,8 +204,8 @@ TEST(DataDirectoryE2eTest, FifosAndLinksInPlaceOfDataFilesAreRefused) {
     ASSERT_TRUE(make_demo(data.path(), "06/30/91"));
     store::MasterImage master;
     ASSERT_TRUE(load_image(data.path() / "fty.dat", master));
-    const std::string name = c.monthly ? store::monthly_file_name(master, 0).value_or("?")
-                                       : std::string("fty.dat");
+    const std::string name =
+        c.monthly ? store::monthly_file_name(master, 0).value_or("?") : std::string("fty.dat");
     const fs::path file = data.path() / name;
     const fs::path target = elsewhere.path() / name;
     fs::copy_file(file, target);

@@ -3,6 +3,8 @@
 // temporary files that are unique and cleaned up.  In memory where the
 // rules are the records layer's own; on real directories where the kernel
 // decides (FIFOs, links, O_EXCL).
+#include "records/data_directory.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +16,6 @@
 #include <vector>
 
 #include "memory_file_system.h"
-#include "records/data_directory.h"
 #include "shell/fake_file_system.h"
 
 namespace norbix::records {
@@ -28,7 +29,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::filesystem::path kDir = "/d";
 
-std::string at(const char* name) { return (kDir / name).string(); }
+std::string at(const char* name) {
+  return (kDir / name).string();
+}
 
 std::vector<std::string> names_in(const MemoryFileSystem& fs) {
   std::vector<std::string> names;
@@ -49,10 +52,18 @@ TEST(DataDirectoryLoad, TheBufferIsClearedSoNothingOfWhatItHeldStays) {
   } cases[] = {
       {"a short file", true, {7, 8, 9}, FileOutcome::kDone, {7, 8, 9, 0, 0, 0}, 3},
       {"an empty file", true, {}, FileOutcome::kDone, Bytes(6, 0), 0},
-      {"a file of the buffer's size", true, {1, 2, 3, 4, 5, 6}, FileOutcome::kDone,
-       {1, 2, 3, 4, 5, 6}, 6},
-      {"a longer file: its front", true, {1, 2, 3, 4, 5, 6, 7, 8}, FileOutcome::kDone,
-       {1, 2, 3, 4, 5, 6}, 6},
+      {"a file of the buffer's size",
+       true,
+       {1, 2, 3, 4, 5, 6},
+       FileOutcome::kDone,
+       {1, 2, 3, 4, 5, 6},
+       6},
+      {"a longer file: its front",
+       true,
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       FileOutcome::kDone,
+       {1, 2, 3, 4, 5, 6},
+       6},
       {"no file", false, {}, FileOutcome::kMissing, Bytes(6, 0), 0},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,8 @@
 // The data directory's lock on a real directory: one holder at a time, a
 // second taker told who holds it, and the kernel's release when the holder
 // dies.
+#include "records/directory_lock.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "records/directory_lock.h"
 #include "shell/fake_file_system.h"
 
 namespace norbix::records {

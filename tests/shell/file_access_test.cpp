@@ -84,6 +84,7 @@ struct Rig {
         kWriteTitle,
         kCloseTitle,
         kCreateTitle,
+        "fty.dat is not a regular file.",
         "Drive A is not ready.",
         "Drive B is not ready.",
     };
@@ -511,13 +512,18 @@ TEST(FileAccessWrite, ShortWritesAreWrittenOn) {
 }
 
 TEST(FileAccessWrite, CloseFailureChoices) {
+  // Going on past the failed close still puts the new contents in place:
+  // a result that lets the caller go on must not leave the old file.
   struct Case {
     const char* label;
     int key;  // 0 = Esc
     int result;
+    Bytes after;
   };
-  const std::vector<Case> cases = {
-      {"2. CONTINUE", 2, 2}, {"3. ABORT", 3, 1}, {"Esc", 0, 0}, {"1. TRY AGAIN", 1, 0}};
+  const std::vector<Case> cases = {{"2. CONTINUE", 2, 2, {2, 2}},
+                                   {"3. ABORT", 3, 1, {1, 1}},
+                                   {"Esc", 0, 0, {2, 2}},
+                                   {"1. TRY AGAIN", 1, 0, {2, 2}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig rig;
@@ -533,6 +539,7 @@ TEST(FileAccessWrite, CloseFailureChoices) {
     }
     EXPECT_EQ(rig.write("fty.dat", {2, 2}), c.result);
     EXPECT_EQ(rig.boxes_seen(), Seen{kCloseTitle});
+    EXPECT_EQ(read_bytes(rig.file("fty.dat")), c.after);
     EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
   }
 }
@@ -566,8 +573,8 @@ TEST(FileAccessWrite, FailedRenameKeepsTheOldFileUnlessTriedAgain) {
       }
       const Bytes bytes = {2, 2};
       if (typed) {
-        EXPECT_EQ(save_data_file(rig.program, "fty.dat", bytes.data(), bytes.size(),
-                                 kProgramDrive, kMessage),
+        EXPECT_EQ(save_data_file(rig.program, "fty.dat", bytes.data(), bytes.size(), kProgramDrive,
+                                 kMessage),
                   c.answer);
       } else {
         EXPECT_EQ(rig.write("fty.dat", bytes), c.result);
@@ -576,6 +583,75 @@ TEST(FileAccessWrite, FailedRenameKeepsTheOldFileUnlessTriedAgain) {
       EXPECT_EQ(read_bytes(rig.file("fty.dat")), c.after);
       EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
     }
+  }
+}
+
+// ---- what is no regular file, and the master lists ----
+
+// A FIFO in the file's place is never opened for good (that would hang):
+// its own pop-up names the file, TRY AGAIN looks again, and nothing is
+// read or written while it is there.
+TEST(FileAccess, AFileThatIsNotRegularHasItsOwnPopUpAndIsLeftAlone) {
+  const struct {
+    const char* label;
+    bool write;
+    int key;  // 0 = Esc
+    int result;
+  } cases[] = {
+      {"reading, 2. ABORT", false, 2, 1},
+      {"reading, Esc", false, 0, 1},
+      {"reading, TRY AGAIN once it is a file", false, 1, 0},
+      {"writing, 2. ABORT", true, 2, 1},
+      {"writing, TRY AGAIN once it is a file", true, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig rig;
+    ASSERT_EQ(::mkfifo(rig.file("fty.dat").c_str(), 0600), 0);
+    if (c.key == 0) {
+      rig.escape();
+    } else {
+      rig.choose(c.key);
+    }
+    rig.on_request[1] = [&] {
+      if (c.key != 1) return;
+      std::filesystem::remove(rig.file("fty.dat"));
+      write_bytes(rig.file("fty.dat"), {7, 7});
+    };
+    Bytes buffer(2, 0xEE);
+    const int result = c.write ? rig.write("fty.dat", {3, 3}) : rig.read("fty.dat", buffer);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(rig.boxes_seen(), Seen{"fty.dat is not a regular file."});
+    // The caller's message names the file's role, as in the other pop-ups.
+    bool message_shown = false;
+    for (int r = 0; r < ScreenBuffer::kRows; ++r) {
+      message_shown =
+          message_shown || rig.screens[0].row_text(r).find(kMessage) != std::string::npos;
+    }
+    EXPECT_TRUE(message_shown);
+    const Bytes read_back = c.write ? Bytes{3, 3} : Bytes{7, 7};
+    if (c.key == 1) {
+      EXPECT_EQ(read_bytes(rig.file("fty.dat")), read_back);
+      EXPECT_EQ(buffer, c.write ? Bytes(2, 0xEE) : read_back);
+    } else {
+      EXPECT_TRUE(std::filesystem::is_fifo(rig.file("fty.dat")));
+      EXPECT_EQ(buffer, c.write ? Bytes(2, 0xEE) : Bytes(2, 0));
+    }
+    EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
+  }
+}
+
+// The master lists come with the program: never created, never written.
+TEST(FileAccess, MasterListsAreOnlyRead) {
+  for (const char* name : {"famlist.dat", "fbmlist.dat"}) {
+    SCOPED_TRACE(name);
+    Rig rig;
+    Bytes buffer(4, 1);
+    EXPECT_EQ(rig.write(name, buffer), 1);
+    EXPECT_EQ(rig.read(name, buffer, 1), 1);
+    EXPECT_TRUE(rig.files.log().empty());
+    EXPECT_TRUE(rig.screens.empty());
+    EXPECT_FALSE(std::filesystem::exists(rig.file(name)));
   }
 }
 

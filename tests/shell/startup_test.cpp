@@ -196,8 +196,8 @@ TEST_F(StartupTest, ADataDriveInUseIsRefusedBeforeAnyFileIsRead) {
   // current drive, the in-use pop-up's GO BACK, then Esc at the drive choice
   term.push({keys::kEnter, keys::kEnter, keys::kEsc});
   EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
-  EXPECT_TRUE(ever_seen("This data drive is in use by process " + std::to_string(::getpid()) +
-                        "."));
+  EXPECT_TRUE(
+      ever_seen("This data drive is in use by process " + std::to_string(::getpid()) + "."));
   EXPECT_TRUE(ever_seen(data.path().string()));
   EXPECT_TRUE(files.log().empty()) << files.log().front();
   EXPECT_EQ(bytes_of(program->pty), bytes_of(before));
