@@ -77,8 +77,10 @@ PopupText create_failed() {
 }
 
 // The user's choice in a step's pop-up: 1..3 for an item, 0 for Esc, and
-// negative when the kit could not open the pop-up.
-int ask(Program& program, const PopupText& text, const std::string& message) {
+// negative when the kit could not open the pop-up.  `note` (the reason and
+// the path) goes on a last line of its own, below the fixed texts.
+int ask(Program& program, const PopupText& text, const std::string& message,
+        const std::string& note = "") {
   PopupOptions options;
   options.row = text.row;
   options.col = text.col;
@@ -87,6 +89,7 @@ int ask(Program& program, const PopupText& text, const std::string& message) {
   options.title = text.title;
   options.items = text.items;
   options.message = message;
+  options.note = note;
   return popup_menu_run(program.kit, options);
 }
 
@@ -159,6 +162,20 @@ class FileJob {
   void discard_temporary() { save_.discard_temporary(); }
 
   const records::FileResult& last() const { return last_; }
+  // Why the last step failed and on which file: "Permission denied:
+  // /home/ann/norbix/fty.dat".  The system's reason is left out for what is
+  // not a regular file (it would only name the refused link or FIFO).
+  std::string reason() const {
+    std::string line;
+    if (last_.error != 0 && last_.outcome != records::FileOutcome::kNotRegular) {
+      line = std::strerror(last_.error);
+    }
+    if (!path_.empty()) {
+      if (!line.empty()) line += ": ";
+      line += path_.string();
+    }
+    return line;
+  }
   bool not_regular() const { return last_.outcome == records::FileOutcome::kNotRegular; }
   bool missing() const { return last_.outcome == records::FileOutcome::kMissing; }
 
@@ -167,6 +184,7 @@ class FileJob {
   bool with_path(Open&& open) {
     const std::optional<std::filesystem::path> path = data_file_path(program_, drive_, name_);
     if (!path) return keep(records::FileResult::failed(records::FileStep::kOpen, ENOENT));
+    path_ = *path;
     return keep(open(*path));
   }
   bool keep(const records::FileResult& result) {
@@ -180,6 +198,7 @@ class FileJob {
   records::FileLoad load_;
   records::FileSave save_;
   records::FileResult last_;
+  std::filesystem::path path_;  // the file last opened or tried
 };
 
 bool is_master_list(const std::string& name) {
@@ -195,7 +214,8 @@ bool refused(const Program& program, const std::string& name, int drive, bool wr
 
 // Something other than a regular file is in the data file's place: it is
 // neither read nor written.  True when the user wants to look again.
-bool retry_not_regular(Program& program, const std::string& name, const std::string& message) {
+bool retry_not_regular(Program& program, const std::string& name, const std::string& message,
+                       const std::string& note) {
   PopupText text{8,
                  15,
                  "",
@@ -203,7 +223,7 @@ bool retry_not_regular(Program& program, const std::string& name, const std::str
                   {"2. ABORT", "Forget the whole thing!"}}};
   const std::string title = name + " is not a regular file.";
   text.title = title.c_str();
-  return ask(program, text, message) == 1;
+  return ask(program, text, message, note) == 1;
 }
 
 // Where a master list was looked for: the data place, and beside the
@@ -221,7 +241,7 @@ std::string looked_for(const Program& program, int drive) {
 // A master list that cannot be opened: no new file is offered, since the
 // list comes with the program.  True when the user wants to look again.
 bool retry_master_list(Program& program, const std::string& name, int drive, bool missing,
-                       const std::string& message) {
+                       const std::string& message, const std::string& note) {
   PopupText text{8,
                  15,
                  "",
@@ -231,7 +251,7 @@ bool retry_master_list(Program& program, const std::string& name, int drive, boo
       (missing ? name + " was not found in " : "Unable to read " + name + " in ") +
       looked_for(program, drive) + ".";
   text.title = title.c_str();
-  return ask(program, text, message) == 1;
+  return ask(program, text, message, note) == 1;
 }
 
 }  // namespace
@@ -254,14 +274,14 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
           break;
         }
         if (job.not_regular()) {
-          if (retry_not_regular(program, name, message)) break;
+          if (retry_not_regular(program, name, message, job.reason())) break;
           return 1;
         }
         if (master_list) {
-          if (retry_master_list(program, name, drive, job.missing(), message)) break;
+          if (retry_master_list(program, name, drive, job.missing(), message, job.reason())) break;
           return 1;
         }
-        const int choice = ask(program, open_for_reading(), message);
+        const int choice = ask(program, open_for_reading(), message, job.reason());
         if (choice == 1) break;
         if (choice == 2 || choice == 0) {
           step = Step::kCreate;
@@ -276,10 +296,10 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
           break;
         }
         if (job.not_regular()) {
-          if (retry_not_regular(program, name, message)) break;
+          if (retry_not_regular(program, name, message, job.reason())) break;
           return 1;
         }
-        const int choice = ask(program, create_failed(), message);
+        const int choice = ask(program, create_failed(), message, job.reason());
         if (choice == 1) break;
         if (choice == 0) {
           step = Step::kRead;  // with no open file: the read pop-up follows
@@ -294,7 +314,7 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
           step = Step::kClose;
           break;
         }
-        const int choice = ask(program, read_failed(), message);
+        const int choice = ask(program, read_failed(), message, job.reason());
         if (choice == 1) {
           job.rewind();
           break;
@@ -307,7 +327,7 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
       }
       case Step::kClose: {
         if (job.attempt([&] { return job.close_read(); })) return 0;
-        const int choice = ask(program, close_failed(), message);
+        const int choice = ask(program, close_failed(), message, job.reason());
         if (choice == 1) break;
         if (choice == 2) return 2;
         if (choice == 0) return 0;
@@ -334,10 +354,10 @@ SaveAnswer save_data_file(Program& program, const std::string& name, const std::
           break;
         }
         if (job.not_regular()) {
-          if (retry_not_regular(program, name, message)) break;
+          if (retry_not_regular(program, name, message, job.reason())) break;
           return SaveAnswer::kGaveUp;
         }
-        const int choice = ask(program, open_for_writing(), message);
+        const int choice = ask(program, open_for_writing(), message, job.reason());
         if (choice == 1) break;
         if (choice == 0) {
           step = Step::kWrite;  // with no open file: the write pop-up follows
@@ -351,7 +371,7 @@ SaveAnswer save_data_file(Program& program, const std::string& name, const std::
           step = Step::kFinish;
           break;
         }
-        const int choice = ask(program, write_failed(), message);
+        const int choice = ask(program, write_failed(), message, job.reason());
         // A repeat starts the temporary file afresh, so nothing half
         // written survives into it.
         if (choice == 1) break;
@@ -370,13 +390,13 @@ SaveAnswer save_data_file(Program& program, const std::string& name, const std::
         if (job.last().step == records::FileStep::kRename) {
           // The new contents never took the old file's place: the save
           // failed, and is put to the user as a failed write.
-          const int choice = ask(program, write_failed(), message);
+          const int choice = ask(program, write_failed(), message, job.reason());
           if (choice == 1) break;
           job.discard_temporary();
           if (choice == 2 || choice == 0) return SaveAnswer::kPassed;
           return SaveAnswer::kGaveUp;
         }
-        const int choice = ask(program, close_failed(), message);
+        const int choice = ask(program, close_failed(), message, job.reason());
         if (choice == 1) break;
         if (choice < 0 || choice == 3) return SaveAnswer::kGaveUp;
         // Going on past a failed close: the descriptor is gone all the

@@ -4,7 +4,9 @@
 // and a caller's buffer.  Each failing step (open, create, read, write,
 // close) is put to the user in a pop-up menu offering to try again, to go
 // on or to give up; the pop-up names the file through the caller's
-// `message`.  Results: 0 done (also: created empty, or the user chose to go
+// `message`, and says why on a last line of its own: the system's reason
+// and the file's path ("Permission denied: /home/ann/norbix/fty.dat").
+// Results: 0 done (also: created empty, or the user chose to go
 // on past a failure), 1 the user gave up (the caller treats it as failure),
 // 2 done but the file failed to close and the user chose to go on (callers
 // treat 2 like 0).  A pop-up the kit cannot open counts as giving up.

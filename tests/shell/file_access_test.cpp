@@ -586,6 +586,58 @@ TEST(FileAccessWrite, FailedRenameKeepsTheOldFileUnlessTriedAgain) {
   }
 }
 
+// Each pop-up says why on a line of its own below its fixed texts: the
+// system's reason and the file's path.
+TEST(FileAccess, PopUpsEndWithTheReasonAndThePath) {
+  const struct {
+    const char* label;
+    std::function<void(Rig&)> set_up;
+    bool write;
+    const char* title;
+    const char* reason;  // "" = the path alone
+  } cases[] = {
+      {"no file to read", [](Rig&) {}, false, kOpenReadTitle, "No such file or directory: "},
+      {"a refused open",
+       [](Rig& r) {
+         write_bytes(r.file("fty.dat"), {1});
+         r.files.fail(FsOp::kOpen, EACCES, {.file = "fty.dat"});
+       },
+       false, kOpenReadTitle, "Permission denied: "},
+      {"a full disk",
+       [](Rig& r) {
+         write_bytes(r.file("fty.dat"), {1});
+         r.files.fail(FsOp::kWrite, ENOSPC);
+       },
+       true, kWriteTitle, "No space left on device: "},
+      {"a FIFO", [](Rig& r) { ::mkfifo(r.file("fty.dat").c_str(), 0600); }, false,
+       "fty.dat is not a regular file.", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig rig;
+    c.set_up(rig);
+    rig.choose(c.write ? 3 : 2);  // give up (ABORT) / OPEN NEW FILE or ABORT
+    Bytes buffer(1, 0);
+    if (c.write) {
+      rig.write("fty.dat", {2});
+    } else {
+      rig.read("fty.dat", buffer);
+    }
+    ASSERT_FALSE(rig.screens.empty());
+    const ScreenBuffer& s = rig.screens[0];
+    EXPECT_NE(s.row_text(9).find(c.title), std::string::npos) << s.row_text(9);
+    const std::string note = std::string(c.reason) + rig.file("fty.dat").string();
+    int note_row = -1;
+    int message_row = -1;
+    for (int r = 0; r < ScreenBuffer::kRows; ++r) {
+      if (s.row_text(r).find(note) != std::string::npos) note_row = r;
+      if (s.row_text(r).find(kMessage) != std::string::npos) message_row = r;
+    }
+    EXPECT_GT(message_row, 9);
+    EXPECT_EQ(note_row, message_row + 2) << "below the message and the help line";
+  }
+}
+
 // ---- what is no regular file, and the master lists ----
 
 // A FIFO in the file's place is never opened for good (that would hang):
