@@ -21,6 +21,7 @@ struct PopupOptions {
   std::string title;  // "" = none
   std::vector<MenuItem> items;
   std::string message;  // message line ("" = none)
+  std::string note;     // a line of its own below the message and help ("" = none)
   int start_item = 1;   // 1-based item highlighted first
 };
 

@@ -70,6 +70,7 @@ MenuBox::MenuBox(Kit& kit, const MenuBoxOptions& box_options) : kit_(kit), optio
   }
   width = std::max(width, text_width(options_.title) + 2);
   width = std::max(width, text_width(options_.message) + 2);
+  width = std::max(width, text_width(options_.note) + 2);
   width_ = std::min(width, kMaxInside);
 
   int rows = 0;
@@ -82,6 +83,7 @@ MenuBox::MenuBox(Kit& kit, const MenuBoxOptions& box_options) : kit_(kit), optio
     if (!options_.message.empty()) message_row_ = rows++;
     if (any_help) help_row_ = rows++;
   }
+  const int note_row = options_.note.empty() ? -1 : rows++;
 
   window_ = kit_.window_open(rows, width_, options_.colour, 0);
   if (window_ < 0) return;
@@ -109,6 +111,7 @@ MenuBox::MenuBox(Kit& kit, const MenuBoxOptions& box_options) : kit_(kit), optio
     kit_.print_at(window_, rule_row, 0, line);
   }
   if (message_row_ >= 0) kit_.print_at(window_, message_row_, 1, options_.message);
+  if (note_row >= 0) kit_.print_at(window_, note_row, 1, options_.note);
   kit_.window_show(window_, 1);
 }
 

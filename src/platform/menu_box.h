@@ -32,15 +32,16 @@ struct MenuBoxOptions {
   int keep_free_row = -1;
   std::string title;                             // first inside row, centred ("" = none)
   std::string message;                           // fixed line under the items ("" = none)
+  std::string note;                              // a last line of its own ("" = none)
   const std::vector<MenuItem>* items = nullptr;  // not empty; outlives the box
 };
 
 // A bordered box: the title row, one row per item, and, when there is a
 // message or any help, a rule with the message line and the help line of
-// the highlighted item below it.  The box is moved as far as needed to stay
-// on the 25 x 80 screen.  It is shown (and so current) from the start and
-// closed when the MenuBox goes; restoring the caller's current window is the
-// caller's job (MenuState).
+// the highlighted item below it; then the note, when there is one.  The box
+// is moved as far as needed to stay on the 25 x 80 screen.  It is shown (and
+// so current) from the start and closed when the MenuBox goes; restoring the
+// caller's current window is the caller's job (MenuState).
 class MenuBox {
  public:
   MenuBox(Kit& kit, const MenuBoxOptions& box_options);

@@ -19,6 +19,7 @@ int popup_menu_run(Kit& kit, const PopupOptions& options) {
   box_options.highlight = options.highlight;
   box_options.title = options.title;
   box_options.message = options.message;
+  box_options.note = options.note;
   box_options.items = &options.items;
   MenuBox box(kit, box_options);
   if (box.status() < 0) return box.status();

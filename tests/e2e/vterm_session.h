@@ -66,6 +66,8 @@ class VtermSession {
   VtermSession& operator=(const VtermSession&) = delete;
 
   bool started() const { return pid_ > 0; }
+  // The program's process id (it is started directly, not under a shell).
+  int pid() const { return pid_; }
 
   // Input as a terminal would send it.
   void send(std::string_view bytes);

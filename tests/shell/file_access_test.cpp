@@ -84,6 +84,7 @@ struct Rig {
         kWriteTitle,
         kCloseTitle,
         kCreateTitle,
+        "fty.dat is not a regular file.",
         "Drive A is not ready.",
         "Drive B is not ready.",
     };
@@ -142,12 +143,14 @@ TEST(FileAccessRead, ExistingFileIsReadWholeWithoutAnyPopUp) {
   EXPECT_EQ(rig.files.open_descriptors(), 0u);
 }
 
-TEST(FileAccessRead, ShortFileFillsOnlyTheFrontOfTheBuffer) {
+// What the buffer held (another drive's master, another month) must never
+// pass for the rest of a short file.
+TEST(FileAccessRead, ShortFileFillsTheFrontOfTheBufferAndZerosTheRest) {
   Rig rig;
   write_bytes(rig.file("f1.dat"), {7, 8, 9});
   Bytes buffer(6, 0xEE);
   EXPECT_EQ(rig.read("f1.dat", buffer), 0);
-  EXPECT_EQ(buffer, (Bytes{7, 8, 9, 0xEE, 0xEE, 0xEE}));
+  EXPECT_EQ(buffer, (Bytes{7, 8, 9, 0, 0, 0}));
   EXPECT_TRUE(rig.screens.empty());
 }
 
@@ -179,7 +182,7 @@ TEST(FileAccessRead, MissingFilePopUpShowsTitleItemsAndMessageInItsColours) {
   EXPECT_EQ(s.attr_at(10, 17), 0x06);  // colour 16: the highlighted first item
 }
 
-TEST(FileAccessRead, MissingFileWithOpenNewFileOrEscIsCreatedEmptyAndBufferKept) {
+TEST(FileAccessRead, MissingFileWithOpenNewFileOrEscIsCreatedEmptyAndBufferCleared) {
   const std::vector<std::pair<const char*, std::function<void(Rig&)>>> cases = {
       {"2. OPEN NEW FILE", [](Rig& r) { r.choose(2); }},
       {"Esc", [](Rig& r) { r.escape(); }},
@@ -191,7 +194,7 @@ TEST(FileAccessRead, MissingFileWithOpenNewFileOrEscIsCreatedEmptyAndBufferKept)
     Bytes buffer(4, 0x5A);
     EXPECT_EQ(rig.read("fty.dat", buffer), 0);
     EXPECT_EQ(rig.boxes_seen(), Seen{kOpenReadTitle});
-    EXPECT_EQ(buffer, Bytes(4, 0x5A));
+    EXPECT_EQ(buffer, Bytes(4, 0));
     ASSERT_TRUE(std::filesystem::exists(rig.file("fty.dat")));
     EXPECT_EQ(std::filesystem::file_size(rig.file("fty.dat")), 0u);
   }
@@ -509,13 +512,18 @@ TEST(FileAccessWrite, ShortWritesAreWrittenOn) {
 }
 
 TEST(FileAccessWrite, CloseFailureChoices) {
+  // Going on past the failed close still puts the new contents in place:
+  // a result that lets the caller go on must not leave the old file.
   struct Case {
     const char* label;
     int key;  // 0 = Esc
     int result;
+    Bytes after;
   };
-  const std::vector<Case> cases = {
-      {"2. CONTINUE", 2, 2}, {"3. ABORT", 3, 1}, {"Esc", 0, 0}, {"1. TRY AGAIN", 1, 0}};
+  const std::vector<Case> cases = {{"2. CONTINUE", 2, 2, {2, 2}},
+                                   {"3. ABORT", 3, 1, {1, 1}},
+                                   {"Esc", 0, 0, {2, 2}},
+                                   {"1. TRY AGAIN", 1, 0, {2, 2}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig rig;
@@ -531,37 +539,171 @@ TEST(FileAccessWrite, CloseFailureChoices) {
     }
     EXPECT_EQ(rig.write("fty.dat", {2, 2}), c.result);
     EXPECT_EQ(rig.boxes_seen(), Seen{kCloseTitle});
+    EXPECT_EQ(read_bytes(rig.file("fty.dat")), c.after);
     EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
   }
 }
 
+// A rename that fails is a save that failed: the write pop-up, and going on
+// there is not reported as saved.
 TEST(FileAccessWrite, FailedRenameKeepsTheOldFileUnlessTriedAgain) {
   struct Case {
     const char* label;
     int key;  // 0 = Esc
     int result;
+    SaveAnswer answer;
     Bytes after;
   };
   const std::vector<Case> cases = {
-      {"1. TRY AGAIN puts the new file in place", 1, 0, {2, 2}},
-      {"2. CONTINUE", 2, 2, {1, 1}},
-      {"3. ABORT", 3, 1, {1, 1}},
-      {"Esc", 0, 0, {1, 1}},
+      {"1. TRY AGAIN puts the new file in place", 1, 0, SaveAnswer::kSaved, {2, 2}},
+      {"2. CONTINUE", 2, 0, SaveAnswer::kPassed, {1, 1}},
+      {"3. ABORT", 3, 1, SaveAnswer::kGaveUp, {1, 1}},
+      {"Esc", 0, 0, SaveAnswer::kPassed, {1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
+    for (const bool typed : {false, true}) {
+      Rig rig;
+      write_bytes(rig.file("fty.dat"), {1, 1});
+      rig.files.fail(FsOp::kRename, EIO);
+      if (c.key == 0) {
+        rig.escape();
+      } else {
+        rig.choose(c.key);
+      }
+      const Bytes bytes = {2, 2};
+      if (typed) {
+        EXPECT_EQ(save_data_file(rig.program, "fty.dat", bytes.data(), bytes.size(), kProgramDrive,
+                                 kMessage),
+                  c.answer);
+      } else {
+        EXPECT_EQ(rig.write("fty.dat", bytes), c.result);
+      }
+      EXPECT_EQ(rig.boxes_seen(), Seen{kWriteTitle});
+      EXPECT_EQ(read_bytes(rig.file("fty.dat")), c.after);
+      EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
+    }
+  }
+}
+
+// Each pop-up says why on a line of its own below its fixed texts: the
+// system's reason and the file's path.
+TEST(FileAccess, PopUpsEndWithTheReasonAndThePath) {
+  const struct {
+    const char* label;
+    std::function<void(Rig&)> set_up;
+    bool write;
+    const char* title;
+    const char* reason;  // "" = the path alone
+  } cases[] = {
+      {"no file to read", [](Rig&) {}, false, kOpenReadTitle, "No such file or directory: "},
+      {"a refused open",
+       [](Rig& r) {
+         write_bytes(r.file("fty.dat"), {1});
+         r.files.fail(FsOp::kOpen, EACCES, {.file = "fty.dat"});
+       },
+       false, kOpenReadTitle, "Permission denied: "},
+      {"a full disk",
+       [](Rig& r) {
+         write_bytes(r.file("fty.dat"), {1});
+         r.files.fail(FsOp::kWrite, ENOSPC);
+       },
+       true, kWriteTitle, "No space left on device: "},
+      {"a FIFO", [](Rig& r) { ::mkfifo(r.file("fty.dat").c_str(), 0600); }, false,
+       "fty.dat is not a regular file.", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
     Rig rig;
-    write_bytes(rig.file("fty.dat"), {1, 1});
-    rig.files.fail(FsOp::kRename, EIO);
+    c.set_up(rig);
+    rig.choose(c.write ? 3 : 2);  // give up (ABORT) / OPEN NEW FILE or ABORT
+    Bytes buffer(1, 0);
+    if (c.write) {
+      rig.write("fty.dat", {2});
+    } else {
+      rig.read("fty.dat", buffer);
+    }
+    ASSERT_FALSE(rig.screens.empty());
+    const ScreenBuffer& s = rig.screens[0];
+    EXPECT_NE(s.row_text(9).find(c.title), std::string::npos) << s.row_text(9);
+    const std::string note = std::string(c.reason) + rig.file("fty.dat").string();
+    int note_row = -1;
+    int message_row = -1;
+    for (int r = 0; r < ScreenBuffer::kRows; ++r) {
+      if (s.row_text(r).find(note) != std::string::npos) note_row = r;
+      if (s.row_text(r).find(kMessage) != std::string::npos) message_row = r;
+    }
+    EXPECT_GT(message_row, 9);
+    EXPECT_EQ(note_row, message_row + 2) << "below the message and the help line";
+  }
+}
+
+// ---- what is no regular file, and the master lists ----
+
+// A FIFO in the file's place is never opened for good (that would hang):
+// its own pop-up names the file, TRY AGAIN looks again, and nothing is
+// read or written while it is there.
+TEST(FileAccess, AFileThatIsNotRegularHasItsOwnPopUpAndIsLeftAlone) {
+  const struct {
+    const char* label;
+    bool write;
+    int key;  // 0 = Esc
+    int result;
+  } cases[] = {
+      {"reading, 2. ABORT", false, 2, 1},
+      {"reading, Esc", false, 0, 1},
+      {"reading, TRY AGAIN once it is a file", false, 1, 0},
+      {"writing, 2. ABORT", true, 2, 1},
+      {"writing, TRY AGAIN once it is a file", true, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig rig;
+    ASSERT_EQ(::mkfifo(rig.file("fty.dat").c_str(), 0600), 0);
     if (c.key == 0) {
       rig.escape();
     } else {
       rig.choose(c.key);
     }
-    EXPECT_EQ(rig.write("fty.dat", {2, 2}), c.result);
-    EXPECT_EQ(rig.boxes_seen(), Seen{kCloseTitle});
-    EXPECT_EQ(read_bytes(rig.file("fty.dat")), c.after);
+    rig.on_request[1] = [&] {
+      if (c.key != 1) return;
+      std::filesystem::remove(rig.file("fty.dat"));
+      write_bytes(rig.file("fty.dat"), {7, 7});
+    };
+    Bytes buffer(2, 0xEE);
+    const int result = c.write ? rig.write("fty.dat", {3, 3}) : rig.read("fty.dat", buffer);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(rig.boxes_seen(), Seen{"fty.dat is not a regular file."});
+    // The caller's message names the file's role, as in the other pop-ups.
+    bool message_shown = false;
+    for (int r = 0; r < ScreenBuffer::kRows; ++r) {
+      message_shown =
+          message_shown || rig.screens[0].row_text(r).find(kMessage) != std::string::npos;
+    }
+    EXPECT_TRUE(message_shown);
+    const Bytes read_back = c.write ? Bytes{3, 3} : Bytes{7, 7};
+    if (c.key == 1) {
+      EXPECT_EQ(read_bytes(rig.file("fty.dat")), read_back);
+      EXPECT_EQ(buffer, c.write ? Bytes(2, 0xEE) : read_back);
+    } else {
+      EXPECT_TRUE(std::filesystem::is_fifo(rig.file("fty.dat")));
+      EXPECT_EQ(buffer, c.write ? Bytes(2, 0xEE) : Bytes(2, 0));
+    }
     EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
+  }
+}
+
+// The master lists come with the program: never created, never written.
+TEST(FileAccess, MasterListsAreOnlyRead) {
+  for (const char* name : {"famlist.dat", "fbmlist.dat"}) {
+    SCOPED_TRACE(name);
+    Rig rig;
+    Bytes buffer(4, 1);
+    EXPECT_EQ(rig.write(name, buffer), 1);
+    EXPECT_EQ(rig.read(name, buffer, 1), 1);
+    EXPECT_TRUE(rig.files.log().empty());
+    EXPECT_TRUE(rig.screens.empty());
+    EXPECT_FALSE(std::filesystem::exists(rig.file(name)));
   }
 }
 

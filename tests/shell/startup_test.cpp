@@ -1,7 +1,9 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "records/directory_lock.h"
 #include "shell/program_fixture.h"
 #include "store/dates.h"
 
@@ -168,11 +170,11 @@ TEST_F(StartupTest, ReadingTheMasterFileTurnsPreloadOff) {
 }
 
 TEST_F(StartupTest, MissingMasterFileOpenNewFileCreatesItEmpty) {
-  // Whatever the image held stays, apart from the preload answer.
+  // The master of the drive used before is not carried onto the new one:
+  // the image is empty, as the new file is.
   program->pty = master_starting("06/01/90");
   store::master_fields(program->pty).set_preload_flag(1);
-  store::MasterImage expected = program->pty;
-  store::master_fields(expected).set_preload_flag(0);
+  const store::MasterImage expected{};
 
   term.push({keys::kEnter, keys::kDown, keys::kEnter});  // current drive, 2. OPEN NEW FILE
   EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kLoaded);
@@ -180,6 +182,45 @@ TEST_F(StartupTest, MissingMasterFileOpenNewFileCreatesItEmpty) {
   ASSERT_TRUE(exists("fty.dat"));
   EXPECT_TRUE(file_bytes("fty.dat").empty());
   EXPECT_EQ(bytes_of(program->pty), bytes_of(expected));
+}
+
+// A directory whose lock another holder has: the user is told who holds
+// it, and is back at the drive choice with nothing read or written there.
+TEST_F(StartupTest, ADataDriveInUseIsRefusedBeforeAnyFileIsRead) {
+  put_master_file(master_starting("06/01/90"));
+  program->pty = master_starting("03/01/91");  // the drive used before
+  const store::MasterImage before = program->pty;
+  records::DirectoryLock other;
+  ASSERT_EQ(other.take(data.path()).outcome, records::LockOutcome::kHeld);
+
+  // current drive, the in-use pop-up's GO BACK, then Esc at the drive choice
+  term.push({keys::kEnter, keys::kEnter, keys::kEsc});
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
+  EXPECT_TRUE(
+      ever_seen("This data drive is in use by process " + std::to_string(::getpid()) + "."));
+  EXPECT_TRUE(ever_seen(data.path().string()));
+  EXPECT_TRUE(files.log().empty()) << files.log().front();
+  EXPECT_EQ(bytes_of(program->pty), bytes_of(before));
+  EXPECT_FALSE(program->data_lock.held());
+
+  // Once it is free, the drive is taken and locked.
+  other.release();
+  term.push({keys::kEnter});
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kLoaded);
+  EXPECT_TRUE(program->data_lock.held());
+  records::DirectoryLock third;
+  EXPECT_EQ(third.take(data.path()).outcome, records::LockOutcome::kInUse);
+}
+
+// Temporary files a crash left are removed once the drive's lock is ours.
+TEST_F(StartupTest, ChoosingADriveRemovesStaleTemporaryFiles) {
+  put_master_file(master_starting("06/01/90"));
+  write_bytes(data_file(".fty.dat.1234.5.tmp"), {1, 2, 3});
+  write_bytes(data_file("notes.txt"), {4});
+  term.push({keys::kEnter});
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kLoaded);
+  EXPECT_FALSE(exists(".fty.dat.1234.5.tmp"));
+  EXPECT_TRUE(exists("notes.txt"));
 }
 
 TEST_F(StartupTest, GivingUpTheReadShowsTheDriveSelectionAgain) {

@@ -1,0 +1,249 @@
+// The real norbix on data directories that are not as they should be: a
+// short master file on the drive reached by CHANGE DISK DRIVE, a directory
+// another norbix is using, and FIFOs and links in place of data files.
+// Nothing of one drive may end up in another's files, a second copy writes
+// nothing, and nothing hangs or fills the disk.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "norbix_session.h"
+#include "store/images.h"
+#include "store/monthly_files.h"
+#include "vterm_session.h"
+
+namespace norbix::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kDataFiles[] = {"fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"};
+
+// Demo data from the built norbix-tool; false when it did not end with 0.
+bool make_demo(const fs::path& dir, const char* end) {
+  SessionOptions o;
+  o.program = build_dir() + "/norbix-tool";
+  o.args = {"demo", dir.string(), "--seed", "11", "--months", "12", "--end", end};
+  VtermSession s(o);
+  return s.wait_exit(120000) == 0;
+}
+
+std::map<std::string, Bytes> data_files(const fs::path& dir) {
+  std::map<std::string, Bytes> files;
+  for (const char* name : kDataFiles) files[name] = read_file_bytes(dir / name);
+  return files;
+}
+
+// Everything in `dir` but the lock file, name by name (file types
+// included), to see that nothing was written, created or replaced.
+std::map<std::string, std::string> everything_in(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name == ".norbix.lock") continue;
+    const fs::file_status st = fs::symlink_status(e.path());
+    std::string what = std::to_string(static_cast<int>(st.type()));
+    if (st.type() == fs::file_type::regular) {
+      const Bytes b = read_file_bytes(e.path());
+      what += ":" + std::string(b.begin(), b.end());
+    }
+    out[name] = what;
+  }
+  return out;
+}
+
+// The case a user met: demo data on two drives, the second's fty.dat cut to
+// 30000 bytes, and the second reached through EXIT/MISC / 2. CHANGE DISK
+// DRIVE.  Read over the first drive's master image, that file kept the
+// first drive's monthly file names and newest month, and a date in the
+// second drive's own newest month asked for a roll-over that emptied its
+// files.  Read into a cleared image, its names are no monthly files and it
+// has no newest month: no month is loaded and no file of either drive
+// changes.
+TEST(DataDirectoryE2eTest, AShortMasterFileAfterChangeDiskDriveKeepsNothingOfTheFirstDrive) {
+  DataDir first("drive-first");
+  DataDir second("drive-second");
+  ASSERT_TRUE(make_demo(first.path(), "06/30/91"));
+  ASSERT_TRUE(make_demo(second.path(), "09/30/91"));
+  fs::resize_file(second.path() / "fty.dat", 30000);
+  const std::map<std::string, Bytes> first_before = data_files(first.path());
+  const std::map<std::string, Bytes> second_before = data_files(second.path());
+
+  VtermSession s = start_norbix(first.path(), {{"NORBIX_DRIVE_A", second.path().string()}});
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(s, "063091"));
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, -1, "2. CHANGE DISK DRIVE", 1));
+  WAIT_FOR(s, "Data Drive Selection");
+  s.send_key(keys::kDown);  // A.
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "TODAY'S DATE:");
+  s.type("091591");
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "**** MAIN MENU. ****");
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "1. AEROBICS"));
+  WAIT_FOR(s, "Data Entry Date:");
+  s.type("091591");
+  s.send_key(keys::kEnter);
+  // No roll-over may be offered: the second drive's newest month is the
+  // date's.  Should one be, take it, as the user did, so that the damage
+  // shows in the files.  Without one, the month is either refused (the
+  // newest month reads as none) or not loaded (the names are damaged).
+  const bool asked_roll_over = s.wait_for_text("It is NORMAL for Norbix to keep", 3000);
+  EXPECT_FALSE(asked_roll_over) << s.screen_text();
+  if (asked_roll_over) {
+    s.send_key(keys::kEnter);
+    s.pump(2000);
+  }
+  s.hang_up();
+  s.wait_exit();
+
+  EXPECT_EQ(data_files(first.path()), first_before) << "the first drive's files changed";
+  const std::map<std::string, Bytes> second_after = data_files(second.path());
+  for (const char* name : kDataFiles) {
+    EXPECT_EQ(second_after.at(name), second_before.at(name)) << name << " of the second drive";
+  }
+}
+
+// "2. OPEN NEW FILE" on an empty drive reached by CHANGE DISK DRIVE starts
+// an empty master file; it must not carry the first drive's master over.
+TEST(DataDirectoryE2eTest, OpenNewFileOnAnEmptyDriveCarriesNothingOver) {
+  DataDir first("drive-first");
+  DataDir empty("drive-empty");
+  ASSERT_TRUE(make_demo(first.path(), "06/30/91"));
+
+  VtermSession s = start_norbix(first.path(), {{"NORBIX_DRIVE_B", empty.path().string()}});
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(s, "063091"));
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, -1, "2. CHANGE DISK DRIVE", 1));
+  WAIT_FOR(s, "Data Drive Selection");
+  s.send_key(keys::kDown);
+  s.send_key(keys::kDown);  // B.
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "Unable to open or find a file for reading.");
+  s.send_key(keys::kDown);
+  s.send_key(keys::kEnter);  // 2. OPEN NEW FILE
+  WAIT_FOR(s, "TODAY'S DATE:");
+  // The empty image has no months: the active months are blank, not the
+  // first drive's.
+  EXPECT_EQ(s.screen_text().find("JUN 91"), std::string::npos) << s.screen_text();
+  s.type("063091");
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "PLEASE VERIFY THE DATE!");
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "**** MAIN MENU. ****");
+  ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(s, -1));
+  const Bytes master = read_file_bytes(empty.path() / "fty.dat");
+  EXPECT_TRUE(master.empty() || master == Bytes(master.size(), 0))
+      << "the new drive's fty.dat holds " << master.size() << " bytes, not all zero";
+}
+
+// Two copies on one directory: the second is told the directory is in use,
+// by whom, and goes back to the drive choice; it writes nothing.
+TEST(DataDirectoryE2eTest, ASecondCopyOnADirectoryInUseIsToldAndWritesNothing) {
+  DataDir data("in-use");
+  ASSERT_TRUE(make_demo(data.path(), "06/30/91"));
+
+  VtermSession first = start_norbix(data.path());
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(first, "063091"));
+  const pid_t first_pid = first.pid();
+  const std::map<std::string, std::string> before = everything_in(data.path());
+
+  {
+    VtermSession second = start_norbix(data.path());
+    ASSERT_NO_FATAL_FAILURE(open_to_the_drive_choice(second));
+    WAIT_FOR(second, "in use");
+    WAIT_FOR(second, "process " + std::to_string(first_pid));
+    second.send_key(keys::kEnter);
+    WAIT_FOR(second, "**** DISK DRIVE SELECTION. ****");
+    WAIT_FOR(second, "Data Drive Selection");
+    // Chosen again, still in use; then the program ends by a signal.
+    second.send_key(keys::kEnter);
+    WAIT_FOR(second, "in use");
+    kill(second.pid(), SIGTERM);
+    EXPECT_EQ(second.wait_exit(), 143) << second.screen_text();
+  }
+  EXPECT_EQ(everything_in(data.path()), before) << "the second copy wrote to the directory";
+
+  // The first copy goes on as before, and its directory is free again once
+  // it has ended.
+  ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(first, -1));
+  VtermSession third = start_norbix(data.path());
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(third, "063091"));
+  ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(third, -1));
+}
+
+// Things that are not regular files in a data file's place: the program
+// neither hangs on them nor reads or writes them; it says so, naming the
+// file, and a signal still ends it.
+TEST(DataDirectoryE2eTest, FifosAndLinksInPlaceOfDataFilesAreRefused) {
+  enum class Kind { kFifo, kLinkToDevZero, kLinkToFile };
+  // monthly: the newest month's file, which a date in it loads.
+  const struct {
+    const char* what;
+    bool monthly;
+    Kind kind;
+  } cases[] = {
+      {"a FIFO for fty.dat", false, Kind::kFifo},
+      {"a FIFO for the newest monthly file", true, Kind::kFifo},
+      {"a link to /dev/zero for fty.dat", false, Kind::kLinkToDevZero},
+      {"a link to /dev/zero for the newest monthly file", true, Kind::kLinkToDevZero},
+      {"a link to a file for the newest monthly file", true, Kind::kLinkToFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataDir data("not-regular");
+    DataDir elsewhere("link-target");
+    ASSERT_TRUE(make_demo(data.path(), "06/30/91"));
+    store::MasterImage master;
+    ASSERT_TRUE(load_image(data.path() / "fty.dat", master));
+    const std::string name =
+        c.monthly ? store::monthly_file_name(master, 0).value_or("?") : std::string("fty.dat");
+    const fs::path file = data.path() / name;
+    const fs::path target = elsewhere.path() / name;
+    fs::copy_file(file, target);
+    fs::remove(file);
+    switch (c.kind) {
+      case Kind::kFifo:
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        break;
+      case Kind::kLinkToDevZero:
+        fs::create_symlink("/dev/zero", file);
+        break;
+      case Kind::kLinkToFile:
+        fs::create_symlink(target, file);
+        break;
+    }
+    const Bytes target_before = read_file_bytes(target);
+    const std::map<std::string, std::string> before = everything_in(data.path());
+
+    VtermSession s = start_norbix(data.path());
+    ASSERT_NO_FATAL_FAILURE(open_to_the_drive_choice(s));
+    if (c.monthly) {
+      WAIT_FOR(s, "TODAY'S DATE:");
+      s.type("063091");
+      s.send_key(keys::kEnter);
+      WAIT_FOR(s, "**** MAIN MENU. ****");
+      ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "1. AEROBICS"));
+      WAIT_FOR(s, "Data Entry Date:");
+      s.type("063091");
+      s.send_key(keys::kEnter);
+    }
+    WAIT_FOR(s, name + " is not a regular file.");
+    kill(s.pid(), SIGTERM);
+    EXPECT_EQ(s.wait_exit(), 143) << s.screen_text();
+
+    EXPECT_EQ(everything_in(data.path()), before) << "something was written";
+    EXPECT_EQ(read_file_bytes(target), target_before) << "the link's target changed";
+  }
+}
+
+}  // namespace
+}  // namespace norbix::e2e
