@@ -143,6 +143,7 @@ RollOutcome roll_over_months(store::MasterImage& pty, store::MonthlyImage& pte, 
       const bool read = load(kMasterFileName, on_disk->bytes);
       if (read && on_disk->bytes == rolled->bytes) {
         out.restored = false;
+        out.stands = true;
         pty = *rolled;
         pte = *empty;
       } else if (read && on_disk->bytes == pty.bytes) {

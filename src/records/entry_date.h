@@ -93,6 +93,9 @@ struct RollOutcome {
   RollResult result = RollResult::kRolled;
   std::string file;       // the file that failed
   bool restored = true;   // every file emptied before the failure was put back
+  // kMasterFailed only: fty.dat reached the disk after all, so the roll-over
+  // stands and the images hold it.
+  bool stands = false;
 };
 
 // The roll-over by n (1..3) months to month sel_month / sel_year, all or
@@ -110,8 +113,8 @@ struct RollOutcome {
 // fty.dat on the disk is the old one.  A failure in 3 reads fty.dat back
 // (through `load`): when it is the old one, the same; when the new one
 // reached the disk after all (a save that failed after its rename), the
-// roll-over stands and `pty` / `pte` take it (restored false, since nothing
-// was put back); when it is neither, nothing more is written.
+// roll-over stands and `pty` / `pte` take it (stands true, restored false,
+// since nothing was put back); when it is neither, nothing more is written.
 [[nodiscard]] RollOutcome roll_over_months(store::MasterImage& pty, store::MonthlyImage& pte,
                                            int sel_month, int sel_year, int n,
                                            std::string_view saved_date, const LoadFile& load,

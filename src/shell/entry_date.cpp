@@ -107,6 +107,86 @@ records::LoadFile backup_loader(const Selection& s) {
   };
 }
 
+// Forwards every call to the file system the program uses, noting whether
+// a rename put a new file in place of `target`.  write_data_file also
+// reports "done" when the user went on past a failed write ("2.
+// CONTINUE"), and the old file then stays: only the rename says that the
+// new bytes reached the disk.
+class LandingWatch : public FileSystem {
+ public:
+  LandingWatch(FileSystem& inner, std::filesystem::path target)
+      : inner_(inner), target_(std::move(target)) {}
+  bool landed() const { return landed_; }
+
+  int open(const std::filesystem::path& path, OpenMode mode, unsigned permissions) override {
+    return pass(inner_.open(path, mode, permissions));
+  }
+  std::ptrdiff_t read(int fd, void* buffer, std::size_t count) override {
+    return pass(inner_.read(fd, buffer, count));
+  }
+  std::ptrdiff_t write(int fd, const void* buffer, std::size_t count) override {
+    return pass(inner_.write(fd, buffer, count));
+  }
+  int fsync(int fd) override { return pass(inner_.fsync(fd)); }
+  int rewind(int fd) override { return pass(inner_.rewind(fd)); }
+  int close(int fd) override { return pass(inner_.close(fd)); }
+  int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    const int r = pass(inner_.rename(from, to));
+    if (r == 0 && to == target_) landed_ = true;
+    return r;
+  }
+  int unlink(const std::filesystem::path& path) override { return pass(inner_.unlink(path)); }
+  int sync_directory(const std::filesystem::path& dir) override {
+    return pass(inner_.sync_directory(dir));
+  }
+  int stat(const std::filesystem::path& path, FileStatus& status) override {
+    return pass(inner_.stat(path, status));
+  }
+
+ private:
+  template <class T>
+  T pass(T result) {
+    if (result == -1) fail(inner_.error());
+    return result;
+  }
+
+  FileSystem& inner_;
+  std::filesystem::path target_;
+  bool landed_ = false;
+};
+
+// A save for the roll-over, which must know that every file it writes is
+// really on the disk.  False when the user gave up (then `passed_over`
+// stays false: the program ends with the box) or went on past the failure
+// (`passed_over` set: the roll-over is abandoned and the user told).
+records::SaveFile strict_saver(const Selection& s, bool& passed_over) {
+  return [&s, &passed_over](const std::string& name, std::span<const std::uint8_t> bytes) {
+    Program& program = s.program;
+    const std::string& message = name == kMasterFile ? std::string(kMasterMessage) : s.message;
+    const std::optional<std::filesystem::path> path = data_file_path(program, s.drive, name);
+    if (program.files == nullptr || !path) {
+      return write_data_file(program, name, bytes.data(), bytes.size(), s.drive, message) != 1;
+    }
+    FileSystem* const real = program.files;
+    LandingWatch watch(*real, *path);
+    program.files = &watch;
+    int result = 1;
+    try {
+      result = write_data_file(program, name, bytes.data(), bytes.size(), s.drive, message);
+    } catch (...) {
+      program.files = real;
+      throw;
+    }
+    program.files = real;
+    if (result == 1) return false;
+    if (!watch.landed()) {
+      passed_over = true;
+      return false;
+    }
+    return true;
+  };
+}
+
 // The month held and fty.dat, before another month is loaded or the files
 // roll over (codes of the monthly file and of fty.dat).
 void save_held_month(const Selection& s, int monthly_code, int master_code) {
@@ -140,25 +220,44 @@ void load_month(const Selection& s, int back) {
 // files are reused for the new ones, the summaries shift, and the master
 // file is written, all or nothing (records::roll_over_months).  Until it is
 // done the images hold the month saved just before and the old master, both
-// fit to be saved as they are.
-void roll_over(const Selection& s, int n) {
+// fit to be saved as they are.  False when the user went on past a failed
+// save: the roll-over is abandoned, the user is told, and the month held
+// stays loaded.
+bool roll_over(const Selection& s, int n) {
   Program& program = s.program;
-  save_held_month(s, kRollSaveMonthly, kRollSaveMaster);
+  bool passed_over = false;
+  const records::SaveFile save = strict_saver(s, passed_over);
+  if (program.actfile != kNoFile) {
+    const records::SaveResult held = records::save_entry_files(
+        program.pty, program.pte, program.actfile, s.saved_date_text, save);
+    if (held != records::SaveResult::kSaved) {
+      if (passed_over) {
+        entry_date::explain_roll_over_abandoned(program, s.window, true);
+        return false;
+      }
+      fail_writing(program, held == records::SaveResult::kMonthlyFailed ? kRollSaveMonthly
+                                                                         : kRollSaveMaster);
+    }
+  }
   const records::RollOutcome outcome =
       records::roll_over_months(program.pty, program.pte, program.sel_month, program.sel_year, n,
-                                s.saved_date_text, backup_loader(s), saver(s));
-  switch (outcome.result) {
-    case records::RollResult::kRolled:
+                                s.saved_date_text, backup_loader(s), save);
+  if (outcome.result == records::RollResult::kRolled) {
+    program.monthly_in_entry = false;
+    program.actfile = 0;
+    return true;
+  }
+  if (passed_over) {
+    if (outcome.stands) {
       program.monthly_in_entry = false;
       program.actfile = 0;
-      return;
-    case records::RollResult::kMasterFailed:
-      fail_writing(program, kRollMaster);
-    case records::RollResult::kNamesInvalid:
-    case records::RollResult::kBackupFailed:
-    case records::RollResult::kEmptyingFailed:
-      fail_writing(program, kRollZeroed);
+      return true;
+    }
+    entry_date::explain_roll_over_abandoned(program, s.window, outcome.restored);
+    return false;
   }
+  fail_writing(program,
+               outcome.result == records::RollResult::kMasterFailed ? kRollMaster : kRollZeroed);
 }
 
 // The date form; false when the user left it with Esc and confirmed.
@@ -215,8 +314,7 @@ Outcome select_once(Selection& s) {
       return Outcome::kRedraw;
     case records::DateChoice::kRollOver:
       if (!entry_date::confirm_roll_over(program, s.window)) return Outcome::kRedraw;
-      roll_over(s, plan.months);
-      return Outcome::kEnterData;
+      return roll_over(s, plan.months) ? Outcome::kEnterData : Outcome::kRedraw;
   }
   return Outcome::kRedraw;
 }
