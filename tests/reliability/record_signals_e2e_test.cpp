@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "norbix_session.h"
 #include "program_rig.h"
@@ -34,7 +35,8 @@ using norbix::testing::write_bytes;
                                              << (session).screen_text()
 
 // ANN's files with marks to beat: WALKING THR first 10, highest 17, lowest
-// 10, last 15; weight first 170, highest 179, lowest 160, last 175.
+// 10, last 15; weight first 170, highest 179, lowest 160, last 175; BENCH
+// PRESS weight first 100, highest 135, lowest 100, set 1 last 8 x 120.
 void put_files(const std::filesystem::path& dir) {
   store::MasterImage pty = testing::rig_master();
   const store::AerobicEntry first = store::aerobic_marks(pty, store::mark_first, 0);
@@ -48,6 +50,11 @@ void put_files(const std::filesystem::path& dir) {
   store::physical_marks(pty, store::mark_lowest).set_value(0, 160);
   store::physical_marks(pty, store::mark_last).set_value(0, 175);
   store::physical_marks(pty, store::mark_last).set_value(1, 20);
+  store::bodybuilding_marks(pty, store::mark_first, 0).set_weight(0, 100);
+  store::bodybuilding_marks(pty, store::mark_highest, 0).set_weight(0, 135);
+  store::bodybuilding_marks(pty, store::mark_lowest, 0).set_weight(0, 100);
+  store::bodybuilding_marks(pty, store::mark_last, 0).set_reps(0, 8);
+  store::bodybuilding_marks(pty, store::mark_last, 0).set_weight(0, 120);
   write_bytes(dir / "fty.dat", Bytes(pty.bytes.begin(), pty.bytes.end()));
   for (const char* name : {"f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
     write_bytes(dir / name, Bytes(store::esize, 0));
@@ -95,7 +102,7 @@ std::string problems(const std::filesystem::path& dir) {
   return out;
 }
 
-enum class Screen { kAerobic, kPhysical };
+enum class Screen { kAerobic, kPhysical, kBodybuilding };
 
 struct Case {
   Screen screen;
@@ -104,39 +111,61 @@ struct Case {
   bool answered;  // YES given before the signal; false: the notice is still open
 };
 
-// Opens the screen on 03/05/91 and types a new HIGHEST (THR 20 over 17, or
-// weight 190 over 179); the notice is answered YES when `answer`.
+struct ScreenKeys {
+  const char* item;
+  int downs;
+  const char* heading;
+  std::vector<const char*> typed;  // the last one is the new highest
+};
+
+ScreenKeys keys_of(Screen screen) {
+  switch (screen) {
+    case Screen::kAerobic:
+      return {"1. AEROBICS", 0, "*** AEROBIC EXERCISE ***", {"20"}};
+    case Screen::kPhysical:
+      return {"3. PHYSICAL MEASUREMENTS", 2, "*** PHYSICAL DATA ***", {"190"}};
+    case Screen::kBodybuilding:
+      return {"2. BODYBUILDING", 1, "*** BODYBUILDING EXERCISE ***", {"10", "150"}};
+  }
+  return {};
+}
+
+// Opens the screen on 03/05/91 and types a new HIGHEST (THR 20 over 17,
+// weight 190 over 179, or 10 reps and 150 lbs over 135 in set 1 of BENCH
+// PRESS); the notice is answered YES when `answered`.
 void new_highest(VtermSession& s, const Case& c) {
+  const ScreenKeys k = keys_of(c.screen);
   ASSERT_NO_FATAL_FAILURE(to_main_menu(s));
-  const bool aerobic = c.screen == Screen::kAerobic;
-  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, aerobic ? "1. AEROBICS" : "3. PHYSICAL MEASUREMENTS",
-                                      aerobic ? 0 : 2));
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, k.item, k.downs));
   WAIT_FOR(s, "Data Entry Date:");
   s.type("030591");
   s.send_key(keys::kEnter);
   WAIT_FOR(s, "PRELOAD DATA?");
   s.type(c.preload ? "y" : "n");
-  WAIT_FOR(s, aerobic ? "*** AEROBIC EXERCISE ***" : "*** PHYSICAL DATA ***");
-  s.type(aerobic ? "20" : "190");
-  s.send_key(keys::kEnter);
+  WAIT_FOR(s, k.heading);
+  if (c.screen == Screen::kBodybuilding) {
+    WAIT_FOR(s, "BENCH PRESS");
+    s.send_key(keys::kEnter);
+    WAIT_FOR(s, "SET│REPS│ WGT│ RTA │");
+  }
+  for (const char* typed : k.typed) {
+    s.type(typed);
+    s.send_key(keys::kEnter);
+  }
   WAIT_FOR(s, "HIGHEST");
   if (c.answered) {
     s.send_key(keys::kEnter);  // YES
-    if (aerobic) {
-      WAIT_FOR(s, "DS =  Units of distance.");
-    } else {
-      s.pump(300);
-    }
+    ASSERT_TRUE(s.wait_for_text_gone("recorded as the new")) << s.screen_text();
   }
 }
 
 TEST(RecordSignalsE2eTest, AnAcceptedHighestIsSavedWithItsMarksAndANoticeStillOpenIsNot) {
-  for (const Screen screen : {Screen::kAerobic, Screen::kPhysical}) {
+  for (const Screen screen : {Screen::kAerobic, Screen::kPhysical, Screen::kBodybuilding}) {
     for (const bool preload : {false, true}) {
       for (const int signal : {SIGHUP, SIGTERM}) {
         for (const bool answered : {true, false}) {
           const Case c{screen, preload, signal, answered};
-          SCOPED_TRACE(std::string(screen == Screen::kAerobic ? "aerobic" : "physical") +
+          SCOPED_TRACE(std::string(keys_of(screen).heading) +
                        (preload ? ", preload" : ", no preload") +
                        (signal == SIGHUP ? ", SIGHUP" : ", SIGTERM") +
                        (answered ? ", answered YES" : ", notice open"));
@@ -159,6 +188,14 @@ TEST(RecordSignalsE2eTest, AnAcceptedHighestIsSavedWithItsMarksAndANoticeStillOp
             EXPECT_EQ(store::aerobic_marks(pty, store::mark_last, 0).thr(), answered ? 20 : 15);
             // A preloaded row counts in the month at once.
             EXPECT_EQ(day.aerobic(0).ds(), preload ? 25 : 0);
+          } else if (screen == Screen::kBodybuilding) {
+            const store::ConstBodybuildingEntry bench = day.bodybuilding(0);
+            EXPECT_EQ(bench.reps(0), 10);
+            EXPECT_EQ(bench.weight(0), answered ? 150 : (preload ? 120 : 0));
+            EXPECT_EQ(store::bodybuilding_marks(pty, store::mark_highest, 0).weight(0),
+                      answered ? 150 : 135);
+            EXPECT_EQ(store::bodybuilding_marks(pty, store::mark_last, 0).weight(0),
+                      answered ? 150 : 120);
           } else {
             EXPECT_EQ(day.physical(0), answered ? 190 : 0);
             EXPECT_EQ(store::physical_marks(pty, store::mark_highest).value(0), answered ? 190 : 179);
