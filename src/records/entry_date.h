@@ -54,7 +54,7 @@ struct DatePlan {
 // What choosing month `sel_month` of year `sel_year` (two digits) asks for,
 // given the newest month of `pty` and the month `actfile` held (kNoMonth
 // for none).  `active_months` is bounded to 1..4.
-DatePlan plan_entry_date(const store::MasterImage& pty, int actfile, int sel_month, int sel_year,
+[[nodiscard]] DatePlan plan_entry_date(const store::MasterImage& pty, int actfile, int sel_month, int sel_year,
                          int active_months = kActiveMonths);
 
 enum class SaveResult { kSaved, kMonthlyFailed, kMasterFailed };

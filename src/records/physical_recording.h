@@ -20,7 +20,7 @@ namespace norbix::records {
 //   3. v above the highest is a new HIGHEST, 0 < v below the lowest a new
 //      LOWEST (which wins); with notices on, the person is asked.
 // Steps 1 and 2 stay done after a NO (Recording::kept).
-Recording check_physical_value(const EntryDay& day, int i, const ValueToRecord& v);
+[[nodiscard]] Recording check_physical_value(const EntryDay& day, int i, const ValueToRecord& v);
 
 // The value taken: the day's measurement i, the marks, the last value
 // (block 3; only when v != 0, so that a cleared field keeps the one before

@@ -33,7 +33,7 @@ constexpr std::uint16_t kMostRepsTotal = 999;
 // three marks; otherwise a new highest or lowest becomes that mark (a lowest
 // of 0 is left alone).  A slot outside 0..49 or a set outside 0..5 is
 // accepted and changes nothing.
-Recording check_set_value(const EntryDay& day, int slot, int set, SetQuantity q,
+[[nodiscard]] Recording check_set_value(const EntryDay& day, int slot, int set, SetQuantity q,
                           const ValueToRecord& v);
 
 // The value taken: the day's set, the marks, the set's last value (block
