@@ -3,6 +3,14 @@
 // key or prints: every operation returns what happened, and where a person
 // has to decide (a new highest, a roll-over that empties files, a directory
 // in use) it returns the question and the caller asks.
+//
+// What is here so far:
+//   record_marks.h        first / highest / lowest and their tests
+//   recording.h           the check-then-commit steps of recording a value
+//   physical_recording.h  a physical measurement
+//   aerobic_recording.h   an aerobic column (aerobic_columns.h: the seven columns)
+//   set_recording.h       a bodybuilding set field, day totals, month summary
+//   entry_date.h          the entry date, loading a month, the roll-over
 #pragma once
 
 namespace norbix::records {}

@@ -2,12 +2,15 @@
 // user: the terminal went away, or SIGHUP, SIGTERM, SIGINT or SIGQUIT told the
 // program to stop (TerminalClosed, platform/terminal.h).
 //
-// What the user accepted is already in the images (each field check
-// stores its value), so saving the images loses nothing accepted.  But an
-// image is not always fit to be saved: while a roll-over or CREATE DATA
-// FILES is under way the master image is half rebuilt, and a month being
-// loaded is half read; Program::monthly_in_entry and master_unsettled say
-// which image may be written.
+// What the user accepted is already in the images: the records layer
+// writes each accepted value with its marks and month figures in one call,
+// and a value still waiting for its record notice is not in them.  So
+// saving the images saves exactly what was accepted.  But an image is not
+// always fit to be saved: while CREATE DATA FILES is under way the master
+// image is half rebuilt, and a month being loaded is half read;
+// Program::monthly_in_entry and master_unsettled say which image may be
+// written.  (A roll-over works on a copy and never leaves the images half
+// rolled.)
 #pragma once
 
 #include "platform/terminal.h"

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "platform/form.h"
+#include "records/entry_date.h"
 #include "shell/entry_date_screen.h"
+#include "shell/data_location.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
+#include "records/file_system.h"
 #include "shell/first_use.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
@@ -22,8 +26,7 @@ namespace {
 
 constexpr const char* kMasterFile = "fty.dat";
 constexpr const char* kMasterMessage = "Problem is with the Master Data File.";
-constexpr int kMaxActiveMonths = 4;  // the files f1.dat .. f4.dat
-constexpr int kFurthestStep = 3;     // months a roll-over may skip forward
+constexpr int kMaxActiveMonths = records::kActiveMonths;
 
 // Fatal box codes, one for each place that can fail.
 enum FailureCode : int {
@@ -78,26 +81,127 @@ struct Selection {
   end_program(program);
 }
 
-// The monthly image to the file of month actfile.  A name in the master file
-// other than f1.dat .. f4.dat is never used as a path: saving fails.
-void save_monthly(const Selection& s, int code) {
-  Program& program = s.program;
-  const std::optional<std::string> name =
-      program.actfile >= 0
-          ? store::monthly_file_name(program.pty, static_cast<std::size_t>(program.actfile))
-          : std::nullopt;
-  if (!name || write_data_file(program, *name, program.pte.bytes.data(), store::esize, s.drive,
-                               s.message) == 1) {
-    fail_writing(program, code);
-  }
+// The records layer's file callbacks on the pop-up file access of the
+// selection's drive.  A step the user gave up counts as failed.
+records::SaveFile saver(const Selection& s) {
+  return [&s](const std::string& name, std::span<const std::uint8_t> bytes) {
+    const std::string& message = name == kMasterFile ? std::string(kMasterMessage) : s.message;
+    return write_data_file(s.program, name, bytes.data(), bytes.size(), s.drive, message) != 1;
+  };
 }
 
-void save_master(const Selection& s, int code) {
+records::LoadFile loader(const Selection& s) {
+  return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
+    return read_data_file(s.program, name, bytes.data(), bytes.size(), 0, s.drive, s.message) !=
+           1;
+  };
+}
+
+// The old contents of a file a roll-over is about to empty, so that an
+// abandoned roll-over can put them back.  A file that is not there has
+// nothing to keep (the emptying then meets it missing and says so).
+records::LoadFile backup_loader(const Selection& s) {
+  return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
+    const std::optional<std::filesystem::path> path = data_file_path(s.program, s.drive, name);
+    if (path && s.program.files != nullptr && !exists(*s.program.files, *path)) return true;
+    return read_data_file(s.program, name, bytes.data(), bytes.size(), 0, s.drive, s.message) !=
+           1;
+  };
+}
+
+// Forwards every call to the file system the program uses, noting whether
+// a rename put a new file in place of `target`.  write_data_file also
+// reports "done" when the user went on past a failed write ("2.
+// CONTINUE"), and the old file then stays: only the rename says that the
+// new bytes reached the disk.
+class LandingWatch : public FileSystem {
+ public:
+  LandingWatch(FileSystem& inner, std::filesystem::path target)
+      : inner_(inner), target_(std::move(target)) {}
+  bool landed() const { return landed_; }
+
+  int open(const std::filesystem::path& path, OpenMode mode, unsigned permissions) override {
+    return pass(inner_.open(path, mode, permissions));
+  }
+  std::ptrdiff_t read(int fd, void* buffer, std::size_t count) override {
+    return pass(inner_.read(fd, buffer, count));
+  }
+  std::ptrdiff_t write(int fd, const void* buffer, std::size_t count) override {
+    return pass(inner_.write(fd, buffer, count));
+  }
+  int fsync(int fd) override { return pass(inner_.fsync(fd)); }
+  int rewind(int fd) override { return pass(inner_.rewind(fd)); }
+  int close(int fd) override { return pass(inner_.close(fd)); }
+  int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    const int r = pass(inner_.rename(from, to));
+    if (r == 0 && to == target_) landed_ = true;
+    return r;
+  }
+  int unlink(const std::filesystem::path& path) override { return pass(inner_.unlink(path)); }
+  int sync_directory(const std::filesystem::path& dir) override {
+    return pass(inner_.sync_directory(dir));
+  }
+  int stat(const std::filesystem::path& path, FileStatus& status) override {
+    return pass(inner_.stat(path, status));
+  }
+
+ private:
+  template <class T>
+  T pass(T result) {
+    if (result == -1) fail(inner_.error());
+    return result;
+  }
+
+  FileSystem& inner_;
+  std::filesystem::path target_;
+  bool landed_ = false;
+};
+
+// A save for the roll-over, which must know that every file it writes is
+// really on the disk.  False when the user gave up (then `passed_over`
+// stays false: the program ends with the box) or went on past the failure
+// (`passed_over` set: the roll-over is abandoned and the user told).
+records::SaveFile strict_saver(const Selection& s, bool& passed_over) {
+  return [&s, &passed_over](const std::string& name, std::span<const std::uint8_t> bytes) {
+    Program& program = s.program;
+    const std::string& message = name == kMasterFile ? std::string(kMasterMessage) : s.message;
+    const std::optional<std::filesystem::path> path = data_file_path(program, s.drive, name);
+    if (program.files == nullptr || !path) {
+      return write_data_file(program, name, bytes.data(), bytes.size(), s.drive, message) != 1;
+    }
+    FileSystem* const real = program.files;
+    LandingWatch watch(*real, *path);
+    program.files = &watch;
+    int result = 1;
+    try {
+      result = write_data_file(program, name, bytes.data(), bytes.size(), s.drive, message);
+    } catch (...) {
+      program.files = real;
+      throw;
+    }
+    program.files = real;
+    if (result == 1) return false;
+    if (!watch.landed()) {
+      passed_over = true;
+      return false;
+    }
+    return true;
+  };
+}
+
+// The month held and fty.dat, before another month is loaded or the files
+// roll over (codes of the monthly file and of fty.dat).
+void save_held_month(const Selection& s, int monthly_code, int master_code) {
   Program& program = s.program;
-  store::master_fields(program.pty).set_last_saved_date(s.saved_date_text);
-  if (write_data_file(program, kMasterFile, program.pty.bytes.data(), store::tysize, s.drive,
-                      kMasterMessage) == 1) {
-    fail_writing(program, code);
+  if (program.actfile == kNoFile) return;
+  switch (records::save_entry_files(program.pty, program.pte, program.actfile, s.saved_date_text,
+                                    saver(s))) {
+    case records::SaveResult::kSaved:
+      return;
+    case records::SaveResult::kMonthlyFailed:
+      fail_writing(program, monthly_code);
+    case records::SaveResult::kMasterFailed:
+      fail_writing(program, master_code);
   }
 }
 
@@ -108,53 +212,54 @@ void load_month(const Selection& s, int back) {
   // read must never be saved as the month.
   program.monthly_in_entry = false;
   program.actfile = static_cast<std::int16_t>(back);
-  // A damaged name list (a name that is no monthly file, or two months on
-  // one file) would read, and later overwrite, the wrong file.
-  if (!store::monthly_file_names_valid(program.pty)) fail_reading(program);
-  // A file shorter than the image (or a missing one the user chose to start
-  // anew) fills only the front of the image; the rest must be empty days,
-  // not the days of the month held before, which the next save would write
-  // into this month's file.
-  program.pte = store::MonthlyImage{};
-  const std::string name =
-      *store::monthly_file_name(program.pty, static_cast<std::size_t>(program.actfile));
-  if (read_data_file(program, name, program.pte.bytes.data(), store::esize, 0, s.drive,
-                     s.message) == 1) {
+  if (records::load_month(program.pty, back, program.pte, loader(s)) !=
+      records::LoadResult::kLoaded) {
     fail_reading(program);
   }
 }
 
 // The new month lies n (1..3) months after the newest: the oldest months'
 // files are reused for the new ones, the summaries shift, and the master
-// file is written.
-void roll_over(const Selection& s, int n) {
+// file is written, all or nothing (records::roll_over_months).  Until it is
+// done the images hold the month saved just before and the old master, both
+// fit to be saved as they are.  False when the user went on past a failed
+// save: the roll-over is abandoned, the user is told, and the month held
+// stays loaded.
+bool roll_over(const Selection& s, int n) {
   Program& program = s.program;
+  bool passed_over = false;
+  const records::SaveFile save = strict_saver(s, passed_over);
   if (program.actfile != kNoFile) {
-    save_monthly(s, kRollSaveMonthly);
-    save_master(s, kRollSaveMaster);
-  }
-  // Zero-filling a file that a damaged name list gives to two months, or
-  // one that is no monthly file, would destroy a month that is kept: stop
-  // before the first file is overwritten.
-  if (!store::monthly_file_names_valid(program.pty)) fail_writing(program, kRollZeroed);
-  // Until the new month is set, the master image is half rolled over and
-  // the monthly image belongs to no month: neither may be saved as it is.
-  program.monthly_in_entry = false;
-  program.master_unsettled = true;
-  program.pte = store::MonthlyImage{};
-  store::roll_over(program.pty, program.sel_month, program.sel_year, n, [&](int) {
-    const std::string name = *store::monthly_file_name(program.pty, 0);
-    if (write_data_file(program, name, program.pte.bytes.data(), store::esize, s.drive,
-                        s.message) == 1) {
-      fail_writing(program, kRollZeroed);
+    const records::SaveResult held = records::save_entry_files(
+        program.pty, program.pte, program.actfile, s.saved_date_text, save);
+    if (held != records::SaveResult::kSaved) {
+      if (passed_over) {
+        entry_date::explain_roll_over_abandoned(program, s.window, true);
+        return false;
+      }
+      fail_writing(program, held == records::SaveResult::kMonthlyFailed ? kRollSaveMonthly
+                                                                         : kRollSaveMaster);
     }
-  });
-  program.actfile = 0;
-  const store::MasterFields master = store::master_fields(program.pty);
-  master.set_current_month(program.sel_month);
-  master.set_current_year(program.sel_year);
-  program.master_unsettled = false;
-  save_master(s, kRollMaster);
+  }
+  const records::RollOutcome outcome =
+      records::roll_over_months(program.pty, program.pte, program.sel_month, program.sel_year, n,
+                                s.saved_date_text, backup_loader(s), save);
+  if (outcome.result == records::RollResult::kRolled) {
+    program.monthly_in_entry = false;
+    program.actfile = 0;
+    return true;
+  }
+  if (passed_over) {
+    if (outcome.stands) {
+      program.monthly_in_entry = false;
+      program.actfile = 0;
+      return true;
+    }
+    entry_date::explain_roll_over_abandoned(program, s.window, outcome.restored);
+    return false;
+  }
+  fail_writing(program,
+               outcome.result == records::RollResult::kMasterFailed ? kRollMaster : kRollZeroed);
 }
 
 // The date form; false when the user left it with Esc and confirmed.
@@ -196,27 +301,25 @@ Outcome select_once(Selection& s) {
   kit.window_clear(s.window);
   kit.window_select(s.window);
 
-  const store::ConstMasterFields master = store::master_fields(std::as_const(program.pty));
-  const long long distance = store::month_distance(program.sel_month, program.sel_year,
-                                                   master.current_month(), master.current_year());
-  if (distance <= 0) {
-    const long long back = -distance;
-    if (back > s.active_months - 1) {
+  const records::DatePlan plan = records::plan_entry_date(
+      program.pty, program.actfile, program.sel_month, program.sel_year, s.active_months);
+  switch (plan.choice) {
+    case records::DateChoice::kBeforeOldest:
       entry_date::explain_predating(program, s.window);
       return Outcome::kRedraw;
-    }
-    if (back == program.actfile) return Outcome::kEnterData;
-    if (program.actfile != kNoFile) {
-      save_monthly(s, kSwitchMonthly);
-      save_master(s, kSwitchMaster);
-    }
-    load_month(s, static_cast<int>(back));
-    return Outcome::kEnterData;
+    case records::DateChoice::kSameMonth:
+      return Outcome::kEnterData;
+    case records::DateChoice::kLoadMonth:
+      save_held_month(s, kSwitchMonthly, kSwitchMaster);
+      load_month(s, plan.month);
+      return Outcome::kEnterData;
+    case records::DateChoice::kTooFarAhead:
+      return Outcome::kRedraw;
+    case records::DateChoice::kRollOver:
+      if (!entry_date::confirm_roll_over(program, s.window)) return Outcome::kRedraw;
+      return roll_over(s, plan.months) ? Outcome::kEnterData : Outcome::kRedraw;
   }
-  if (distance > kFurthestStep) return Outcome::kRedraw;
-  if (!entry_date::confirm_roll_over(program, s.window)) return Outcome::kRedraw;
-  roll_over(s, static_cast<int>(distance));
-  return Outcome::kEnterData;
+  return Outcome::kRedraw;
 }
 
 }  // namespace
@@ -248,8 +351,7 @@ int select_entry_date(Program& program, int active_months, int drive, const std:
     result = 1;
     if (program.actfile != kNoFile) {
       entry_date::show_saving(program, window);
-      save_monthly(s, kLeaveMonthly);
-      save_master(s, kLeaveMaster);
+      save_held_month(s, kLeaveMonthly, kLeaveMaster);
     }
   }
   kit.window_clear(window);

@@ -62,6 +62,21 @@ void explain_predating(Program& program, WindowId window) {
   kit.window_clear(window);
 }
 
+void explain_roll_over_abandoned(Program& program, WindowId window, bool restored) {
+  Kit& kit = program.kit;
+  kit.window_clear(window);
+  kit.print_at(window, 8, 15, "The files could not be updated for the new month.");
+  if (restored) {
+    kit.print_at(window, 9, 15, "Nothing was changed: your files are as they were.");
+  } else {
+    kit.print_at(window, 9, 15, "Some files could not be put back as they were:");
+    kit.print_at(window, 10, 15, "check the disk before entering more data.");
+  }
+  kit.print_at(window, 13, 19, "Press ANY KEY to return for correction.");
+  kit.key_get();
+  kit.window_clear(window);
+}
+
 bool confirm_roll_over(Program& program, WindowId window) {
   Kit& kit = program.kit;
   kit.window_clear(window);

@@ -21,6 +21,13 @@ void draw_date_screen(Program& program, WindowId window);
 // key and clears the window.
 void explain_predating(Program& program, WindowId window);
 
+// "The files could not be updated for the new month." with what was done
+// about it (`restored`: every file is as it was; otherwise some could not
+// be put back) and "Press ANY KEY to return for correction."; waits for one
+// key and clears the window.  Shown when the user went on past a failed
+// save during a roll-over, which abandons it.
+void explain_roll_over_abandoned(Program& program, WindowId window, bool restored);
+
 // The roll-over warning and its UPDATE FILES / NO pop-up.  True for UPDATE
 // FILES; false for NO, Esc, or a pop-up the kit could not open.  The
 // window is cleared afterwards either way.

@@ -36,7 +36,9 @@ inline constexpr const char* kWriteBox = "Error writing to file.";
 inline constexpr const char* kCloseBox = "Error closing file.";
 inline constexpr const char* kCreateBox = "Error creating file.";
 
-enum class Answer { kTryAgain, kGiveUp };
+// kContinue: "2. CONTINUE" where a pop-up offers it (reading, writing,
+// closing), giving up elsewhere.
+enum class Answer { kTryAgain, kGiveUp, kContinue };
 
 class AnsweringRig {
  public:
@@ -98,7 +100,11 @@ class AnsweringRig {
       if (!shows(s, title)) continue;
       boxes.push_back(title);
       if (while_shown) while_shown();
-      const int item = answer == Answer::kTryAgain ? 1 : give_up;
+      const bool continues = std::string(title) == kReadBox || std::string(title) == kWriteBox ||
+                             std::string(title) == kCloseBox;
+      const int item = answer == Answer::kTryAgain                ? 1
+                       : answer == Answer::kContinue && continues ? 2
+                                                                  : give_up;
       term.push({static_cast<Key>('0' + item), keys::kEnter});
       return;
     }

@@ -1,0 +1,143 @@
+// A roll-over on a disk that fills up, the user going on past every
+// failure with "2. CONTINUE": the roll-over is all or nothing.  It is
+// abandoned, the user is told, every file is as it was (the files already
+// emptied are put back) and norbix-tool check finds nothing; data entry
+// can go on in the month that was loaded.
+#include <gtest/gtest.h>
+
+#ifdef NORBIX_HAVE_TOOL
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "answering_rig.h"
+#include "shell/entry_date.h"
+#include "store/images.h"
+#include "store/monthly_files.h"
+#include "tool/check.h"
+#include "tool/data_set.h"
+#include "tool/demo.h"
+
+namespace norbix::testing {
+namespace {
+
+const char* const kFiles[] = {"fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"};
+constexpr const char* kAbandoned = "The files could not be updated for the new month.";
+
+std::filesystem::path build_dir() {
+  const char* dir = std::getenv("NORBIX_BUILD_DIR");
+  return dir != nullptr && *dir != '\0' ? std::filesystem::path(dir) : std::filesystem::path(".");
+}
+
+std::map<std::string, Bytes> files_in(const std::filesystem::path& dir) {
+  std::map<std::string, Bytes> out;
+  for (const char* name : kFiles) out[name] = read_bytes(dir / name);
+  return out;
+}
+
+template <class Image>
+Image image_of(const Bytes& bytes) {
+  Image image;
+  std::copy_n(bytes.begin(), std::min(bytes.size(), image.bytes.size()), image.bytes.begin());
+  return image;
+}
+
+std::string problems(const std::filesystem::path& dir) {
+  const std::unique_ptr<tool::DataSet> data = tool::load_data_set(dir, build_dir());
+  std::string out;
+  for (const std::string& s : tool::check_data_set(*data).sentences) out += "  " + s + "\n";
+  return out;
+}
+
+bool shows(const ScreenBuffer& s, const std::string& text) {
+  for (int r = 0; r < ScreenBuffer::kRows; ++r) {
+    if (s.row_text(r).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEveryFile) {
+  TempDir demo_dir;
+  const std::filesystem::path demo = demo_dir.path() / "demo";
+  tool::DemoOptions options;
+  options.dir = demo;
+  options.executable_dir = build_dir();
+  options.seed = 7;
+  options.months = 4;
+  options.end_date = "03/28/91";
+  std::ostringstream out, err;
+  ASSERT_EQ(tool::run_demo(options, out, err), 0) << err.str();
+  const std::map<std::string, Bytes> before = files_in(demo);
+  const store::MasterImage master = image_of<store::MasterImage>(before.at("fty.dat"));
+  // JUN 91 from MAR 91: the files of DEC, JAN and FEB are emptied, in that order.
+  const std::string first = store::monthly_file_name(master, 3).value();
+  const std::string second = store::monthly_file_name(master, 2).value();
+  const std::string third = store::monthly_file_name(master, 1).value();
+
+  const struct {
+    const char* what;
+    std::string file;  // whose temporary file cannot be written
+    int skip;
+  } cases[] = {
+      {"the first file to empty", "." + first + ".tmp", 0},
+      {"the second, after the first was emptied", "." + second + ".tmp", 0},
+      {"the third", "." + third + ".tmp", 0},
+      // The second fty.dat: the first is the save of the month held.
+      {"fty.dat after every file was emptied", ".fty.dat.tmp", 1},
+      {"the month held, before anything", "." + store::monthly_file_name(master, 0).value() + ".tmp",
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AnsweringRig rig;
+    for (const auto& [name, bytes] : before) rig.put(name, bytes);
+    rig.answer = Answer::kContinue;
+    rig.files.fail(FsOp::kWrite, ENOSPC, {c.file, c.skip, -1});
+    Program& p = *rig.program;
+    p.pty = master;
+    p.pte = image_of<store::MonthlyImage>(before.at(store::monthly_file_name(master, 0).value()));
+    p.actfile = 0;
+    p.monthly_in_entry = true;
+    p.sldatef = "03/28/91";
+    bool told = false;
+    const auto answer = rig.term.on_key_request;
+    rig.term.on_key_request = [&](HeadlessTerminal& t) {
+      if (t.keys_left() == 0 && shows(t.screen(), kAbandoned)) {
+        told = true;
+        // Any key; then leave data entry, saving the month held.
+        t.push({'x', keys::kEsc, keys::kEnter});
+        return;
+      }
+      answer(t);
+    };
+    rig.term.type("060191");
+    rig.term.push({keys::kEnter, keys::kEnter});  // the date; UPDATE FILES
+    int result = -1;
+    try {
+      result = select_entry_date(p, 4, kProgramDrive);
+    } catch (const ProgramEnd&) {
+      ADD_FAILURE() << "the program ended";
+    } catch (const KeysExhausted&) {
+      ADD_FAILURE() << "a screen waited for a key the test did not expect";
+    }
+    EXPECT_TRUE(told) << "the user was not told";
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(store::master_fields(std::as_const(p.pty)).current_month(), 3);
+    for (const char* name : kFiles) EXPECT_EQ(rig.bytes(name), before.at(name)) << name;
+    EXPECT_EQ(problems(rig.dir.path()), "");
+  }
+}
+
+}  // namespace
+}  // namespace norbix::testing
+
+#else
+
+TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEveryFile) {
+  GTEST_SKIP() << "skipped: norbix-tool is not built, so there is no check to ask";
+}
+
+#endif
