@@ -13,6 +13,9 @@ packages=(
   libbenchmark-dev                # benchmarks
   valgrind                        # a whole session checked for leaks
   clang libclang-rt-14-dev        # libFuzzer targets of every file reader
+  # The bitmap font of the pixel pages is built from these PC console fonts
+  # (public domain), read through zlib.
+  console-setup-linux zlib1g-dev
 )
 
 missing=()
