@@ -5,19 +5,23 @@
 //
 // Each CP437 byte takes the glyph that a font's Unicode table gives for the
 // byte's character (cp437::to_unicode), trying the fonts of its size in the
-// order given, then a look-alike character (► for ▶ and so on).  A glyph
-// belongs only to the first CP437 character its Unicode entry lists: console
-// fonts lend one glyph to characters they lack (═ drawn as ─, Γ as ├), and
-// such a stand-in would make two CP437 characters look the same.  A few
-// accented letters that a font lacks are put together from letters it has
-// (ò from ó with the accent turned round).  Bytes still without a glyph are
-// marked missing; the program shows them as a hollow box.
+// order given, then a look-alike character (▶ for ►).  A glyph belongs only
+// to the first CP437 character its Unicode entry lists: console fonts lend
+// one glyph to characters they lack (═ drawn as ─), and such a stand-in
+// would make two CP437 characters look the same.  Then three repairs: the
+// box characters joining single and double lines are drawn again from the
+// font's own │ ║ ─ ═, a font whose Greek letters copy other characters
+// loses its Greek letters, and a few accented letters the font lacks are
+// put together from letters it has (ò from ó with the accent turned round).
+// Bytes still without a glyph are marked missing; the program shows them
+// as a hollow box.
 //
-// The output depends only on the fonts' contents (no paths, no dates), so
-// the same fonts give the same file, byte for byte.
+// The output depends only on the fonts' contents and file names (no paths,
+// no dates), so the same fonts give the same file, byte for byte.
 //
-// Exit status 0 when OUTPUT was written, 1 (with a message on stderr) when
-// a font cannot be read, is not 8 pixels wide or has the wrong height.
+// Exit status 0 when OUTPUT was written, 1 (with a message on stderr, and
+// no OUTPUT) when a font cannot be read, is damaged, is not 8 pixels wide
+// or has the wrong height.
 #include <zlib.h>
 
 #include <algorithm>
@@ -27,6 +31,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -77,7 +82,7 @@ std::uint32_t le32(const std::vector<std::uint8_t>& d, std::size_t at) {
 
 // The characters wanted: every CP437 character and the look-alikes.
 struct Wanted {
-  std::map<char32_t, bool> set;
+  std::set<char32_t> set;
   bool has(char32_t c) const { return set.count(c) != 0; }
 };
 
@@ -475,11 +480,9 @@ int run(int argc, char** argv) {
   }
   Wanted wanted;
   for (int b = 0; b < 256; ++b) {
-    wanted.set[norbix::cp437::to_unicode(static_cast<std::uint8_t>(b))] = true;
+    wanted.set.insert(norbix::cp437::to_unicode(static_cast<std::uint8_t>(b)));
   }
-  for (const auto& [cp, alike] : kLookAlikes) wanted.set[alike] = true;
-  for (const Composed& c : kComposed) wanted.set[c.from] = true;
-  wanted.set[U'°'] = true;
+  for (const auto& [cp, alike] : kLookAlikes) wanted.set.insert(alike);
 
   std::vector<Font> small;
   std::vector<Font> tall;
