@@ -26,7 +26,8 @@ struct Glyph {
 // The glyph of a CP437 byte in cells of 14 rows (cell_height >= 14) or 8.
 const Glyph& font_glyph(std::uint8_t ch, int cell_height);
 
-// True when the byte has a glyph of its own rather than the hollow box.
+// True when the byte has a glyph of its own, in both sizes, rather than the
+// hollow box.
 bool font_has_glyph(std::uint8_t ch);
 
 // The rows of one text cell on a page: 14 on pages of 350 rows or more
