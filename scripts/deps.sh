@@ -16,6 +16,9 @@ packages=(
   # The Debian package (dpkg-deb, dpkg-shlibdeps, fakeroot) and the man
   # pages' rendering check (groff, man -l); scripts/package.sh and the tests.
   dpkg-dev fakeroot groff-base man-db
+  # The bitmap font of the pixel pages is built from these PC console fonts
+  # (public domain), read through zlib.
+  console-setup-linux zlib1g-dev
 )
 
 missing=()

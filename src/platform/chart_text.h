@@ -2,10 +2,10 @@
 //
 // Two cell sizes: 8 x 14 for the 25 text rows of a 640 x 350 page and 8 x 8
 // for a 640 x 200 page (and for the chart layer's own labels).  The fonts
-// cover printable ASCII, the CP437 box and block characters, the arrows and
-// triangles, the plot characters (° · ∙ ■) and the accented letters of the
-// upper half (drawn as their base letter, lower case with its accent).  Any
-// other byte shows as a small hollow box.
+// are the PC's VGA console fonts, built into the program (chart_font.cpp):
+// all of CP437 but ₧ ⌐ ∞ ∩ ≡, and the Greek letters in 8 x 8.  Box and
+// block characters meet at the cell edges.  A byte without a glyph shows as
+// a small hollow box.
 #pragma once
 
 #include <array>
@@ -26,7 +26,8 @@ struct Glyph {
 // The glyph of a CP437 byte in cells of 14 rows (cell_height >= 14) or 8.
 const Glyph& font_glyph(std::uint8_t ch, int cell_height);
 
-// True when the byte has a glyph of its own rather than the hollow box.
+// True when the byte has a glyph of its own, in both sizes, rather than the
+// hollow box.
 bool font_has_glyph(std::uint8_t ch);
 
 // The rows of one text cell on a page: 14 on pages of 350 rows or more
