@@ -109,83 +109,24 @@ records::LoadFile backup_loader(const Selection& s) {
   };
 }
 
-// Forwards every call to the file system the program uses, noting whether
-// a rename put a new file in place of `target`.  write_data_file also
-// reports "done" when the user went on past a failed write ("2.
-// CONTINUE"), and the old file then stays: only the rename says that the
-// new bytes reached the disk.
-class LandingWatch : public FileSystem {
- public:
-  LandingWatch(FileSystem& inner, std::filesystem::path target)
-      : inner_(inner), target_(std::move(target)) {}
-  bool landed() const { return landed_; }
-
-  int open(const std::filesystem::path& path, OpenMode mode, unsigned permissions) override {
-    return pass(inner_.open(path, mode, permissions));
-  }
-  std::ptrdiff_t read(int fd, void* buffer, std::size_t count) override {
-    return pass(inner_.read(fd, buffer, count));
-  }
-  std::ptrdiff_t write(int fd, const void* buffer, std::size_t count) override {
-    return pass(inner_.write(fd, buffer, count));
-  }
-  int fsync(int fd) override { return pass(inner_.fsync(fd)); }
-  int rewind(int fd) override { return pass(inner_.rewind(fd)); }
-  int close(int fd) override { return pass(inner_.close(fd)); }
-  int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    const int r = pass(inner_.rename(from, to));
-    if (r == 0 && to == target_) landed_ = true;
-    return r;
-  }
-  int unlink(const std::filesystem::path& path) override { return pass(inner_.unlink(path)); }
-  int sync_directory(const std::filesystem::path& dir) override {
-    return pass(inner_.sync_directory(dir));
-  }
-  int stat(const std::filesystem::path& path, FileStatus& status) override {
-    return pass(inner_.stat(path, status));
-  }
-
- private:
-  template <class T>
-  T pass(T result) {
-    if (result == -1) fail(inner_.error());
-    return result;
-  }
-
-  FileSystem& inner_;
-  std::filesystem::path target_;
-  bool landed_ = false;
-};
-
 // A save for the roll-over, which must know that every file it writes is
 // really on the disk.  False when the user gave up (then `passed_over`
 // stays false: the program ends with the box) or went on past the failure
 // (`passed_over` set: the roll-over is abandoned and the user told).
 records::SaveFile strict_saver(const Selection& s, bool& passed_over) {
   return [&s, &passed_over](const std::string& name, std::span<const std::uint8_t> bytes) {
-    Program& program = s.program;
     const std::string& message = name == kMasterFile ? std::string(kMasterMessage) : s.message;
-    const std::optional<std::filesystem::path> path = data_file_path(program, s.drive, name);
-    if (program.files == nullptr || !path) {
-      return write_data_file(program, name, bytes.data(), bytes.size(), s.drive, message) != 1;
+    switch (save_data_file(s.program, name, bytes.data(), bytes.size(), s.drive, message)) {
+      case SaveAnswer::kSaved:
+      case SaveAnswer::kSavedNotClosed:
+        return true;
+      case SaveAnswer::kPassed:
+        passed_over = true;
+        return false;
+      case SaveAnswer::kGaveUp:
+        break;
     }
-    FileSystem* const real = program.files;
-    LandingWatch watch(*real, *path);
-    program.files = &watch;
-    int result = 1;
-    try {
-      result = write_data_file(program, name, bytes.data(), bytes.size(), s.drive, message);
-    } catch (...) {
-      program.files = real;
-      throw;
-    }
-    program.files = real;
-    if (result == 1) return false;
-    if (!watch.landed()) {
-      passed_over = true;
-      return false;
-    }
-    return true;
+    return false;
   };
 }
 
