@@ -14,6 +14,9 @@ packages=(
   valgrind                        # a whole session checked for leaks
   clang libclang-rt-14-dev        # libFuzzer targets of every file reader
 )
+# The real-terminal test: xterm (sixel) and kitty on a virtual X display,
+# keys typed with xdotool, screenshots with ImageMagick's import.
+packages+=(xvfb xterm kitty imagemagick x11-apps xdotool libgl1-mesa-dri python3)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -133,7 +133,7 @@ void VideoDisplay::show_page() {
     return;
   }
   if (!frames_) {
-    terminal_.show_frame(*page_);
+    terminal_.show_frame(*page_, text_);
     return;
   }
   if (!last_written_ || !(*last_written_ == *page_)) {
