@@ -153,9 +153,9 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
 
   if (series_count > 0 && point_count > 0) {
     if (!lines) {
-      // Bars may rise above the data window (values above the scale) but
-      // never below the x axis.
-      c.clip(Box{data.x1 + 1, area.y1, data.x2 - 1, data.y2 - 1});
+      // Every bar stays in the data window: one beyond the scale stops at
+      // its edge, above the x axis and below the titles.
+      c.clip(Box{data.x1 + 1, data.y1, data.x2 - 1, data.y2 - 1});
       const double group = cat_w >= 4.0 ? cat_w * 0.8 : cat_w;
       for (int k = 0; k < point_count; ++k) {
         const double gx = cat_left(k) + (cat_w - group) / 2;
@@ -187,17 +187,26 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
         }
       }
     } else {
-      c.clip(Box{data.x1, area.y1, data.x2, data.y2});
+      // A value beyond the scale is drawn at the window's edge, so that a
+      // line runs to the edge, along it and on, and every series whose
+      // legend is shown has its line.
+      const auto point_row = [&](int s, int k) {
+        return row_of(std::clamp(value(s, k), scale.min, scale.max));
+      };
       for (int s = 0; s < series_count; ++s) {
         const PaletteEntry& e = palette_[1 + s % 15];
         if (env.style == ChartStyle::kPointsAndLines) {
+          c.clip(data);
           for (int k = 1; k < point_count; ++k) {
-            c.line(cat_centre(k - 1), row_of(value(s, k - 1)), cat_centre(k), row_of(value(s, k)),
+            c.line(cat_centre(k - 1), point_row(s, k - 1), cat_centre(k), point_row(s, k),
                    e.colour, e.line_style);
           }
         }
+        // A mark on the edge shows whole, but stays clear of the titles
+        // and the x axis labels.
+        c.clip(Box{data.x1, data.y1 - 4, data.x2, data.y2 + 3});
         for (int k = 0; k < point_count; ++k) {
-          c.mark(cat_centre(k), row_of(value(s, k)), e.plot_char, e.colour);
+          c.mark(cat_centre(k), point_row(s, k), e.plot_char, e.colour);
         }
       }
     }

@@ -185,11 +185,39 @@ TEST_F(ChartDraw, ValuesWithinTheirLimitsStayBetweenLoAndHi) {
   const std::optional<DataWindow> d = data_window(15);
   ASSERT_TRUE(d);
   EXPECT_EQ(top_of(14, d->x1 + 1, d->y2), d->y1) << "the high limit reaches Hi";
-  EXPECT_LT(top_of(11, d->x1 + 1, d->y2), d->hi.y) << "above the high limit rises above Hi";
+  EXPECT_EQ(top_of(11, d->x1 + 1, d->y2), d->y1) << "above the high limit stops at Hi";
   EXPECT_NEAR(top_of(12, d->x1 + 1, d->y2), (d->y1 + d->y2) / 2.0, 1.0);
   int a = d->x1 + 1;
   while (a < 639 && page().at(a, d->y1) != 14) ++a;
   EXPECT_EQ(page().at(a, d->y2 - 1), 14) << "bars stand on the x axis";
+}
+
+// Series beyond their limits stay in the data window: bars stop at Hi,
+// lines run along Hi (or Lo) and on, so that every series with a legend is
+// drawn; nothing of them reaches the titles.
+TEST_F(ChartDraw, ValuesBeyondTheLimitsAreDrawnAtTheDataWindowsEdge) {
+  // Scheme 0: A 14 (far above Hi), B 11 (below Lo), C 12 (inside).
+  for (const int style : {kSideBySide, kLineStyle}) {
+    SCOPED_TRACE(style);
+    display.clear_screen();
+    column_chart(style, {2.5, -0.4, 0.5}, 30);
+    draw();
+    const std::optional<DataWindow> d = data_window(15);
+    ASSERT_TRUE(d);
+    const int right = axis_end(*d, 15);
+    for (const int colour : {14, 11, 12}) {
+      EXPECT_EQ(count(colour, 0, 0, 639, d->y1 - 5), 0) << colour << " above the data window";
+    }
+    if (style == kSideBySide) {
+      EXPECT_EQ(top_of(14, d->x1 + 1, d->y2), d->y1) << "the bar stops at Hi";
+      EXPECT_EQ(count(11, d->x1, d->y1, right, d->y2), 0) << "no bar below Lo";
+    } else {
+      // The line along Hi across the window, and along Lo.
+      EXPECT_GT(count(14, d->x1, d->y1, right, d->y1 + 4), (right - d->x1) * 3 / 4);
+      EXPECT_GT(count(11, d->x1, d->y2 - 4, right, d->y2 + 3), (right - d->x1) / 2);
+    }
+    EXPECT_GT(count(12, d->x1, d->y1, right, d->y2), 0);
+  }
 }
 
 TEST_F(ChartDraw, SixteenColourModesTakeTheSchemesColours) {
