@@ -10,7 +10,9 @@
 namespace norbix::charts {
 namespace {
 
-constexpr int kTitleColour = 1;
+// The chart layer draws its texts in palette entries, and entries 1..4
+// draw series A..D: the titles take series A's colour.
+constexpr int kTitlePaletteEntry = 1;
 constexpr int kNoticeColour = 6;
 constexpr int kKeyLineColour = 4;
 constexpr int kKeyLineRow = 24;
@@ -223,9 +225,10 @@ void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const Analysis
         env, ChartType::kColumn,
         state.plot_style == kStacked ? ChartStyle::kStacked : ChartStyle::kSideBySide);
   }
-  env.main_title = ChartText{state.title, kTitleColour, true};
-  env.sub_title = ChartText{state.subtitle, kTitleColour, true};
   install_palette(layer, look, pie ? bounded_slices(state) : bounded_series(state));
+  const int title_colour = layer.get_palette()[kTitlePaletteEntry].colour;
+  env.main_title = ChartText{state.title, title_colour, true};
+  env.sub_title = ChartText{state.subtitle, title_colour, true};
   set_windows(env, look, layer.width(), bottom);
   if (pie) {
     draw_pie(layer, env, look, state);

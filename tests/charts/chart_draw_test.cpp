@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -59,10 +60,11 @@ class ChartDraw : public ChartDrawTest {
     return DataWindow{h[0], l[0], h[0].x + 15, h[0].y + 4, l[0].y + 6};
   }
 
-  // The highest pixel row holding colour c right of x and above the row
-  // `below` (the legend is below the chart), or -1.
-  int top_of(int c, int x, int below) const {
-    for (int y = 0; y < below; ++y) {
+  // The highest pixel row holding colour c right of x, from the row `from`
+  // (below the titles) to above the row `below` (the legend is below the
+  // chart), or -1.
+  int top_of(int c, int x, int below, int from = 0) const {
+    for (int y = from; y < below; ++y) {
       for (int xx = x; xx < page().width(); ++xx) {
         if (page().at(xx, y) == c) return y;
       }
@@ -184,7 +186,8 @@ TEST_F(ChartDraw, ValuesWithinTheirLimitsStayBetweenLoAndHi) {
   draw();
   const std::optional<DataWindow> d = data_window(15);
   ASSERT_TRUE(d);
-  EXPECT_EQ(top_of(14, d->x1 + 1, d->y2), d->y1) << "the high limit reaches Hi";
+  // Series A's colour is the titles' too: looked for below them.
+  EXPECT_EQ(top_of(14, d->x1 + 1, d->y2, d->y1 - 8), d->y1) << "the high limit reaches Hi";
   EXPECT_EQ(top_of(11, d->x1 + 1, d->y2), d->y1) << "above the high limit stops at Hi";
   EXPECT_NEAR(top_of(12, d->x1 + 1, d->y2), (d->y1 + d->y2) / 2.0, 1.0);
   int a = d->x1 + 1;
@@ -205,11 +208,12 @@ TEST_F(ChartDraw, ValuesBeyondTheLimitsAreDrawnAtTheDataWindowsEdge) {
     const std::optional<DataWindow> d = data_window(15);
     ASSERT_TRUE(d);
     const int right = axis_end(*d, 15);
+    // (Series A's colour 14 is the titles' too: looked for below them.)
     for (const int colour : {14, 11, 12}) {
-      EXPECT_EQ(count(colour, 0, 0, 639, d->y1 - 5), 0) << colour << " above the data window";
+      EXPECT_EQ(count(colour, 0, d->y1 - 8, 639, d->y1 - 5), 0) << colour << " above the window";
     }
     if (style == kSideBySide) {
-      EXPECT_EQ(top_of(14, d->x1 + 1, d->y2), d->y1) << "the bar stops at Hi";
+      EXPECT_EQ(top_of(14, d->x1 + 1, d->y2, d->y1 - 8), d->y1) << "the bar stops at Hi";
       EXPECT_EQ(count(11, d->x1, d->y1, right, d->y2), 0) << "no bar below Lo";
     } else {
       // The line along Hi across the window, and along Lo.
@@ -217,6 +221,60 @@ TEST_F(ChartDraw, ValuesBeyondTheLimitsAreDrawnAtTheDataWindowsEdge) {
       EXPECT_GT(count(11, d->x1, d->y2 - 4, right, d->y2 + 3), (right - d->x1) / 2);
     }
     EXPECT_GT(count(12, d->x1, d->y1, right, d->y2), 0);
+  }
+}
+
+// Contrast ratio of two EGA colours' luminances (1: the same, 21: black
+// and white).
+double contrast(int a, int b) {
+  const auto lum = [](int c) {
+    const Rgb& rgb = kEgaColours[static_cast<std::size_t>(c)];
+    double out = 0.0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    const std::uint8_t values[3] = {rgb.r, rgb.g, rgb.b};
+    for (int i = 0; i < 3; ++i) {
+      const double s = values[i] / 255.0;
+      out += weights[i] * (s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4));
+    }
+    return out;
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The titles are drawn in palette entry 1, series A's colour, and every
+// pixel of their strokes stands out from the pixels beside it, in all five
+// schemes (dark blue on black was nearly invisible in schemes 1 and 4).
+TEST_F(ChartDraw, TitlesTakeSeriesAsColourAndStandOutInEveryScheme) {
+  const int series_a[] = {14, 4, 15, 4, 7};
+  for (const bool pie : {false, true}) {
+    for (int scheme = 0; scheme < 5; ++scheme) {
+      SCOPED_TRACE(::testing::Message() << (pie ? "pie" : "columns") << ", scheme " << scheme);
+      program.colour_scheme = scheme;
+      display.clear_screen();
+      if (pie) {
+        pie_chart({1.0, 2.0, 3.0});
+      } else {
+        column_chart(kSideBySide, {0.5, 0.5}, 12);
+      }
+      draw();
+      const int colour = series_a[scheme];
+      const std::vector<Pos> title = find_text(page(), state.title, colour);
+      ASSERT_EQ(title.size(), 1u);
+      ASSERT_EQ(find_text(page(), state.subtitle, colour).size(), 1u);
+      double worst = 21.0;
+      const int width = static_cast<int>(state.title.size()) * 8;
+      for (int y = title[0].y - 1; y <= title[0].y + 8; ++y) {
+        for (int x = title[0].x - 1; x <= title[0].x + width; ++x) {
+          if (page().at(x, y) != colour) continue;
+          for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int beside = page().at(x + dx, y + dy);
+            if (beside != colour) worst = std::min(worst, contrast(colour, beside));
+          }
+        }
+      }
+      EXPECT_GE(worst, 2.5);
+    }
   }
 }
 
