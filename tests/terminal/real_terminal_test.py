@@ -101,10 +101,9 @@ class Session:
         return wait_for(self.log, text.encode(), start=start)
 
     def picture(self, start):
-        """Waits until a picture and the text row after it are out, and settled."""
+        """Waits until a picture is out and nothing more follows."""
         marker = b"\x1bPq" if self.name == "xterm" else b"\x1b_Ga=T"
-        end = wait_for(self.log, marker, start=start)
-        wait_for(self.log, b"\x1b[25;1H", start=end)
+        wait_for(self.log, marker, start=start)
         # Let the terminal draw it, then make sure nothing more arrives.
         size = -1
         while size != log_size(self.log):
@@ -137,6 +136,15 @@ def check_key_line(name, screen, grid, text):
             wrong.append(f"column {col} ({char!r}) has no text")
         if char == " " and red > 0:
             wrong.append(f"column {col} (blank) has text")
+    # Whole characters, not the top of them (xterm shows only a picture's
+    # first 6 pixel rows of the last text row).
+    upper = sum(1 for yy in range(top, top + ch // 2) for xx in range(ox, ox + 80 * cw)
+                if is_red(screen.at(xx, yy)))
+    lower = sum(1 for yy in range(top + ch // 2, top + ch) for xx in range(ox, ox + 80 * cw)
+                if is_red(screen.at(xx, yy)))
+    if lower < (upper + lower) // 4:
+        wrong.append(f"only the top of the characters shows ({upper} red pixels in the "
+                     f"upper half of the row, {lower} in the lower)")
     # Nothing of the picture in the row: only the key line's red and black.
     other = sum(1 for yy in range(top, top + ch) for xx in range(ox, ox + 80 * cw)
                 if max(screen.at(xx, yy)[1:]) > 90)
