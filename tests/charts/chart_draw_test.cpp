@@ -224,6 +224,25 @@ TEST_F(ChartDraw, ValuesBeyondTheLimitsAreDrawnAtTheDataWindowsEdge) {
   }
 }
 
+// The upward "RANGE is Below" beside the data window stays between its top
+// and its bottom, on the 200-row pages too (where it is taller than the
+// window in one line).
+TEST_F(ChartDraw, ValueAxisTitleFitsBesideTheDataWindow) {
+  for (const int mode : {16, 14, 6}) {
+    SCOPED_TRACE(mode);
+    use_mode(mode);
+    column_chart(kSideBySide, {0.5, 0.7, 0.9, 0.2}, 30);
+    draw();
+    const std::optional<DataWindow> d = data_window(15);
+    ASSERT_TRUE(d);
+    // Left of the "Hi" and "Lo" marks only the title is drawn.
+    const int strip = d->x1 - 16;
+    EXPECT_GT(count(15, 2, d->y1, strip, d->y2), 0) << "the title is there";
+    EXPECT_EQ(count(15, 2, 3, strip, d->y1 - 1), 0) << "above the data window";
+    EXPECT_EQ(count(15, 2, d->y2 + 1, strip, d->y2 + 10), 0) << "below it";
+  }
+}
+
 // Contrast ratio of two EGA colours' luminances (1: the same, 21: black
 // and white).
 double contrast(int a, int b) {
