@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/chart_palette.h"
 #include "platform/pixel_page.h"
@@ -175,7 +176,7 @@ class ChartLayer {
   chart_detail::FileTarget* file_ = nullptr;
   int width_ = 640;
   int height_ = 350;
-  int colours_ = 16;
+  std::vector<std::uint8_t> inks_;  // the page's colours; empty for a file (all 16)
   double display_aspect_ = 4.0 / 3.0;
   ChartPalette palette_;
   ChartStyleSet styles_;

@@ -113,8 +113,10 @@ LegendLayout place_legend(const Canvas& canvas, const ChartLegend& legend,
     const int x1 = area.x1 + (area.w() - w) / 2;
     out.box = Box{x1, area.y2 - h + 1, x1 + w - 1, area.y2};
   } else {
+    // At most a third of the width, so that a pie beside it keeps a
+    // sensible size on a narrow page; longer labels are cut.
     out.columns = 1;
-    w = std::min(out.entry_width + 2 * kPad, area.w() / 2);
+    w = std::min(out.entry_width + 2 * kPad, area.w() / 3);
     h = std::min(n * kLineStep - 3 + 2 * kPad, area.h());
     const int y1 = area.y1 + (area.h() - h) / 2;
     out.box = Box{area.x2 - w + 1, y1, area.x2, y1 + h - 1};
@@ -143,7 +145,11 @@ void draw_legend(Canvas& canvas, const ChartLegend& legend, const LegendLayout& 
       canvas.line(sw.x1, y + 3, sw.x2, y + 3, e.colour, e.line_style);
       canvas.mark(x + kSwatchWidth / 2, y + 3, e.plot_char, e.colour);
     }
-    canvas.text(x + kSwatchWidth + kSwatchGap, y, trim_right(entries[i].label), legend.text_colour);
+    // A label longer than its room is cut at a whole character.
+    std::string_view label = trim_right(entries[i].label);
+    const int room = layout.box.x2 - kPad - (x + kSwatchWidth + kSwatchGap) + 1;
+    while (!label.empty() && canvas.text_width(label) > room) label.remove_suffix(1);
+    canvas.text(x + kSwatchWidth + kSwatchGap, y, label, legend.text_colour);
   }
   canvas.unclip();
 }

@@ -200,7 +200,7 @@ FramePlacement place_frame(const PixelPage& page, int cell_width, int cell_heigh
 }
 
 PixelPage frame_picture(const PixelPage& page, const FramePlacement& place) {
-  PixelPage out(place.width, place.height, page.colours());
+  PixelPage out(place.width, place.height, page.inks());
   if (place.w < 1 || place.h < 1 || place.page_rows < 1) return out;
   std::vector<int> src_x(static_cast<std::size_t>(place.w));
   for (int x = 0; x < place.w; ++x) {

@@ -243,6 +243,70 @@ TEST_F(ChartDraw, ValueAxisTitleFitsBesideTheDataWindow) {
   }
 }
 
+// Modes 4 and 5 each draw in their own four colours: light cyan, light
+// magenta and white, or three shades of grey, on black.
+TEST_F(ChartDraw, FourColourModesDrawInTheirOwnFourColours) {
+  const std::set<int> own[] = {{0, 11, 13, 15}, {0, 7, 8, 15}};
+  std::vector<PixelPage> pictures;
+  for (const int mode : {4, 5}) {
+    use_mode(mode);
+    for (const bool pie : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << (pie ? " pie" : " columns"));
+      display.clear_screen();
+      if (pie) {
+        pie_chart({1.0, 2.0, 3.0, 4.0, 5.0});
+      } else {
+        column_chart(kSideBySide, {0.5, 0.7, 0.9, 0.2}, 30);
+      }
+      draw();
+      const std::set<int> used = colours_in(page());
+      const std::set<int>& allowed = own[mode == 4 ? 0 : 1];
+      EXPECT_TRUE(std::includes(allowed.begin(), allowed.end(), used.begin(), used.end()))
+          << used.size() << " colours";
+      EXPECT_EQ(used.size(), 4u);
+      pictures.push_back(page());
+    }
+  }
+  EXPECT_FALSE(pictures[0] == pictures[2]);
+  EXPECT_FALSE(pictures[1] == pictures[3]);
+}
+
+// On the 320-pixel page the legends keep their ranges whole, the x axis
+// title its two ends, the key line its keys in 40 columns, and a pie with
+// long slice names beside it a sensible size.
+TEST_F(ChartDraw, TheNarrowPageFitsItsTexts) {
+  use_mode(4);
+  column_chart(kSideBySide, {0.5, 0.7}, 30);
+  state.legends[0] = "A Body Weight         (NO. 21)      Range 2 to 259";
+  state.legends[1] = "B SWIMMING - FREESTYLE(NO. 07)  CAL   Range 0 to 12000";
+  draw();
+  // Legends and axis titles in white (15 and the axis colour 15).
+  for (const char* text : {"A Body Weight", "2-259", "0-12000", "<", "Recent", "Oldest", ">"}) {
+    const std::vector<Pos> at = find_text(page(), text, 15);
+    ASSERT_EQ(at.size(), 1u) << text;
+    EXPECT_LE(at[0].x + 8 * static_cast<int>(std::string_view(text).size()), 316) << text;
+  }
+  EXPECT_EQ(text_row(24), at_cols({{0, "F10=Finish ↓↑=Chart F5=Colors F6=Pattern"}}));
+
+  display.clear_screen();
+  pie_chart({1.0, 2.0});
+  state.slice_labels[0] = "SWIMMING - FREESTYLE";
+  state.slice_labels[1] = "CYCLING - ROAD";
+  draw();
+  EXPECT_EQ(text_row(24), at_cols({{0, "  F10=Finished  F5=Colors  F6=Pattern"}}));
+  // The slices in light cyan and light magenta, left of the legend.
+  int x1 = 320, x2 = -1;
+  for (int y = 30; y < 184; ++y) {
+    for (int x = 0; x < 213; ++x) {
+      const int c = page().at(x, y);
+      if (c != 11 && c != 13) continue;
+      x1 = std::min(x1, x);
+      x2 = std::max(x2, x);
+    }
+  }
+  EXPECT_GE(x2 - x1 + 1, 80) << "the pie's width on a page 320 wide";
+}
+
 // Contrast ratio of two EGA colours' luminances (1: the same, 21: black
 // and white).
 double contrast(int a, int b) {
