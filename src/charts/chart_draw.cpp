@@ -81,7 +81,8 @@ std::string trimmed(std::string_view s) {
 // when the rest still does not fit.  The range stays whole.
 std::string narrow_legend(const std::string& legend, int chars) {
   const std::size_t range_at = legend.rfind("Range ");
-  if (range_at == std::string::npos) return trimmed(legend).substr(0, static_cast<std::size_t>(chars));
+  if (range_at == std::string::npos)
+    return trimmed(legend).substr(0, static_cast<std::size_t>(chars));
   const std::size_t number_at = legend.find("(NO. ");
   const std::size_t number_end =
       number_at == std::string::npos ? std::string::npos : legend.find(')', number_at);
@@ -98,7 +99,8 @@ std::string narrow_legend(const std::string& legend, int chars) {
   }
   const std::string rest = (label.empty() ? "" : " " + label) + " " + range;
   const int room = std::max(2, chars - static_cast<int>(rest.size()));
-  if (static_cast<int>(name.size()) > room) name = trimmed(name.substr(0, static_cast<std::size_t>(room)));
+  if (static_cast<int>(name.size()) > room)
+    name = trimmed(name.substr(0, static_cast<std::size_t>(room)));
   return name + rest;
 }
 
@@ -216,8 +218,8 @@ void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
     const int chars = (layer.width() - 8 - 2 * 4 - 20) / 8;
     for (std::string& legend : legends) legend = narrow_legend(legend, chars);
   }
-  layer.chart_multi_series(env, std::span<const std::string>(labels.data(), labels.size()),
-                           values, series, points, kSeriesPoints, legends);
+  layer.chart_multi_series(env, std::span<const std::string>(labels.data(), labels.size()), values,
+                           series, points, kSeriesPoints, legends);
   if (stacked) return;
 
   // The drawing wrote the data window's corners back, relative to the
@@ -315,7 +317,8 @@ void draw_chart(Program& program, const AnalysisState& state) {
     }
   }
   const bool narrow = display.get_video_config().text_cols < ScreenBuffer::kCols;
-  const char* keys = narrow ? (pie ? kNarrowPieKeys : kNarrowColumnKeys) : (pie ? kPieKeys : kColumnKeys);
+  const char* keys =
+      narrow ? (pie ? kNarrowPieKeys : kNarrowColumnKeys) : (pie ? kPieKeys : kColumnKeys);
   put(display, kKeyLineRow, 0, kKeyLineColour, keys);
 }
 

@@ -16,7 +16,7 @@ namespace {
 // pixels wide, capitals about 7 high.  Texts then measure what they do on a
 // page, and the layout of a file (legend columns, blank-padded legend
 // texts, axis titles) is the page's.
-constexpr double kFontHeight = 10.0;  // design pixels: DejaVu Sans Mono's capitals are 0.73 of it
+constexpr double kFontHeight = 10.0;    // design pixels: DejaVu Sans Mono's capitals are 0.73 of it
 constexpr double kMonoAdvance = 0.602;  // DejaVu Sans Mono's advance, in ems
 constexpr double kCellWidth = 8.0;
 constexpr double kBaseline = 7.0;  // from the top of a character cell

@@ -138,8 +138,7 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
   // 200-row page) goes in several lines side by side.
   const int data_top = top + 6;
   const int data_bottom = std::max(label_y - 5, data_top + 2);
-  const std::vector<std::string> y_lines =
-      wrap_words(c, y_title, data_bottom - data_top + 1);
+  const std::vector<std::string> y_lines = wrap_words(c, y_title, data_bottom - data_top + 1);
   constexpr int kUpLineStep = chart_detail::kCharHeight + 3;
   int left = area.x1 + static_cast<int>(y_lines.size()) * kUpLineStep;
   std::vector<std::string> numbers;
@@ -228,8 +227,8 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
         if (env.style == ChartStyle::kPointsAndLines) {
           c.clip(data);
           for (int k = 1; k < point_count; ++k) {
-            c.line(cat_centre(k - 1), point_row(s, k - 1), cat_centre(k), point_row(s, k),
-                   e.colour, e.line_style);
+            c.line(cat_centre(k - 1), point_row(s, k - 1), cat_centre(k), point_row(s, k), e.colour,
+                   e.line_style);
           }
         }
         // A mark on the edge shows whole, but stays clear of the titles
@@ -278,8 +277,7 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
     // Centred beside the data window, but kept inside the chart when a
     // single word is the longer of the two.
     const int ty = std::clamp(data.y1 + (data.h() - th) / 2, top, std::max(top, area.y2 - th + 1));
-    c.text_up(area.x1 + static_cast<int>(i) * kUpLineStep, ty, y_lines[i],
-              env.y_axis.title.colour);
+    c.text_up(area.x1 + static_cast<int>(i) * kUpLineStep, ty, y_lines[i], env.y_axis.title.colour);
   }
   chart_detail::draw_legend(c, env.legend, legend, entries,
                             lines ? chart_detail::Swatch::kLine : chart_detail::Swatch::kFill,

@@ -8,8 +8,8 @@
 #pragma once
 
 #include <array>
-#include <span>
 #include <cstdint>
+#include <span>
 
 namespace norbix {
 

@@ -80,7 +80,8 @@ class ChartKeys : public ChartDrawTest {
       for (int x = p.x + 80;; x += 8) {
         int digit = -1;
         for (int d = 0; d <= 9 && digit < 0; ++d) {
-          if (chart_pixels::text_at(page, x, p.y, std::string(1, static_cast<char>('0' + d)), colour)) {
+          if (chart_pixels::text_at(page, x, p.y, std::string(1, static_cast<char>('0' + d)),
+                                    colour)) {
             digit = d;
           }
         }

@@ -132,9 +132,9 @@ struct Layout {
 };
 
 std::ostream& operator<<(std::ostream& os, const Layout& l) {
-  return os << "data (" << l.data.x1 << "," << l.data.y1 << ")-(" << l.data.x2 << ","
-            << l.data.y2 << "), legend (" << l.legend.x1 << "," << l.legend.y1 << ")-("
-            << l.legend.x2 << "," << l.legend.y2 << ")";
+  return os << "data (" << l.data.x1 << "," << l.data.y1 << ")-(" << l.data.x2 << "," << l.data.y2
+            << "), legend (" << l.legend.x1 << "," << l.legend.y1 << ")-(" << l.legend.x2 << ","
+            << l.legend.y2 << ")";
 }
 
 // A chart as norbix draws one: legends padded with blanks into columns,
@@ -156,9 +156,8 @@ Layout draw_like_norbix(ChartLayer& layer, bool pie) {
     env.y_axis.title = ChartText{"RANGE is Below", 15, true};
     env.legend.place = LegendPlace::kBelow;
     const std::vector<double> values = {3, 5, 2, 4, 1, 6};
-    const std::vector<std::string> labels = {
-        "A Body Weight         (NO. 21)      Range 2 to 259",
-        "B % Body Fat          (NO. 22)      Range 2 to 25"};
+    const std::vector<std::string> labels = {"A Body Weight         (NO. 21)      Range 2 to 259",
+                                             "B % Body Fat          (NO. 22)      Range 2 to 25"};
     layer.chart_multi_series(env, {}, values, 2, 3, 3, labels);
   }
   return Layout{env.data_window, env.legend.window};

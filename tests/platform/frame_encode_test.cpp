@@ -1,8 +1,5 @@
 #include "platform/frame_encode.h"
 
-#include "platform/chart.h"
-#include "platform/chart_text.h"
-
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sixel.h>
@@ -11,6 +8,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/chart.h"
+#include "platform/chart_text.h"
 
 namespace norbix {
 namespace {
@@ -285,7 +285,8 @@ TEST(FramePlacement, PiesStayRoundAndTheLastTextRowStaysOutOnEveryCellShape) {
   for (const int height : {350, 200}) {
     const PixelPage page = pie_page(height);
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << height << " rows, cells " << c.cell_w << " x " << c.cell_h);
+      SCOPED_TRACE(testing::Message()
+                   << height << " rows, cells " << c.cell_w << " x " << c.cell_h);
       const FramePlacement place = place_frame(page, c.cell_w, c.cell_h, 80, 25);
       EXPECT_EQ(place.width, 80 * c.cell_w);
       EXPECT_EQ(place.height, 24 * c.cell_h);
@@ -295,8 +296,7 @@ TEST(FramePlacement, PiesStayRoundAndTheLastTextRowStaysOutOnEveryCellShape) {
       ASSERT_EQ(picture.height(), place.height);
       const Extent pie = extent_of(picture, 12);
       ASSERT_GT(pie.h(), 20);
-      EXPECT_NEAR(static_cast<double>(pie.w()) / pie.h(), 1.0, 0.02)
-          << pie.w() << " x " << pie.h();
+      EXPECT_NEAR(static_cast<double>(pie.w()) / pie.h(), 1.0, 0.02) << pie.w() << " x " << pie.h();
       // The key line is the terminal's text row, not part of the picture.
       EXPECT_EQ(extent_of(picture, 14).x2, -1);
       // The page fills the picture's width or its height, centred.
