@@ -20,6 +20,9 @@ packages=(
   # (public domain), read through zlib.
   console-setup-linux zlib1g-dev
 )
+# The real-terminal test: xterm (sixel) and kitty on a virtual X display,
+# keys typed with xdotool, screenshots with ImageMagick's import.
+packages+=(xvfb xterm kitty imagemagick x11-apps xdotool libgl1-mesa-dri python3)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,7 +10,9 @@
 namespace norbix::charts {
 namespace {
 
-constexpr int kTitleColour = 1;
+// The chart layer draws its texts in palette entries, and entries 1..4
+// draw series A..D: the titles take series A's colour.
+constexpr int kTitlePaletteEntry = 1;
 constexpr int kNoticeColour = 6;
 constexpr int kKeyLineColour = 4;
 constexpr int kKeyLineRow = 24;
@@ -24,6 +26,14 @@ constexpr const char* kColumnKeys =
     "  F10=Finished   ↓↑=Next or Previous Chart   F5=Change Colors   F6=Pattern  ";
 constexpr const char* kPieKeys =
     "        F10=Finished        F5=Change Colors        F6=Change Pattern       ";
+// The same keys in the 40 columns of the 320-pixel modes.
+constexpr const char* kNarrowColumnKeys = "F10=Finish ↓↑=Chart F5=Colors F6=Pattern";
+constexpr const char* kNarrowPieKeys = "  F10=Finished  F5=Colors  F6=Pattern";
+
+// Pages narrower than this (the 320-pixel modes) take shorter texts.
+constexpr int kFullWidth = 640;
+// Room the data window leaves beside it on a page for its axis marks.
+constexpr int kAxisMargin = 60;
 
 struct NoticeLine {
   int row;
@@ -47,6 +57,52 @@ constexpr NoticeLine kPieNotice[] = {
     {13, 12, "DATA ANALYSIS-SELECT CHARTS/GRAPHS option."},
     {15, 23, "Use  F10  to Exit."},
 };
+
+// The x axis title in `chars` characters: whole when it fits, else its
+// two ends with fewer blanks between them.
+std::string x_axis_title(int chars) {
+  const std::string full = kXAxisTitle;
+  if (static_cast<int>(full.size()) <= chars) return full;
+  const std::string left = "<  Most Recent";
+  const std::string right = "Oldest  >";
+  const int gap = std::max(1, chars - static_cast<int>(left.size() + right.size()));
+  return left + std::string(static_cast<std::size_t>(gap), ' ') + right;
+}
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+// A series legend ("A Name   (NO. nn)  LABEL  Range lo to hi") in at most
+// `chars` characters, for a narrow page: the blanks that line the legends
+// up and the item number go, the range reads "lo-hi", and the name is cut
+// when the rest still does not fit.  The range stays whole.
+std::string narrow_legend(const std::string& legend, int chars) {
+  const std::size_t range_at = legend.rfind("Range ");
+  if (range_at == std::string::npos)
+    return trimmed(legend).substr(0, static_cast<std::size_t>(chars));
+  const std::size_t number_at = legend.find("(NO. ");
+  const std::size_t number_end =
+      number_at == std::string::npos ? std::string::npos : legend.find(')', number_at);
+  const std::size_t name_end = number_at != std::string::npos ? number_at : range_at;
+  std::string name = trimmed(std::string_view(legend).substr(0, name_end));
+  const std::size_t label_from = number_end != std::string::npos ? number_end + 1 : name_end;
+  const std::string label =
+      label_from < range_at
+          ? trimmed(std::string_view(legend).substr(label_from, range_at - label_from))
+          : std::string();
+  std::string range = trimmed(std::string_view(legend).substr(range_at + 6));
+  if (const std::size_t to = range.find(" to "); to != std::string::npos) {
+    range.replace(to, 4, "-");
+  }
+  const std::string rest = (label.empty() ? "" : " " + label) + " " + range;
+  const int room = std::max(2, chars - static_cast<int>(rest.size()));
+  if (static_cast<int>(name.size()) > room)
+    name = trimmed(name.substr(0, static_cast<std::size_t>(room)));
+  return name + rest;
+}
 
 bool is_pie(const AnalysisState& state) {
   return state.display_kind == 1;
@@ -132,8 +188,9 @@ void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
   const int points = bounded_points(state);
   const bool stacked = state.plot_style == kStacked;
   const int axes = look.colours[kAxesColour];
+  const bool narrow = layer.width() < kFullWidth;
 
-  env.x_axis.title = ChartText{kXAxisTitle, axes, true};
+  env.x_axis.title = ChartText{x_axis_title((layer.width() - kAxisMargin) / 8), axes, true};
   env.y_axis.title = ChartText{kYAxisTitle, axes, true};
   env.x_axis.colour = axes;
   env.y_axis.colour = axes;
@@ -155,10 +212,14 @@ void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
     std::copy(row.begin(), row.end(), values.begin() + s * kSeriesPoints);
   }
   const auto& labels = category_labels();
-  layer.chart_multi_series(
-      env, std::span<const std::string>(labels.data(), labels.size()), values, series, points,
-      kSeriesPoints,
-      std::span<const std::string>(state.legends.data(), static_cast<std::size_t>(series)));
+  std::vector<std::string> legends(state.legends.begin(), state.legends.begin() + series);
+  if (narrow) {
+    // The legend window's inside, less its swatch: what one line can hold.
+    const int chars = (layer.width() - 8 - 2 * 4 - 20) / 8;
+    for (std::string& legend : legends) legend = narrow_legend(legend, chars);
+  }
+  layer.chart_multi_series(env, std::span<const std::string>(labels.data(), labels.size()), values,
+                           series, points, kSeriesPoints, legends);
   if (stacked) return;
 
   // The drawing wrote the data window's corners back, relative to the
@@ -223,9 +284,10 @@ void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const Analysis
         env, ChartType::kColumn,
         state.plot_style == kStacked ? ChartStyle::kStacked : ChartStyle::kSideBySide);
   }
-  env.main_title = ChartText{state.title, kTitleColour, true};
-  env.sub_title = ChartText{state.subtitle, kTitleColour, true};
   install_palette(layer, look, pie ? bounded_slices(state) : bounded_series(state));
+  const int title_colour = layer.get_palette()[kTitlePaletteEntry].colour;
+  env.main_title = ChartText{state.title, title_colour, true};
+  env.sub_title = ChartText{state.subtitle, title_colour, true};
   set_windows(env, look, layer.width(), bottom);
   if (pie) {
     draw_pie(layer, env, look, state);
@@ -254,7 +316,10 @@ void draw_chart(Program& program, const AnalysisState& state) {
       put(display, line.row, line.col, kNoticeColour, line.text);
     }
   }
-  put(display, kKeyLineRow, 0, kKeyLineColour, pie ? kPieKeys : kColumnKeys);
+  const bool narrow = display.get_video_config().text_cols < ScreenBuffer::kCols;
+  const char* keys =
+      narrow ? (pie ? kNarrowPieKeys : kNarrowColumnKeys) : (pie ? kPieKeys : kColumnKeys);
+  put(display, kKeyLineRow, 0, kKeyLineColour, keys);
 }
 
 }  // namespace norbix::charts

@@ -14,12 +14,15 @@ namespace norbix {
 using chart_detail::Canvas;
 
 ChartLayer::ChartLayer(PixelPage& page)
-    : page_(&page), width_(page.width()), height_(page.height()), colours_(page.colours()) {
+    : page_(&page),
+      width_(page.width()),
+      height_(page.height()),
+      inks_(page.ink_colours().begin(), page.ink_colours().end()) {
   chart_init();
 }
 
 ChartLayer::ChartLayer(chart_detail::FileTarget& file)
-    : file_(&file), width_(file.width), height_(file.height), colours_(16) {
+    : file_(&file), width_(file.width), height_(file.height) {
   chart_init();
 }
 
@@ -41,7 +44,7 @@ std::int16_t ChartLayer::chart_init() {
 }
 
 void ChartLayer::reset_palette() {
-  palette_ = default_palette(colours_);
+  palette_ = inks_.empty() ? default_palette(16) : default_palette(inks_);
 }
 
 void ChartLayer::reset_styles() {

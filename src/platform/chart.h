@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/chart_palette.h"
 #include "platform/pixel_page.h"
@@ -135,9 +136,9 @@ class ChartLayer {
   // s is values[s * row_length + k]); categories names the points (point 0
   // leftmost; labels shown at the x ticks, missing ones blank);
   // series_labels names the series in the legend.  A value that is not a
-  // finite number is drawn as 0.  Bars and points above the y axis's maximum
-  // rise above the data window, into the chart window; those below its
-  // minimum are cut at the x axis.
+  // finite number is drawn as 0.  Everything stays in the data window: a
+  // bar beyond the y axis's maximum (or minimum) stops at the window's top
+  // (or the x axis), and a line's point beyond them is drawn on that edge.
   std::int16_t chart_multi_series(ChartEnv& env, std::span<const std::string> categories,
                                   std::span<const double> values, int series_count, int point_count,
                                   int row_length, std::span<const std::string> series_labels);
@@ -175,7 +176,7 @@ class ChartLayer {
   chart_detail::FileTarget* file_ = nullptr;
   int width_ = 640;
   int height_ = 350;
-  int colours_ = 16;
+  std::vector<std::uint8_t> inks_;  // the page's colours; empty for a file (all 16)
   double display_aspect_ = 4.0 / 3.0;
   ChartPalette palette_;
   ChartStyleSet styles_;

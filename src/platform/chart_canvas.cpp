@@ -12,7 +12,13 @@
 namespace norbix::chart_detail {
 namespace {
 
-constexpr double kFontSize = 9.0;  // design pixels; caps about 7 high, like the bitmap font
+// Files take a monospaced font drawn in the bitmap font's cells: 8 design
+// pixels wide, capitals about 7 high.  Texts then measure what they do on a
+// page, and the layout of a file (legend columns, blank-padded legend
+// texts, axis titles) is the page's.
+constexpr double kFontHeight = 10.0;    // design pixels: DejaVu Sans Mono's capitals are 0.73 of it
+constexpr double kMonoAdvance = 0.602;  // DejaVu Sans Mono's advance, in ems
+constexpr double kCellWidth = 8.0;
 constexpr double kBaseline = 7.0;  // from the top of a character cell
 
 std::uint32_t rgb_word(int c) {
@@ -28,12 +34,6 @@ bool fill_bit(const FillMask& mask, int x, int y) {
 // A whole pixel position, within a range where int arithmetic is safe.
 bool whole(double v) {
   return std::fabs(v) < 1e7 && v == std::floor(v);
-}
-
-std::string to_utf8(std::string_view cp437) {
-  std::string out;
-  for (char ch : cp437) out += cp437::to_utf8(static_cast<std::uint8_t>(ch));
-  return out;
 }
 
 }  // namespace
@@ -61,8 +61,12 @@ Canvas::Canvas(FileTarget& file, double display_aspect)
   cairo_save(cr_);
   cairo_set_line_width(cr_, 1.0);
   cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
-  cairo_select_font_face(cr_, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr_, kFontSize);
+  cairo_select_font_face(cr_, "DejaVu Sans Mono", CAIRO_FONT_SLANT_NORMAL,
+                         CAIRO_FONT_WEIGHT_NORMAL);
+  // Widened so that one advance fills a cell.
+  cairo_matrix_t font;
+  cairo_matrix_init_scale(&font, kCellWidth / kMonoAdvance, kFontHeight);
+  cairo_set_font_matrix(cr_, &font);
 }
 
 Canvas::~Canvas() {
@@ -344,9 +348,16 @@ void Canvas::glyph_pixels(int x, int y, std::uint8_t ch, bool upwards, std::uint
 }
 
 void Canvas::vector_text(double x, double baseline, std::string_view cp437) {
-  const std::string utf8 = to_utf8(cp437);
-  cairo_move_to(cr_, x, baseline);
-  cairo_show_text(cr_, utf8.c_str());
+  // Each character centred in its own cell, so that one the font lacks
+  // (drawn from another font, of another width) moves nothing after it.
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
+    const std::string utf8 = cp437::to_utf8(static_cast<std::uint8_t>(cp437[i]));
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr_, utf8.c_str(), &ext);
+    cairo_move_to(cr_, x + kCellWidth * static_cast<double>(i) + (kCellWidth - ext.x_advance) / 2,
+                  baseline);
+    cairo_show_text(cr_, utf8.c_str());
+  }
   cairo_new_path(cr_);
 }
 
@@ -382,12 +393,7 @@ void Canvas::text_up(int x, int y, std::string_view cp437, int c) {
 }
 
 int Canvas::text_width(std::string_view cp437) const {
-  if (exact()) return static_cast<int>(cp437.size()) * 8;
-  if (cp437.empty()) return 0;
-  const std::string utf8 = to_utf8(cp437);
-  cairo_text_extents_t ext;
-  cairo_text_extents(cr_, utf8.c_str(), &ext);
-  return static_cast<int>(std::ceil(ext.x_advance));
+  return static_cast<int>(cp437.size()) * 8;
 }
 
 void Canvas::mark(double x, double y, std::uint8_t ch, int c) {

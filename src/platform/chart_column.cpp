@@ -18,6 +18,31 @@ using chart_detail::Scale;
 
 namespace {
 
+// The text in lines no wider than `room` pixels, broken at blanks (a
+// word longer than that keeps a line of its own).
+std::vector<std::string> wrap_words(const Canvas& c, std::string_view text, int room) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ' ') ++j;
+    if (j == i) break;
+    const std::string_view word = text.substr(i, j - i);
+    std::string longer = line.empty() ? std::string(word) : line + " " + std::string(word);
+    if (!line.empty() && c.text_width(longer) > room) {
+      lines.push_back(line);
+      line = std::string(word);
+    } else {
+      line = std::move(longer);
+    }
+    i = j;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 std::string format_number(double v, int decimals) {
   char buf[64];
   // A tick that lands on zero by arithmetic error must not show as "-0".
@@ -108,9 +133,14 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
   if (!x_title.empty()) bottom -= kLineStep;
   const int label_y = bottom - 7;
   // From the left: the y axis title, the numbers (or room for the caller's
-  // own marks beside the axis when there are none), the ticks.
-  int left = area.x1;
-  if (!y_title.empty()) left += chart_detail::kCharHeight + 3;
+  // own marks beside the axis when there are none), the ticks.  The title
+  // reads upwards beside the data window; one taller than the window (a
+  // 200-row page) goes in several lines side by side.
+  const int data_top = top + 6;
+  const int data_bottom = std::max(label_y - 5, data_top + 2);
+  const std::vector<std::string> y_lines = wrap_words(c, y_title, data_bottom - data_top + 1);
+  constexpr int kUpLineStep = chart_detail::kCharHeight + 3;
+  int left = area.x1 + static_cast<int>(y_lines.size()) * kUpLineStep;
   std::vector<std::string> numbers;
   int number_w = 16;
   if (env.y_axis.labelled) {
@@ -119,9 +149,8 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
       number_w = std::max(number_w, c.text_width(numbers.back()));
     }
   }
-  Box data{left + number_w + 5, top + 6, right - 4, label_y - 5};
+  Box data{left + number_w + 5, data_top, right - 4, data_bottom};
   data.x2 = std::max(data.x2, data.x1 + 2);
-  data.y2 = std::max(data.y2, data.y1 + 2);
 
   chart_detail::draw_window(c, data, env.data_window, styles_);
   const int bg = env.data_window.background;
@@ -153,9 +182,9 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
 
   if (series_count > 0 && point_count > 0) {
     if (!lines) {
-      // Bars may rise above the data window (values above the scale) but
-      // never below the x axis.
-      c.clip(Box{data.x1 + 1, area.y1, data.x2 - 1, data.y2 - 1});
+      // Every bar stays in the data window: one beyond the scale stops at
+      // its edge, above the x axis and below the titles.
+      c.clip(Box{data.x1 + 1, data.y1, data.x2 - 1, data.y2 - 1});
       const double group = cat_w >= 4.0 ? cat_w * 0.8 : cat_w;
       for (int k = 0; k < point_count; ++k) {
         const double gx = cat_left(k) + (cat_w - group) / 2;
@@ -187,17 +216,26 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
         }
       }
     } else {
-      c.clip(Box{data.x1, area.y1, data.x2, data.y2});
+      // A value beyond the scale is drawn at the window's edge, so that a
+      // line runs to the edge, along it and on, and every series whose
+      // legend is shown has its line.
+      const auto point_row = [&](int s, int k) {
+        return row_of(std::clamp(value(s, k), scale.min, scale.max));
+      };
       for (int s = 0; s < series_count; ++s) {
         const PaletteEntry& e = palette_[1 + s % 15];
         if (env.style == ChartStyle::kPointsAndLines) {
+          c.clip(data);
           for (int k = 1; k < point_count; ++k) {
-            c.line(cat_centre(k - 1), row_of(value(s, k - 1)), cat_centre(k), row_of(value(s, k)),
-                   e.colour, e.line_style);
+            c.line(cat_centre(k - 1), point_row(s, k - 1), cat_centre(k), point_row(s, k), e.colour,
+                   e.line_style);
           }
         }
+        // A mark on the edge shows whole, but stays clear of the titles
+        // and the x axis labels.
+        c.clip(Box{data.x1, data.y1 - 4, data.x2, data.y2 + 3});
         for (int k = 0; k < point_count; ++k) {
-          c.mark(cat_centre(k), row_of(value(s, k)), e.plot_char, e.colour);
+          c.mark(cat_centre(k), point_row(s, k), e.plot_char, e.colour);
         }
       }
     }
@@ -234,12 +272,12 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
     const int tx = env.x_axis.title.centred ? data.x1 + (data.w() - tw) / 2 : data.x1;
     c.text(tx, x_title_y, x_title, env.x_axis.title.colour);
   }
-  if (!y_title.empty()) {
-    const int th = c.text_width(y_title);
-    // Centred beside the data window, but kept inside the chart when it is
-    // the longer of the two.
+  for (std::size_t i = 0; i < y_lines.size(); ++i) {
+    const int th = c.text_width(y_lines[i]);
+    // Centred beside the data window, but kept inside the chart when a
+    // single word is the longer of the two.
     const int ty = std::clamp(data.y1 + (data.h() - th) / 2, top, std::max(top, area.y2 - th + 1));
-    c.text_up(area.x1, ty, y_title, env.y_axis.title.colour);
+    c.text_up(area.x1 + static_cast<int>(i) * kUpLineStep, ty, y_lines[i], env.y_axis.title.colour);
   }
   chart_detail::draw_legend(c, env.legend, legend, entries,
                             lines ? chart_detail::Swatch::kLine : chart_detail::Swatch::kFill,

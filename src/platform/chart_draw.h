@@ -27,8 +27,16 @@ Box draw_chart_window(Canvas& canvas, const ChartEnv& env, const ChartStyleSet& 
 void draw_window(Canvas& canvas, const Box& box, const ChartWindowSpec& window,
                  const ChartStyleSet& styles);
 
-// The main title and subtitle at the top of area; returns the first row
-// below them.
+// Below this contrast ratio of luminances a text does not stand out from
+// what is behind it (1: the same; 21: black and white).
+inline constexpr double kReadableContrast = 2.5;
+
+// The contrast ratio of two EGA colours.
+double contrast(int a, int b);
+
+// The main title and subtitle at the top of area, each with an outline
+// when its colour does not stand out from the chart window's background;
+// returns the first row below them.
 int draw_titles(Canvas& canvas, const ChartEnv& env, const Box& area);
 
 enum class Swatch { kFill, kLine };

@@ -12,6 +12,17 @@ constexpr int kSwatchGap = 4;
 constexpr int kColumnGap = 16;
 constexpr int kPad = 4;
 
+// Relative luminance of an EGA colour (sRGB), for telling whether a text
+// stands out from what is behind it.
+double luminance(int colour) {
+  const Rgb& c = kEgaColours[static_cast<std::size_t>(colour & 15)];
+  const auto channel = [](std::uint8_t v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
 std::uint16_t border_dash(const ChartWindowSpec& window, const ChartStyleSet& styles) {
   return styles[static_cast<std::size_t>(window.border_style & 15)];
 }
@@ -42,16 +53,36 @@ Box draw_chart_window(Canvas& canvas, const ChartEnv& env, const ChartStyleSet& 
   return Box{b.x1 + inset, b.y1 + inset, b.x2 - inset, b.y2 - inset};
 }
 
+double contrast(int a, int b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 int draw_titles(Canvas& canvas, const ChartEnv& env, const Box& area) {
   int y = area.y1;
   bool any = false;
+  const int background = canvas.colour(env.chart_window.background);
   for (const ChartText* t : {&env.main_title, &env.sub_title}) {
     const std::string_view text = trim_right(t->text);
     if (text.empty()) continue;
     const int tw = canvas.text_width(text);
     const int x = t->centred ? area.x1 + std::max(0, (area.w() - tw) / 2) : area.x1;
-    canvas.clip(area);
-    canvas.text(x, y, text, t->colour);
+    // The outline may take the pixel row and column round the area, which
+    // lie inside the chart window's border.
+    canvas.clip(Box{area.x1 - 1, area.y1 - 1, area.x2 + 1, area.y2 + 1});
+    const int colour = canvas.colour(t->colour);
+    if (contrast(colour, background) < kReadableContrast) {
+      // A title in about the background's brightness gets an outline of
+      // black (or white, for a dark title) one pixel round its strokes.
+      const int outline = luminance(colour) > 0.18 ? 0 : 15;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if (dx != 0 || dy != 0) canvas.text(x + dx, y + dy, text, outline);
+        }
+      }
+    }
+    canvas.text(x, y, text, colour);
     canvas.unclip();
     y += kLineStep;
     any = true;
@@ -82,8 +113,10 @@ LegendLayout place_legend(const Canvas& canvas, const ChartLegend& legend,
     const int x1 = area.x1 + (area.w() - w) / 2;
     out.box = Box{x1, area.y2 - h + 1, x1 + w - 1, area.y2};
   } else {
+    // At most a third of the width, so that a pie beside it keeps a
+    // sensible size on a narrow page; longer labels are cut.
     out.columns = 1;
-    w = std::min(out.entry_width + 2 * kPad, area.w() / 2);
+    w = std::min(out.entry_width + 2 * kPad, area.w() / 3);
     h = std::min(n * kLineStep - 3 + 2 * kPad, area.h());
     const int y1 = area.y1 + (area.h() - h) / 2;
     out.box = Box{area.x2 - w + 1, y1, area.x2, y1 + h - 1};
@@ -112,7 +145,11 @@ void draw_legend(Canvas& canvas, const ChartLegend& legend, const LegendLayout& 
       canvas.line(sw.x1, y + 3, sw.x2, y + 3, e.colour, e.line_style);
       canvas.mark(x + kSwatchWidth / 2, y + 3, e.plot_char, e.colour);
     }
-    canvas.text(x + kSwatchWidth + kSwatchGap, y, trim_right(entries[i].label), legend.text_colour);
+    // A label longer than its room is cut at a whole character.
+    std::string_view label = trim_right(entries[i].label);
+    const int room = layout.box.x2 - kPad - (x + kSwatchWidth + kSwatchGap) + 1;
+    while (!label.empty() && canvas.text_width(label) > room) label.remove_suffix(1);
+    canvas.text(x + kSwatchWidth + kSwatchGap, y, label, legend.text_colour);
   }
   canvas.unclip();
 }

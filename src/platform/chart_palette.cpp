@@ -43,6 +43,20 @@ ChartPalette default_palette(int page_colours) {
   return p;
 }
 
+ChartPalette default_palette(std::span<const std::uint8_t> inks) {
+  if (inks.size() != 4) return default_palette(inks.size() == 2 ? 2 : 16);
+  ChartPalette p = default_palette(16);
+  p[0].colour = inks[0];
+  for (int i = 1; i < 16; ++i) {
+    PaletteEntry& e = p[static_cast<std::size_t>(i)];
+    const int round = (i - 1) / 3;
+    e.colour = inks[static_cast<std::size_t>(1 + (i - 1) % 3)];
+    e.fill = kMonoFills[round % 8];
+    e.line_style = kMonoLines[round % 4];
+  }
+  return p;
+}
+
 ChartStyleSet default_styles() {
   return {0xFFFF, 0xF0F0, 0xF060, 0xCCCC, 0xC8C8, 0xEEEE, 0xEAEA, 0xF6DE,
           0xF6F6, 0xF3F3, 0xE000, 0x9248, 0x3300, 0xF0C0, 0x8888, 0x8080};

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace norbix {
 
@@ -37,6 +38,11 @@ using ChartStyleSet = std::array<std::uint16_t, 16>;
 // solid in its own colour; on a two-colour page all series share colour 15,
 // so the defaults give each entry its own fill pattern and dash instead.
 ChartPalette default_palette(int page_colours);
+// The same for a page of the given colours (PixelPage::ink_colours, black
+// first): 16 or 2 as above; with four, entries 1, 2, 3 are solid in the
+// three colours beside black, and the entries after them take the same
+// colours again with the next fill pattern and dash.
+ChartPalette default_palette(std::span<const std::uint8_t> inks);
 
 ChartStyleSet default_styles();
 

@@ -4,6 +4,7 @@
 #include <sixel.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -171,6 +172,47 @@ std::vector<std::uint8_t> encode_png(const PixelPage& page, int width, int heigh
   const bool done = write_png(png, info, page, width, height, src_x, scaled.data(), packed.data());
   png_destroy_write_struct(&png, &info);
   if (!done) out.clear();
+  return out;
+}
+
+FramePlacement place_frame(const PixelPage& page, int cell_width, int cell_height, int cols,
+                           int rows) {
+  // The monitor showed every page as 4:3, whatever its pixel count.
+  constexpr double kPageAspect = 4.0 / 3.0;
+  constexpr int kPageTextRows = 25;
+  rows = std::max(rows, 2);
+  FramePlacement p;
+  p.width = std::clamp(std::max(cell_width, 1) * std::max(cols, 1), 1, kMaxSide);
+  p.height = std::clamp(std::max(cell_height, 1) * (rows - 1), 1, kMaxSide);
+  const int text_row = page.height() / kPageTextRows;
+  p.page_rows = std::max(1, page.height() - text_row);
+  const double aspect = kPageAspect * page.height() / p.page_rows;
+  if (p.width > p.height * aspect) {
+    p.h = p.height;
+    p.w = std::clamp(static_cast<int>(std::lround(p.height * aspect)), 1, p.width);
+  } else {
+    p.w = p.width;
+    p.h = std::clamp(static_cast<int>(std::lround(p.width / aspect)), 1, p.height);
+  }
+  p.x = (p.width - p.w) / 2;
+  p.y = (p.height - p.h) / 2;
+  return p;
+}
+
+PixelPage frame_picture(const PixelPage& page, const FramePlacement& place) {
+  PixelPage out(place.width, place.height, page.inks());
+  if (place.w < 1 || place.h < 1 || place.page_rows < 1) return out;
+  std::vector<int> src_x(static_cast<std::size_t>(place.w));
+  for (int x = 0; x < place.w; ++x) {
+    src_x[static_cast<std::size_t>(x)] =
+        static_cast<int>((static_cast<long long>(x) * page.width()) / place.w);
+  }
+  for (int y = 0; y < place.h; ++y) {
+    const int sy = static_cast<int>((static_cast<long long>(y) * place.page_rows) / place.h);
+    for (int x = 0; x < place.w; ++x) {
+      out.set(place.x + x, place.y + y, page.at(src_x[static_cast<std::size_t>(x)], sy));
+    }
+  }
   return out;
 }
 

@@ -26,6 +26,34 @@ std::string encode_sixel(const PixelPage& page, int width = 0, int height = 0);
 // two-colour page.  Empty on failure.
 std::vector<std::uint8_t> encode_png(const PixelPage& page, int width = 0, int height = 0);
 
+// Where a page goes on a terminal of cols x rows cells of cell_width x
+// cell_height pixels.  The picture covers every row but the last, which
+// stays text: a sixel terminal may not show a picture's last text row
+// (xterm draws one 6-pixel band into it and no more), and the key line
+// under a chart must be readable everywhere.  Inside the picture the
+// page's rows above its last text row keep the shape the monitor gave the
+// whole page (4:3), so that circles stay round; the rest of the picture
+// is black, the page centred in it.
+struct FramePlacement {
+  int width = 0;      // the picture in pixels: cols * cell_width
+  int height = 0;     // (rows - 1) * cell_height
+  int page_rows = 0;  // rows of the page shown: all above its last text row
+  int x = 0;          // where they go inside the picture, and their size
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+
+// Cell sizes below 1 count as 1; the picture is limited to 8192 pixels a
+// side; rows below 2 are taken as 2.
+FramePlacement place_frame(const PixelPage& page, int cell_width, int cell_height, int cols,
+                           int rows);
+
+// The picture of place_frame: the page's shown rows scaled (nearest pixel)
+// into the box, black around them; a two-colour page gives a two-colour
+// picture.
+PixelPage frame_picture(const PixelPage& page, const FramePlacement& place);
+
 // Standard base64 with '=' padding.
 std::string base64_encode(std::span<const std::uint8_t> bytes);
 

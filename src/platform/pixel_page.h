@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace norbix {
@@ -22,19 +23,33 @@ struct Rgb {
 // white.
 extern const std::array<Rgb, 16> kEgaColours;
 
+// The colours a page holds: all 16; the four of a 320-pixel colour mode
+// (black, light cyan, light magenta, white); its four shades of grey
+// (black, white, light grey, dark grey); or black and white.
+enum class PageInks { kSixteen, kFourColours, kFourShades, kTwo };
+
 class PixelPage {
  public:
-  // colours is 16 or 2.  A two-colour page (the monochrome modes) keeps only
-  // 0 and 15: every other colour is stored as 15, so a drawing made for 16
-  // colours stays visible.  A width or height below 1 is taken as 1.
+  // colours is 16 or 2 (anything else is 16).  A two-colour page (the
+  // monochrome modes) keeps only 0 and 15: every other colour is stored as
+  // 15, so a drawing made for 16 colours stays visible.  A width or height
+  // below 1 is taken as 1.
   PixelPage(int width, int height, int colours = 16);
+  // A four-colour page stores every colour but black as the nearest of its
+  // three others (by colour, or for the shades by brightness), so that a
+  // drawing made for 16 colours stays visible in them.
+  PixelPage(int width, int height, PageInks inks);
 
   int width() const { return width_; }
   int height() const { return height_; }
-  int colours() const { return colours_; }
+  int colours() const { return static_cast<int>(ink_colours().size()); }  // 16, 4 or 2
+  PageInks inks() const { return inks_; }
+  // The colours the page holds, black first, then in the order a chart
+  // gives them to its series (brightest first for the shades).
+  std::span<const std::uint8_t> ink_colours() const;
 
   // The colour a drawing in colour c leaves on this page: c folded into
-  // 0..15 (c & 15), then 0 or 15 on a two-colour page.
+  // 0..15 (c & 15), then into the page's own colours.
   std::uint8_t fold(int colour) const;
 
   // Pixels outside the page read as 0 and ignore writes.
@@ -52,7 +67,7 @@ class PixelPage {
  private:
   int width_;
   int height_;
-  int colours_;
+  PageInks inks_;
   std::vector<std::uint8_t> pixels_;
 };
 

@@ -62,11 +62,16 @@ class Terminal {
 
   // The pixel graphics this terminal shows (kNone: characters only).
   virtual GraphicsProtocol graphics() const { return GraphicsProtocol::kNone; }
-  // Show a pixel page over the 80 x 25 screen area, scaled to the area's
-  // size in pixels, with the cursor hidden.  The picture stays until the
-  // next present(), which repaints the whole screen.  A terminal without
-  // graphics ignores it.
-  virtual void show_frame(const PixelPage& page) { (void)page; }
+  // Show a pixel page over the 80 x 25 screen area with the cursor hidden:
+  // the page's rows above its last text row as a picture over screen rows
+  // 0..23, in the page's own shape (place_frame, frame_encode.h), and row 24
+  // of `text` (the characters written on the page) as characters.  The
+  // picture stays until the next present(), which repaints the whole
+  // screen.  A terminal without graphics ignores it.
+  virtual void show_frame(const PixelPage& page, const ScreenBuffer& text) {
+    (void)page;
+    (void)text;
+  }
 };
 
 }  // namespace norbix

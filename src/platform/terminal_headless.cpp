@@ -8,8 +8,9 @@ void HeadlessTerminal::present(const ScreenBuffer& screen, const CursorState& cu
   frame_on_screen_ = false;
 }
 
-void HeadlessTerminal::show_frame(const PixelPage& page) {
+void HeadlessTerminal::show_frame(const PixelPage& page, const ScreenBuffer& text) {
   last_frame_ = page;
+  last_frame_text_ = text;
   ++frames_shown_;
   frame_on_screen_ = true;
 }

@@ -30,7 +30,7 @@ class HeadlessTerminal : public Terminal {
   bool has_colours() const override { return colours_; }
   void restore() override { restored_ = true; }
   GraphicsProtocol graphics() const override { return graphics_; }
-  void show_frame(const PixelPage& page) override;
+  void show_frame(const PixelPage& page, const ScreenBuffer& text) override;
   void bell() override { ++bells_; }
 
   // How often the bell was rung.
@@ -38,6 +38,8 @@ class HeadlessTerminal : public Terminal {
   void set_graphics(GraphicsProtocol g) { graphics_ = g; }
   // The last pixel page shown, and how many were shown so far.
   const std::optional<PixelPage>& last_frame() const { return last_frame_; }
+  // The characters shown with it (its last row is shown as text).
+  const ScreenBuffer& last_frame_text() const { return last_frame_text_; }
   int frames_shown() const { return frames_shown_; }
   // True from a show_frame until the next present: the picture is what the
   // user sees.
@@ -66,6 +68,7 @@ class HeadlessTerminal : public Terminal {
   bool restored_ = false;
   GraphicsProtocol graphics_ = GraphicsProtocol::kNone;
   std::optional<PixelPage> last_frame_;
+  ScreenBuffer last_frame_text_;
   int frames_shown_ = 0;
   int bells_ = 0;
   bool frame_on_screen_ = false;

@@ -262,6 +262,11 @@ struct NcursesTerminal::State {
   PixelSize cell{8, 16};                // one text cell in pixels
   bool frame_shown = false;             // a picture covers the cells
   std::optional<PixelPage> frame_page;  // the picture last shown
+  std::vector<Cell> frame_text_row;     // and the text row under it
+
+  // The terminal's own sequences for a cell's colours (SGR), as put_cell
+  // gives them through curses.
+  std::string cell_sgr(Cell cell) const;
 
   void probe_graphics(std::string_view term);
   void forget_frame();
@@ -659,19 +664,46 @@ void NcursesTerminal::bell() {
   beep();
 }
 
-void NcursesTerminal::show_frame(const PixelPage& page) {
+std::string NcursesTerminal::State::cell_sgr(Cell cell) const {
+  const int fg = cell.attr & 0x0F;
+  const int bg = (cell.attr >> 4) & 0x0F;
+  const auto colour = [](int base, int pc) {
+    const int ansi = ansi_of_pc(pc & 7);
+    return std::to_string(((pc & 8) != 0 ? base + 60 : base) + ansi);
+  };
+  switch (mode) {
+    case ColourMode::kSixteen:
+      return "\033[0;" + colour(30, fg) + ";" + colour(40, bg) + "m";
+    case ColourMode::kEight:
+      return "\033[0;" + std::string((fg & 8) != 0 ? "1;" : "") + colour(30, fg & 7) + ";" +
+             colour(40, bg & 7) + "m";
+    case ColourMode::kNone:
+      if ((bg & 7) != 0) return "\033[0;7m";
+      if ((fg & 7) == 1) return "\033[0;4m";
+      return (fg & 8) != 0 ? "\033[0;1m" : "\033[0m";
+  }
+  return "\033[0m";
+}
+
+void NcursesTerminal::show_frame(const PixelPage& page, const ScreenBuffer& text) {
   State& s = *state_;
   if (!s.active || s.too_small || s.graphics == GraphicsProtocol::kNone) return;
+  constexpr int kTextRow = ScreenBuffer::kRows - 1;
+  std::vector<Cell> text_row;
+  for (int c = 0; c < ScreenBuffer::kCols; ++c) text_row.push_back(text.at(kTextRow, c));
   // The same picture again (a key the chart ignores): it is still there,
   // and drawing it again would only flicker.
-  if (s.frame_shown && s.frame_page && *s.frame_page == page) return;
+  if (s.frame_shown && s.frame_page && *s.frame_page == page && s.frame_text_row == text_row) {
+    return;
+  }
   s.set_cursor_visibility(0);
   wrefresh(stdscr);  // everything curses holds goes out before the picture
-  const int width = s.cell.width * ScreenBuffer::kCols;
-  const int height = s.cell.height * ScreenBuffer::kRows;
+  const FramePlacement place =
+      place_frame(page, s.cell.width, s.cell.height, ScreenBuffer::kCols, ScreenBuffer::kRows);
+  const PixelPage picture = frame_picture(page, place);
   std::string bytes(kCursorHome);
   if (s.graphics == GraphicsProtocol::kSixel) {
-    const std::string sixel = encode_sixel(page, width, height);
+    const std::string sixel = encode_sixel(picture);
     if (sixel.empty()) return;
     // A picture smaller than the cells (a guessed cell size) must not leave
     // the menus showing beside it.
@@ -680,17 +712,26 @@ void NcursesTerminal::show_frame(const PixelPage& page) {
     bytes += sixel;
     bytes += kSixelDisplayOff;
   } else {
-    KittyPlacement place;
-    place.image_id = kKittyImageId;
-    place.columns = ScreenBuffer::kCols;
-    place.rows = ScreenBuffer::kRows;
-    const std::string kitty = kitty_image(encode_png(page, width, height), place);
+    KittyPlacement kitty_place;
+    kitty_place.image_id = kKittyImageId;
+    kitty_place.columns = ScreenBuffer::kCols;
+    kitty_place.rows = kTextRow;
+    const std::string kitty = kitty_image(encode_png(picture), kitty_place);
     if (kitty.empty()) return;
     bytes += kitty;
   }
+  // The last row as characters, after the picture so that nothing of it
+  // covers them.  Curses does not know of them; forget_frame repaints.
+  bytes += "\033[" + std::to_string(kTextRow + 1) + ";1H";
+  for (const Cell& cell : text_row) {
+    bytes += s.cell_sgr(cell);
+    bytes += cp437::to_utf8(cell.ch);
+  }
+  bytes += "\033[0m";
   write_all(fileno(s.out), bytes);
   s.frame_shown = true;
   s.frame_page = page;
+  s.frame_text_row = std::move(text_row);
 }
 
 }  // namespace norbix

@@ -77,7 +77,7 @@ class NcursesTerminal final : public Terminal {
   // sixel display mode (no scrolling), or a kitty image placed over the
   // cells.  The next present() removes it and repaints every cell.
   // Nothing is drawn while the terminal is too small.
-  void show_frame(const PixelPage& page) override;
+  void show_frame(const PixelPage& page, const ScreenBuffer& text) override;
   // The terminal's bell (curses beep: a visible flash where there is none).
   void bell() override;
 

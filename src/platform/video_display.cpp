@@ -12,6 +12,14 @@ namespace {
 constexpr int kGraphicsModes[] = {4, 5, 6, 13, 14, 15, 16};
 constexpr std::uint8_t kNoticeAttr = 0x0F;
 
+// Four-colour modes keep their own four colours (or shades); the
+// monochrome ones black and white.
+PageInks inks_of(const VideoMode& m) {
+  if (m.colours == 2) return PageInks::kTwo;
+  if (m.colours == 4) return m.colour ? PageInks::kFourColours : PageInks::kFourShades;
+  return PageInks::kSixteen;
+}
+
 VideoMode mode_or_default(int number) {
   const VideoMode* m = find_video_mode(number);
   return m != nullptr ? *m : *find_video_mode(3);
@@ -53,7 +61,7 @@ VideoDisplay::VideoDisplay(Terminal& terminal, VideoDisplayOptions options)
   if (!options.frames_dir.empty()) frames_.emplace(options.frames_dir);
   // A graphics mode at the start is unusual but must still have its page.
   if (mode_.graphics) {
-    page_ = std::make_unique<PixelPage>(mode_.width, mode_.height, mode_.colours == 2 ? 2 : 16);
+    page_ = std::make_unique<PixelPage>(mode_.width, mode_.height, inks_of(mode_));
   }
 }
 
@@ -61,9 +69,7 @@ int VideoDisplay::set_video_mode(int mode) {
   const VideoMode* m = find_video_mode(mode);
   if (m == nullptr || settable_.count(mode) == 0) return 0;
   mode_ = *m;
-  // Four-colour modes draw on a 16-colour page: the page keeps 16 or 2.
-  page_ = m->graphics ? std::make_unique<PixelPage>(m->width, m->height, m->colours == 2 ? 2 : 16)
-                      : nullptr;
+  page_ = m->graphics ? std::make_unique<PixelPage>(m->width, m->height, inks_of(*m)) : nullptr;
   text_.clear(0x07);
   row_ = 0;
   col_ = 0;
@@ -133,7 +139,7 @@ void VideoDisplay::show_page() {
     return;
   }
   if (!frames_) {
-    terminal_.show_frame(*page_);
+    terminal_.show_frame(*page_, text_);
     return;
   }
   if (!last_written_ || !(*last_written_ == *page_)) {

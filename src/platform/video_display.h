@@ -5,9 +5,9 @@
 // the characters written by out_text drawn into its pixels in the 8 x 14
 // or 8 x 8 font).  Nothing reaches the terminal until key_get, which shows
 // the page and waits for a key: a text page is presented like the kit's
-// screen, a pixel page is shown as a picture (Terminal::show_frame) or,
-// when pictures go to files, written as a PNG file while the terminal shows
-// where it went.
+// screen, a pixel page is shown as a picture with its last text row as
+// characters (Terminal::show_frame) or, when pictures go to files, written
+// as a PNG file while the terminal shows where it went.
 //
 // Which modes can be set is fixed when the display is made: the modes the
 // terminal can really show (settable_modes), or any set a test chooses to

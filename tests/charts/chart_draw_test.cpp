@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -59,10 +60,11 @@ class ChartDraw : public ChartDrawTest {
     return DataWindow{h[0], l[0], h[0].x + 15, h[0].y + 4, l[0].y + 6};
   }
 
-  // The highest pixel row holding colour c right of x and above the row
-  // `below` (the legend is below the chart), or -1.
-  int top_of(int c, int x, int below) const {
-    for (int y = 0; y < below; ++y) {
+  // The highest pixel row holding colour c right of x, from the row `from`
+  // (below the titles) to above the row `below` (the legend is below the
+  // chart), or -1.
+  int top_of(int c, int x, int below, int from = 0) const {
+    for (int y = from; y < below; ++y) {
       for (int xx = x; xx < page().width(); ++xx) {
         if (page().at(xx, y) == c) return y;
       }
@@ -184,12 +186,179 @@ TEST_F(ChartDraw, ValuesWithinTheirLimitsStayBetweenLoAndHi) {
   draw();
   const std::optional<DataWindow> d = data_window(15);
   ASSERT_TRUE(d);
-  EXPECT_EQ(top_of(14, d->x1 + 1, d->y2), d->y1) << "the high limit reaches Hi";
-  EXPECT_LT(top_of(11, d->x1 + 1, d->y2), d->hi.y) << "above the high limit rises above Hi";
+  // Series A's colour is the titles' too: looked for below them.
+  EXPECT_EQ(top_of(14, d->x1 + 1, d->y2, d->y1 - 8), d->y1) << "the high limit reaches Hi";
+  EXPECT_EQ(top_of(11, d->x1 + 1, d->y2), d->y1) << "above the high limit stops at Hi";
   EXPECT_NEAR(top_of(12, d->x1 + 1, d->y2), (d->y1 + d->y2) / 2.0, 1.0);
   int a = d->x1 + 1;
   while (a < 639 && page().at(a, d->y1) != 14) ++a;
   EXPECT_EQ(page().at(a, d->y2 - 1), 14) << "bars stand on the x axis";
+}
+
+// Series beyond their limits stay in the data window: bars stop at Hi,
+// lines run along Hi (or Lo) and on, so that every series with a legend is
+// drawn; nothing of them reaches the titles.
+TEST_F(ChartDraw, ValuesBeyondTheLimitsAreDrawnAtTheDataWindowsEdge) {
+  // Scheme 0: A 14 (far above Hi), B 11 (below Lo), C 12 (inside).
+  for (const int style : {kSideBySide, kLineStyle}) {
+    SCOPED_TRACE(style);
+    display.clear_screen();
+    column_chart(style, {2.5, -0.4, 0.5}, 30);
+    draw();
+    const std::optional<DataWindow> d = data_window(15);
+    ASSERT_TRUE(d);
+    const int right = axis_end(*d, 15);
+    // (Series A's colour 14 is the titles' too: looked for below them.)
+    for (const int colour : {14, 11, 12}) {
+      EXPECT_EQ(count(colour, 0, d->y1 - 8, 639, d->y1 - 5), 0) << colour << " above the window";
+    }
+    if (style == kSideBySide) {
+      EXPECT_EQ(top_of(14, d->x1 + 1, d->y2, d->y1 - 8), d->y1) << "the bar stops at Hi";
+      EXPECT_EQ(count(11, d->x1, d->y1, right, d->y2), 0) << "no bar below Lo";
+    } else {
+      // The line along Hi across the window, and along Lo.
+      EXPECT_GT(count(14, d->x1, d->y1, right, d->y1 + 4), (right - d->x1) * 3 / 4);
+      EXPECT_GT(count(11, d->x1, d->y2 - 4, right, d->y2 + 3), (right - d->x1) / 2);
+    }
+    EXPECT_GT(count(12, d->x1, d->y1, right, d->y2), 0);
+  }
+}
+
+// The upward "RANGE is Below" beside the data window stays between its top
+// and its bottom, on the 200-row pages too (where it is taller than the
+// window in one line).
+TEST_F(ChartDraw, ValueAxisTitleFitsBesideTheDataWindow) {
+  for (const int mode : {16, 14, 6}) {
+    SCOPED_TRACE(mode);
+    use_mode(mode);
+    column_chart(kSideBySide, {0.5, 0.7, 0.9, 0.2}, 30);
+    draw();
+    const std::optional<DataWindow> d = data_window(15);
+    ASSERT_TRUE(d);
+    // Left of the "Hi" and "Lo" marks only the title is drawn.
+    const int strip = d->x1 - 16;
+    EXPECT_GT(count(15, 2, d->y1, strip, d->y2), 0) << "the title is there";
+    EXPECT_EQ(count(15, 2, 3, strip, d->y1 - 1), 0) << "above the data window";
+    EXPECT_EQ(count(15, 2, d->y2 + 1, strip, d->y2 + 10), 0) << "below it";
+  }
+}
+
+// Modes 4 and 5 each draw in their own four colours: light cyan, light
+// magenta and white, or three shades of grey, on black.
+TEST_F(ChartDraw, FourColourModesDrawInTheirOwnFourColours) {
+  const std::set<int> own[] = {{0, 11, 13, 15}, {0, 7, 8, 15}};
+  std::vector<PixelPage> pictures;
+  for (const int mode : {4, 5}) {
+    use_mode(mode);
+    for (const bool pie : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << (pie ? " pie" : " columns"));
+      display.clear_screen();
+      if (pie) {
+        pie_chart({1.0, 2.0, 3.0, 4.0, 5.0});
+      } else {
+        column_chart(kSideBySide, {0.5, 0.7, 0.9, 0.2}, 30);
+      }
+      draw();
+      const std::set<int> used = colours_in(page());
+      const std::set<int>& allowed = own[mode == 4 ? 0 : 1];
+      EXPECT_TRUE(std::includes(allowed.begin(), allowed.end(), used.begin(), used.end()))
+          << used.size() << " colours";
+      EXPECT_EQ(used.size(), 4u);
+      pictures.push_back(page());
+    }
+  }
+  EXPECT_FALSE(pictures[0] == pictures[2]);
+  EXPECT_FALSE(pictures[1] == pictures[3]);
+}
+
+// On the 320-pixel page the legends keep their ranges whole, the x axis
+// title its two ends, the key line its keys in 40 columns, and a pie with
+// long slice names beside it a sensible size.
+TEST_F(ChartDraw, TheNarrowPageFitsItsTexts) {
+  use_mode(4);
+  column_chart(kSideBySide, {0.5, 0.7}, 30);
+  state.legends[0] = "A Body Weight         (NO. 21)      Range 2 to 259";
+  state.legends[1] = "B SWIMMING - FREESTYLE(NO. 07)  CAL   Range 0 to 12000";
+  draw();
+  // Legends and axis titles in white (15 and the axis colour 15).
+  for (const char* text : {"A Body Weight", "2-259", "0-12000", "<", "Recent", "Oldest", ">"}) {
+    const std::vector<Pos> at = find_text(page(), text, 15);
+    ASSERT_EQ(at.size(), 1u) << text;
+    EXPECT_LE(at[0].x + 8 * static_cast<int>(std::string_view(text).size()), 316) << text;
+  }
+  EXPECT_EQ(text_row(24), at_cols({{0, "F10=Finish ↓↑=Chart F5=Colors F6=Pattern"}}));
+
+  display.clear_screen();
+  pie_chart({1.0, 2.0});
+  state.slice_labels[0] = "SWIMMING - FREESTYLE";
+  state.slice_labels[1] = "CYCLING - ROAD";
+  draw();
+  EXPECT_EQ(text_row(24), at_cols({{0, "  F10=Finished  F5=Colors  F6=Pattern"}}));
+  // The slices in light cyan and light magenta, left of the legend.
+  int x1 = 320, x2 = -1;
+  for (int y = 30; y < 184; ++y) {
+    for (int x = 0; x < 213; ++x) {
+      const int c = page().at(x, y);
+      if (c != 11 && c != 13) continue;
+      x1 = std::min(x1, x);
+      x2 = std::max(x2, x);
+    }
+  }
+  EXPECT_GE(x2 - x1 + 1, 80) << "the pie's width on a page 320 wide";
+}
+
+// Contrast ratio of two EGA colours' luminances (1: the same, 21: black
+// and white).
+double contrast(int a, int b) {
+  const auto lum = [](int c) {
+    const Rgb& rgb = kEgaColours[static_cast<std::size_t>(c)];
+    double out = 0.0;
+    const double weights[3] = {0.2126, 0.7152, 0.0722};
+    const std::uint8_t values[3] = {rgb.r, rgb.g, rgb.b};
+    for (int i = 0; i < 3; ++i) {
+      const double s = values[i] / 255.0;
+      out += weights[i] * (s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4));
+    }
+    return out;
+  };
+  const double la = lum(a), lb = lum(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The titles are drawn in palette entry 1, series A's colour, and every
+// pixel of their strokes stands out from the pixels beside it, in all five
+// schemes (dark blue on black was nearly invisible in schemes 1 and 4).
+TEST_F(ChartDraw, TitlesTakeSeriesAsColourAndStandOutInEveryScheme) {
+  const int series_a[] = {14, 4, 15, 4, 7};
+  for (const bool pie : {false, true}) {
+    for (int scheme = 0; scheme < 5; ++scheme) {
+      SCOPED_TRACE(::testing::Message() << (pie ? "pie" : "columns") << ", scheme " << scheme);
+      program.colour_scheme = scheme;
+      display.clear_screen();
+      if (pie) {
+        pie_chart({1.0, 2.0, 3.0});
+      } else {
+        column_chart(kSideBySide, {0.5, 0.5}, 12);
+      }
+      draw();
+      const int colour = series_a[scheme];
+      const std::vector<Pos> title = find_text(page(), state.title, colour);
+      ASSERT_EQ(title.size(), 1u);
+      ASSERT_EQ(find_text(page(), state.subtitle, colour).size(), 1u);
+      double worst = 21.0;
+      const int width = static_cast<int>(state.title.size()) * 8;
+      for (int y = title[0].y - 1; y <= title[0].y + 8; ++y) {
+        for (int x = title[0].x - 1; x <= title[0].x + width; ++x) {
+          if (page().at(x, y) != colour) continue;
+          for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int beside = page().at(x + dx, y + dy);
+            if (beside != colour) worst = std::min(worst, contrast(colour, beside));
+          }
+        }
+      }
+      EXPECT_GE(worst, 2.5);
+    }
+  }
 }
 
 TEST_F(ChartDraw, SixteenColourModesTakeTheSchemesColours) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart_draw_fixture.h"
+#include "charts/chart_draw.h"
 #include "charts/chart_view.h"
 #include "platform/chart_pixels.h"
 
@@ -70,15 +71,17 @@ class ChartKeys : public ChartDrawTest {
   }
 
   // The chart number in the title on the page: the digits drawn after
-  // "Chart No. " in colour 1.
+  // "Chart No. " in the titles' colour (series A's in the scheme).
   int title_chart() const {
     const PixelPage& page = *display.page();
-    for (const chart_pixels::Pos p : find_text(page, "Chart No. ", 1)) {
+    const int colour = charts::chart_look(program).colours[charts::kSeriesAColour];
+    for (const chart_pixels::Pos p : find_text(page, "Chart No. ", colour)) {
       int n = 0;
       for (int x = p.x + 80;; x += 8) {
         int digit = -1;
         for (int d = 0; d <= 9 && digit < 0; ++d) {
-          if (chart_pixels::text_at(page, x, p.y, std::string(1, static_cast<char>('0' + d)), 1)) {
+          if (chart_pixels::text_at(page, x, p.y, std::string(1, static_cast<char>('0' + d)),
+                                    colour)) {
             digit = d;
           }
         }

@@ -8,6 +8,7 @@
 // the real display does.
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -25,7 +26,7 @@ namespace norbix::testing {
 
 class FakeDrawDisplay : public Display {
  public:
-  explicit FakeDrawDisplay(std::set<int> modes = {2, 3, 6, 7, 14, 15, 16})
+  explicit FakeDrawDisplay(std::set<int> modes = {2, 3, 4, 5, 6, 7, 14, 15, 16})
       : settable(std::move(modes)) {}
 
   int set_video_mode(int mode) override {
@@ -35,7 +36,12 @@ class FakeDrawDisplay : public Display {
     mode_ = *m;
     page_.reset();
     if (m->graphics) {
-      page_ = std::make_unique<PixelPage>(m->width, m->height, m->colours == 2 ? 2 : 16);
+      // The mode's own colours, as the real display keeps them.
+      const PageInks inks = m->colours == 2   ? PageInks::kTwo
+                            : m->colours != 4 ? PageInks::kSixteen
+                            : m->colour       ? PageInks::kFourColours
+                                              : PageInks::kFourShades;
+      page_ = std::make_unique<PixelPage>(m->width, m->height, inks);
     }
     text_.clear(0x07);
     row_ = col_ = 0;
@@ -48,6 +54,8 @@ class FakeDrawDisplay : public Display {
     c.height = mode_.height;
     c.colours = mode_.colours;
     c.mode = mode_.number;
+    // Cells are 8 pixels wide: the 320-pixel modes hold 40 columns.
+    if (mode_.graphics) c.text_cols = std::min(ScreenBuffer::kCols, mode_.width / 8);
     return c;
   }
 

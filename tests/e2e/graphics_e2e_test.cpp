@@ -55,14 +55,15 @@ TEST(GraphicsE2eTest, SixelTerminalGetsASixelPictureAndTheWindowsBack) {
 
   const std::size_t before = s.output().size();
   s.type("g");
-  // Sixel display mode, then the image at the size of 80 x 25 cells of
-  // 10 x 20 pixels, then the mode off again.
+  // Sixel display mode, then the image at the size of 80 x 24 cells of
+  // 10 x 20 pixels, then the mode off again; the last row is text.
   const std::size_t mode_on = wait_for_output(s, before, "\x1b[?80h");
   ASSERT_NE(mode_on, std::string::npos);
-  const std::size_t image = wait_for_output(s, mode_on, "\x1bPq\"1;1;800;500#");
+  const std::size_t image = wait_for_output(s, mode_on, "\x1bPq\"1;1;800;480#");
   ASSERT_NE(image, std::string::npos) << "the sixel image follows the mode switch";
   const std::size_t image_end = wait_for_output(s, image, "\x1b\\\x1b[?80l");
   ASSERT_NE(image_end, std::string::npos);
+  ASSERT_TRUE(s.wait_for_text_at(24, "F10=Finished")) << s.screen_text();
 
   s.type("x");
   ASSERT_TRUE(s.wait_for_text_at(13, "   MODE 16 KEY 0078")) << s.screen_text();
@@ -84,8 +85,10 @@ TEST(GraphicsE2eTest, KittyTerminalGetsAKittyImageThatIsDeletedAfterwards) {
 
   const std::size_t before = s.output().size();
   s.type("g");
-  const std::size_t image = wait_for_output(s, before, "\x1b_Ga=T,f=100,q=2,C=1,i=1,c=80,r=25,");
+  const std::size_t image = wait_for_output(s, before, "\x1b_Ga=T,f=100,q=2,C=1,i=1,c=80,r=24,");
   ASSERT_NE(image, std::string::npos);
+  // The key line stays text, below the picture.
+  ASSERT_TRUE(s.wait_for_text_at(24, "F10=Finished")) << s.screen_text();
   s.type("x");
   ASSERT_TRUE(s.wait_for_text_at(13, "   MODE 16 KEY 0078")) << s.screen_text();
   const std::size_t deleted = wait_for_output(s, image, "\x1b_Ga=d,d=I,i=1,q=2\x1b\\");

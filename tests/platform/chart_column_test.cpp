@@ -124,17 +124,16 @@ TEST_F(ChartColumn, SideBySideBarsReachTheirValues) {
   EXPECT_LT(bars(14)[0].xb, bars(9)[1].xa);
 }
 
-// A value above the scale's maximum rises above the data window; one below
-// its minimum shows nothing under the x axis.
+// A value above the scale's maximum stops at the data window's top; one
+// below its minimum shows nothing under the x axis.
 TEST_F(ChartColumn, ValuesBeyondTheScale) {
   unit_axis();
-  env.main_title.text = "leaves room above the data window";
-  env.sub_title.text = "for a bar that overshoots";
+  env.main_title.text = "stays clear of the titles";
+  env.sub_title.text = "with a bar that overshoots";
   ASSERT_EQ(draw({{1.08}, {-0.3}}, 1), kChartOk);
   const std::vector<Bar> high = bars(9);
   ASSERT_EQ(high.size(), 1u);
-  EXPECT_LT(high[0].top, data().y1 - 10);
-  EXPECT_NEAR(high[0].top, row_for(1.08), 1.0);
+  EXPECT_EQ(high[0].top, data().y1);
   EXPECT_TRUE(bars(10).empty());
   for (int y = data().y2; y < data().y2 + 20; ++y) {
     for (int x = data().x1; x <= data().x2; ++x) ASSERT_NE(page.at(x, y), 10) << x << "," << y;

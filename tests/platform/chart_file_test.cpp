@@ -114,3 +114,72 @@ TEST_F(ChartFile, RefusedRequestsWriteNothing) {
 
 }  // namespace
 }  // namespace norbix
+
+namespace norbix {
+namespace {
+
+// The windows a chart's drawing worked out (data window and legend), which
+// say where everything went.
+struct Layout {
+  ChartWindowSpec data;
+  ChartWindowSpec legend;
+  friend bool operator==(const Layout& a, const Layout& b) {
+    const auto corners = [](const ChartWindowSpec& w) {
+      return std::vector<int>{w.x1, w.y1, w.x2, w.y2};
+    };
+    return corners(a.data) == corners(b.data) && corners(a.legend) == corners(b.legend);
+  }
+};
+
+std::ostream& operator<<(std::ostream& os, const Layout& l) {
+  return os << "data (" << l.data.x1 << "," << l.data.y1 << ")-(" << l.data.x2 << "," << l.data.y2
+            << "), legend (" << l.legend.x1 << "," << l.legend.y1 << ")-(" << l.legend.x2 << ","
+            << l.legend.y2 << ")";
+}
+
+// A chart as norbix draws one: legends padded with blanks into columns,
+// the x axis title, a pie with its slice names at the right.
+Layout draw_like_norbix(ChartLayer& layer, bool pie) {
+  ChartEnv env;
+  if (pie) {
+    layer.chart_default(env, ChartType::kPie, ChartStyle::kPiePercent);
+    env.chart_window = ChartWindowSpec{0, 0, 639, 321, 10, 1, true, 0};
+    const std::vector<std::string> labels = {"RUNNING", "CYCLING - ROAD", "SWIMMING - FREESTYLE"};
+    const std::vector<double> values = {3, 5, 2};
+    const std::vector<std::int16_t> explode = {0, 0, 0};
+    layer.chart_pie(env, labels, values, explode, 3);
+  } else {
+    layer.chart_default(env, ChartType::kColumn, ChartStyle::kSideBySide);
+    env.chart_window = ChartWindowSpec{0, 0, 639, 321, 10, 1, true, 0};
+    env.main_title = ChartText{"30 Day Plot for Chart No. 1", 1, true};
+    env.x_axis.title = ChartText{"<  Most Recent                              Oldest  >", 15, true};
+    env.y_axis.title = ChartText{"RANGE is Below", 15, true};
+    env.legend.place = LegendPlace::kBelow;
+    const std::vector<double> values = {3, 5, 2, 4, 1, 6};
+    const std::vector<std::string> labels = {"A Body Weight         (NO. 21)      Range 2 to 259",
+                                             "B % Body Fat          (NO. 22)      Range 2 to 25"};
+    layer.chart_multi_series(env, {}, values, 2, 3, 3, labels);
+  }
+  return Layout{env.data_window, env.legend.window};
+}
+
+// PDF and SVG files are the page's drawing: the same layout, legend in one
+// column as on the page.
+TEST_F(ChartFile, PdfAndSvgAreLaidOutLikeThePage) {
+  for (const bool pie : {false, true}) {
+    PixelPage page(640, 350);
+    ChartLayer on_page(page);
+    const Layout expected = draw_like_norbix(on_page, pie);
+    for (const char* name : {"chart.pdf", "chart.svg", "chart.png"}) {
+      SCOPED_TRACE(::testing::Message() << name << (pie ? " pie" : " columns"));
+      Layout got;
+      ASSERT_EQ(chart_write_file((dir / name).string(), 640, 350,
+                                 [&](ChartLayer& layer) { got = draw_like_norbix(layer, pie); }),
+                0);
+      EXPECT_EQ(got, expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace norbix

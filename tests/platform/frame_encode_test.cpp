@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <sixel.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/chart.h"
+#include "platform/chart_text.h"
 
 namespace norbix {
 namespace {
@@ -222,6 +226,93 @@ TEST(FrameEncode, SmallKittyImageIsOneCommand) {
   const std::vector<std::uint8_t> png = {1, 2, 3};
   EXPECT_EQ(kitty_image(png, KittyPlacement{0, 0, 0, false}), "\x1b_Ga=T,f=100,q=2,m=0;AQID\x1b\\");
   EXPECT_EQ(kitty_image({}, KittyPlacement{}), "");
+}
+
+}  // namespace
+}  // namespace norbix
+
+namespace norbix {
+namespace {
+
+// The bounding box of one colour on a page.
+struct Extent {
+  int x1 = 1 << 30, y1 = 1 << 30, x2 = -1, y2 = -1;
+  int w() const { return x2 - x1 + 1; }
+  int h() const { return y2 - y1 + 1; }
+};
+
+Extent extent_of(const PixelPage& page, int colour) {
+  Extent e;
+  for (int y = 0; y < page.height(); ++y) {
+    for (int x = 0; x < page.width(); ++x) {
+      if (page.at(x, y) != colour) continue;
+      e.x1 = std::min(e.x1, x);
+      e.y1 = std::min(e.y1, y);
+      e.x2 = std::max(e.x2, x);
+      e.y2 = std::max(e.y2, y);
+    }
+  }
+  return e;
+}
+
+// A one-slice pie drawn as a chart of a monitor's page (4:3) in colour 12,
+// and the page's last text row written in colour 14.
+PixelPage pie_page(int height) {
+  PixelPage page(640, height);
+  ChartLayer layer(page);
+  ChartEnv env;
+  layer.chart_default(env, ChartType::kPie, ChartStyle::kPieNoPercent);
+  env.legend.shown = false;
+  env.chart_window.y2 = height - 1 - 2 * (height / 25);
+  ChartPalette palette = layer.get_palette();
+  palette[1].colour = 12;
+  layer.set_palette(palette);
+  const std::vector<std::string> labels = {"All"};
+  const std::vector<double> values = {1.0};
+  const std::vector<std::int16_t> explode = {0};
+  layer.chart_pie(env, labels, values, explode, 1);
+  draw_text(page, 24, 0, "F10=Finished", 14);
+  return page;
+}
+
+// Cell sizes of real terminals: xterm's default font and a 14-point one,
+// kitty's, and a few shapes either side of the page's own.
+TEST(FramePlacement, PiesStayRoundAndTheLastTextRowStaysOutOnEveryCellShape) {
+  struct Case {
+    int cell_w, cell_h;
+  };
+  const Case cases[] = {{6, 13}, {12, 23}, {12, 24}, {9, 20}, {10, 20}, {8, 16}, {8, 8}, {7, 30}};
+  for (const int height : {350, 200}) {
+    const PixelPage page = pie_page(height);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message()
+                   << height << " rows, cells " << c.cell_w << " x " << c.cell_h);
+      const FramePlacement place = place_frame(page, c.cell_w, c.cell_h, 80, 25);
+      EXPECT_EQ(place.width, 80 * c.cell_w);
+      EXPECT_EQ(place.height, 24 * c.cell_h);
+      EXPECT_EQ(place.page_rows, height * 24 / 25);
+      const PixelPage picture = frame_picture(page, place);
+      ASSERT_EQ(picture.width(), place.width);
+      ASSERT_EQ(picture.height(), place.height);
+      const Extent pie = extent_of(picture, 12);
+      ASSERT_GT(pie.h(), 20);
+      EXPECT_NEAR(static_cast<double>(pie.w()) / pie.h(), 1.0, 0.02) << pie.w() << " x " << pie.h();
+      // The key line is the terminal's text row, not part of the picture.
+      EXPECT_EQ(extent_of(picture, 14).x2, -1);
+      // The page fills the picture's width or its height, centred.
+      EXPECT_TRUE(place.w == place.width || place.h == place.height);
+      EXPECT_LE(std::abs(2 * place.x + place.w - place.width), 1);
+      EXPECT_LE(std::abs(2 * place.y + place.h - place.height), 1);
+    }
+  }
+}
+
+TEST(FramePlacement, TwoColourPagesGiveTwoColourPictures) {
+  PixelPage page(640, 350, 2);
+  page.fill_rect(0, 0, 639, 335, 15);
+  const PixelPage picture = frame_picture(page, place_frame(page, 9, 20, 80, 25));
+  EXPECT_EQ(picture.colours(), 2);
+  EXPECT_EQ(encode_png(picture)[24], 1) << "a PNG of one bit a pixel";
 }
 
 }  // namespace

@@ -140,11 +140,17 @@ TEST_F(VideoDisplayTest, KeyGetShowsThePixelPageAgainAfterAResize) {
   term.set_graphics(GraphicsProtocol::kSixel);
   ASSERT_NE(display.set_video_mode(16), 0);
   display.pixel_page()->fill_rect(10, 10, 20, 20, 12);
+  display.set_text_position(24, 2);
+  display.set_text_colour(4);
+  display.out_text("F10=Finished");
   term.push({keys::kRedraw, keys::kF10});
   EXPECT_EQ(display.key_get(), keys::kF10);
   EXPECT_EQ(term.frames_shown(), 2);
   ASSERT_TRUE(term.last_frame().has_value());
   EXPECT_EQ(*term.last_frame(), *display.pixel_page());
+  // The characters go with it: the terminal shows the last row as text.
+  EXPECT_EQ(term.last_frame_text().row_text(24, 2, 12), "F10=Finished");
+  EXPECT_EQ(term.last_frame_text().at(24, 2).attr, 4);
   EXPECT_TRUE(term.frame_on_screen());
 
   // The kit takes the screen back at its next key.

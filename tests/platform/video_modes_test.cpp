@@ -139,7 +139,8 @@ TEST(VideoModesTest, ConfigurationFollowsTheModeSet) {
     if (e.pixels) {
       EXPECT_EQ(display.pixel_page()->width(), e.width);
       EXPECT_EQ(display.pixel_page()->height(), e.height);
-      EXPECT_EQ(display.pixel_page()->colours(), e.colours == 2 ? 2 : 16);
+      // A page holds the mode's own colours, four in mode 4.
+      EXPECT_EQ(display.pixel_page()->colours(), e.colours);
     }
   }
 }
