@@ -6,6 +6,7 @@
 #include <string>
 
 #include "entry/record_notice.h"
+#include "records/aerobic_recording.h"
 #include "store/images.h"
 #include "store/monthly_files.h"
 
@@ -13,22 +14,15 @@ namespace norbix {
 
 namespace {
 
-struct ColumnRule {
-  std::uint16_t largest;
-  const char* message;  // why a larger value is refused
-  const char* phrase;   // names the column in a record notice
-};
-
-// Only the upper limit is tested: 0 means "nothing entered" and is always
-// accepted, whatever the message says.
-constexpr std::array<ColumnRule, aerobic::kColumnCount> kRules = {{
-    {250, "Only 1 thru 250 allowed!", "THR in "},
-    {999, "Only .1 thru 99.9 allowed!", "distance in "},
-    {250, "Only 1 thru 250 allowed!", "no. of units in "},
-    {250, "Only 1 thru 250 allowed!", "time spent performing "},
-    {65000, "Only 0 thru 6500.0 allowed!", "intensity level in "},
-    {99, "Only 1 thru 99 allowed!", "% elevation in "},
-    {9999, "Only 1 thru 9999 allowed!", "total calories in "},
+// Names each column in a record notice, in screen order.
+constexpr std::array<const char*, aerobic::kColumnCount> kPhrases = {{
+    "THR in ",
+    "distance in ",
+    "no. of units in ",
+    "time spent performing ",
+    "intensity level in ",
+    "% elevation in ",
+    "total calories in ",
 }};
 
 // The INT largest in tenths / 10 + 50: a typed 9999.9 is brought down to
@@ -117,60 +111,46 @@ int check_aerobic_field(AerobicForm& state, int column) {
   if (state.int_buffer > kIntCap) state.int_buffer = kIntCap;
   state.values[at(kDs)] = to_tenths(state.ds_buffer);
   state.values[at(kInt)] = to_tenths(state.int_buffer);
-  const std::uint16_t v = state.values[at(column)];
-  const ColumnRule& rule = kRules[at(column)];
-  if (v > rule.largest) {
-    program.entry_message = rule.message;
+  const records::EntryDay day = aerobic_entry_day(state);
+  const records::Recording r = records::check_aerobic_value(
+      day, state.row, column, value_to_record(program, state.values[at(column)]));
+  if (r.verdict == records::Verdict::kRefuse) {
+    // The override waits for a value that is taken or answered.
+    program.entry_message = r.refusal;
     return 0;
   }
+  program.record_override = 0;
 
   NoticeRequest request;
-  request.value = v;
   request.tenths = in_tenths(column) ? 1 : 0;
   request.item = store::aerobic_list(program.pty, static_cast<std::size_t>(state.row)).name();
-  request.phrase = rule.phrase;
+  request.phrase = kPhrases[at(column)];
   request.days_in_month = days_of_entry_month(program);
-
-  RecordMarks marks{state.first[at(column)], state.highest[at(column)], state.lowest[at(column)]};
-  apply_record_override(program, marks, v);
-  const RecordKind kind = test_record(marks, v);
-  const bool confirmed = confirm_record(program, kind, marks, v, request, marks.first != 0);
-  if (confirmed) {
-    update_record(kind, marks, v);
-    if (marks.first == 0 && v > 0) marks.first = v;
-  }
+  const bool taken = answer_recording(program, r, request);
   // An override already applied stays applied after a NO.
-  state.first[at(column)] = marks.first;
-  state.highest[at(column)] = marks.highest;
-  state.lowest[at(column)] = marks.lowest;
-  if (!confirmed) return 0;
-
-  const auto row = static_cast<std::size_t>(state.row);
-  set_value(store::day_record(program.pte, static_cast<std::size_t>(state.day_index)).aerobic(row),
-            column, v);
-  // A cleared column keeps its last value, so the next preload brings it back.
-  if (v > 0) set_value(store::aerobic_marks(program.pty, store::mark_last, row), column, v);
-  update_aerobic_month(program, state.row, column);
-  return 1;
+  if (taken) {
+    records::commit_aerobic_value(day, state.row, column, r);
+  } else {
+    records::decline_aerobic_value(day, state.row, column, r);
+  }
+  load_aerobic_marks(state);
+  return taken ? 1 : 0;
 }
 
 void update_aerobic_month(Program& program, int row, int column) {
-  const store::MonthSummary month =
-      store::month_summary(program.pty, static_cast<std::size_t>(program.actfile));
-  const int days = store::bounded_days_in_month(month);
-  const auto r = static_cast<std::size_t>(row);
-  std::uint32_t sum = 0;
-  unsigned count = 0;
-  for (int d = 0; d < days; ++d) {
-    const std::uint16_t v = aerobic::value(
-        store::day_record(program.pte, static_cast<std::size_t>(d)).aerobic(r), column);
-    if (v == 0) continue;
-    ++count;
-    sum += v;
-  }
-  const std::uint32_t average = count == 0 ? 0 : sum / count;
-  aerobic::set_month_figures(month.aerobic(r), column, static_cast<std::uint8_t>(count), sum,
-                             static_cast<std::uint16_t>(average));
+  records::update_aerobic_month({program.pty, program.pte, program.actfile, 0}, row, column);
+}
+
+records::EntryDay aerobic_entry_day(AerobicForm& state) {
+  Program& program = state.program;
+  return {program.pty, program.pte, program.actfile, state.day_index};
+}
+
+void load_aerobic_marks(AerobicForm& state) {
+  const records::AerobicMarks m = records::aerobic_marks_of(state.program.pty, state.row);
+  state.first = m.first;
+  state.highest = m.highest;
+  state.lowest = m.lowest;
 }
 
 int show_aerobic_help(AerobicForm& state, Form& form) {

@@ -5,6 +5,7 @@
 
 #include "entry/aerobic_form.h"
 #include "platform/form.h"
+#include "records/recording.h"
 #include "shell/program.h"
 
 namespace norbix {
@@ -16,18 +17,22 @@ namespace norbix {
 // Before anything else the INT buffer is capped at 6550.0 (so that its
 // tenths fit 16 bits; such a value is then refused) and both double buffers
 // are turned into tenths in state.values: the integer part of
-// (buffer + 0.01) x 10.  A value above the column's largest (THR, NU, TIME
-// 250; DS 99.9; INT 6500.0; EL 99; CAL 9999) is refused with the column's
-// message in program.entry_message; 0 is always in range.  Then the record
-// check: a pending Alt+F/L/H override is applied to the row's working
-// records, and a new highest or lowest value is announced (only when the
-// column has a first-ever value and notices are on); NO refuses the value
-// with entry_message "xxx", keeping the override.  An accepted value
-// updates the working records (the first-ever value too when it was 0),
-// is written into the day record at once, becomes the column's last value
-// (marks block 3) when it is not 0, and the column's month-to-date figures
-// are worked out again (update_aerobic_month).
+// (buffer + 0.01) x 10.  Then the records layer decides
+// (records::check_aerobic_value, aerobic_recording.h): a value above the
+// column's largest is refused with the column's message in
+// program.entry_message (a pending override stays pending); a new highest
+// or lowest value is asked about in the record notice, and NO refuses the
+// value with entry_message "xxx", keeping the override.  An accepted value
+// reaches the day record, the marks, the last value and the month figures
+// at once.  state.first / highest / lowest are read again from the marks.
 int check_aerobic_field(AerobicForm& state, int column);
+
+// The row's day for the records layer: month program.actfile, day
+// state.day_index.
+records::EntryDay aerobic_entry_day(AerobicForm& state);
+
+// state.first / highest / lowest from the marks of exercise state.row.
+void load_aerobic_marks(AerobicForm& state);
 
 // The field-entry hook.  When the row has just been entered by a row move
 // (state.row_move 1 or 2) the form's current field becomes
@@ -37,12 +42,8 @@ int check_aerobic_field(AerobicForm& state, int column);
 // Returns 1 (editing goes on).
 int show_aerobic_help(AerobicForm& state, Form& form);
 
-// Month-to-date figures of one column of exercise `row`: over the day
-// records 0 .. days_in_month - 1 (bounded to 1..31) of the monthly image,
-// the number of days whose value is not 0, their sum (the column's total)
-// and the sum / count with the fraction dropped (0 when no day counts),
-// stored in the exercise's aerobic_summary of month program.actfile.  INT
-// and EL keep a total too, for the monthly-total charts.
+// Month-to-date figures of one column of exercise `row` in month
+// program.actfile (records::update_aerobic_month).
 void update_aerobic_month(Program& program, int row, int column);
 
 }  // namespace norbix

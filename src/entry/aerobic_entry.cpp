@@ -9,6 +9,7 @@
 #include "entry/aerobic_statistics.h"
 #include "entry/entry_screen.h"
 #include "entry/record_notice.h"
+#include "records/aerobic_recording.h"
 #include "shell/form_popups.h"
 #include "store/layout.h"
 
@@ -135,14 +136,12 @@ void edit_row(AerobicForm& state, WindowId line) {
   const int r = state.row;
   const auto row = at(r);
 
-  for (int c = 0; c < kColumnCount; ++c) {
-    state.first[at(c)] = value(store::aerobic_marks(program.pty, store::mark_first, row), c);
-    state.highest[at(c)] = value(store::aerobic_marks(program.pty, store::mark_highest, row), c);
-    state.lowest[at(c)] = value(store::aerobic_marks(program.pty, store::mark_lowest, row), c);
-  }
+  load_aerobic_marks(state);
   const store::AerobicEntry day = store::day_record(program.pte, at(state.day_index)).aerobic(row);
-  const bool preloaded = store::master_fields(program.pty).preload_flag() == 1;
-  if (preloaded) set_values(day, values(store::aerobic_marks(program.pty, store::mark_last, row)));
+  // The preloaded values are the row's from here, month figures included.
+  if (store::master_fields(program.pty).preload_flag() == 1) {
+    records::preload_aerobic_row(aerobic_entry_day(state), r);
+  }
   state.values = values(day);
 
   kit.area_set_attr(state.main_window, kFirstRow + r, 0, 29, kHighlight);
@@ -165,17 +164,7 @@ void edit_row(AerobicForm& state, WindowId line) {
   // went.  Leaving by Esc sets the form's edit values back to where the row
   // started, so the day record, not the edit values, is what the row holds.
   state.values = values(day);
-  if (preloaded) {
-    // The copied values never passed the field check; count them now.
-    for (int c = 0; c < kColumnCount; ++c) update_aerobic_month(program, r, c);
-  }
   draw_row(state, r);
-
-  for (int c = 0; c < kColumnCount; ++c) {
-    set_value(store::aerobic_marks(program.pty, store::mark_first, row), c, state.first[at(c)]);
-    set_value(store::aerobic_marks(program.pty, store::mark_highest, row), c, state.highest[at(c)]);
-    set_value(store::aerobic_marks(program.pty, store::mark_lowest, row), c, state.lowest[at(c)]);
-  }
 }
 
 // The date's rows, one after another, until a row form ends without a

@@ -35,8 +35,10 @@ struct AerobicForm {
   double ds_buffer = 0.0;
   double int_buffer = 0.0;
 
-  // Working copies of the row's records (marks blocks 0..2), loaded when
-  // the row is entered and written back when it is left.
+  // The row's records (marks blocks 0..2) as the statistics window shows
+  // them: read from the master image when the row is entered and after
+  // every field check.  The marks themselves change in the image, at once,
+  // with each accepted value.
   aerobic::Values first{};
   aerobic::Values highest{};
   aerobic::Values lowest{};

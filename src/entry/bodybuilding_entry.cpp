@@ -116,26 +116,12 @@ void draw_set_row(BodybuildingForm& state, int k) {
 }
 
 // The exercise's last values into all six sets of the day, and its figures
-// worked out for them: the copied values never pass the field check, and
-// the list and the month must show what the day now holds even when the
-// set window is left at once.
+// worked out for them (records::preload_sets): the list and the month must
+// show what the day now holds even when the set window is left at once.
 void preload_sets(BodybuildingForm& state) {
-  Program& program = state.program;
-  const auto slot = at(state.bb_current);
-  const store::ConstBodybuildingEntry last =
-      store::bodybuilding_marks(std::as_const(program.pty), store::mark_last, slot);
-  const store::BodybuildingEntry day =
-      store::day_record(program.pte, at(state.day_index)).bodybuilding(slot);
-  for (std::size_t k = 0; k < store::set_count; ++k) {
-    day.set_reps(k, last.reps(k));
-    day.set_weight(k, last.weight(k));
-    day.set_rta(k, last.rta(k));
-  }
-  update_day_totals(day);
+  records::preload_sets(set_entry_day(state), state.bb_current);
   show_bodybuilding_row(state, state.bb_line, state.bb_current);
   show_highlight_bar(state);
-  update_bodybuilding_month(store::month_summary(program.pty, at(program.actfile)), program.pte,
-                            state.bb_current);
 }
 
 void build_set_form(BodybuildingForm& state, Form& form) {

@@ -130,27 +130,15 @@ std::size_t at(int i) {
   return static_cast<std::size_t>(i);
 }
 
-// A field bound straight to value c of the day record.
-FieldBinding bind_day_value(store::PhysicalValues day, int c) {
+// A field bound to value c of the form's edit values.
+FieldBinding bind_edit_value(records::PhysicalDay& edit, int c) {
   FieldBinding b;
-  b.get_number = [day, c] { return static_cast<double>(day.value(at(c))); };
-  b.set_number = [day, c](double x) {
+  b.get_number = [&edit, c] { return static_cast<double>(edit[at(c)]); };
+  b.set_number = [&edit, c](double x) {
     const double v = std::isnan(x) ? 0.0 : std::clamp(std::trunc(x), 0.0, 65535.0);
-    day.set_value(at(c), static_cast<std::uint16_t>(v));
+    edit[at(c)] = static_cast<std::uint16_t>(v);
   };
   return b;
-}
-
-using DayValues = std::array<std::uint16_t, kPhysicalFieldCount>;
-
-DayValues day_values_of(store::ConstPhysicalValues day) {
-  DayValues v{};
-  for (int c = 0; c < kPhysicalFieldCount; ++c) v[at(c)] = day.value(at(c));
-  return v;
-}
-
-void set_day_values(store::PhysicalValues day, const DayValues& v) {
-  for (int c = 0; c < kPhysicalFieldCount; ++c) day.set_value(at(c), v[at(c)]);
 }
 
 // Edits the date of program.sldatef until the form ends.
@@ -167,12 +155,13 @@ void edit_date(PhysicalForm& state, const EntryWindows& windows) {
   state.day_index = entry_day_index(program);
   state.jump_pending = 0;
 
-  const store::PhysicalValues day =
-      store::day_record(program.pte, at(state.day_index)).physical_values();
-  const DayValues opened = day_values_of(day);
-  if (store::master_fields(program.pty).preload_flag() == 1) {
-    set_day_values(day, day_values_of(store::physical_marks(program.pty, store::mark_last)));
-  }
+  const records::EntryDay day = entry_day(state);
+  const records::PhysicalDay opened = records::physical_day(day);
+  // A preload fills only the form: the day gets the values when the form
+  // is left with F10, or one by one as their fields are taken.
+  state.edit = store::master_fields(program.pty).preload_flag() == 1
+                   ? records::physical_last_values(program.pty)
+                   : opened;
 
   kit.print_at(main, 1, 35, program.sldatef);
   int end = kFormEscaped;
@@ -185,14 +174,11 @@ void edit_date(PhysicalForm& state, const EntryWindows& windows) {
     end = form.run();
   }
   store_girth_edit(state);
-  if (end == kFormEscaped) {
-    // Esc is "go back": the date keeps nothing of this visit, not even a
-    // preload the user never accepted.
-    set_day_values(day, opened);
-  }
-  // Esc, and preloaded values never passed through the field check, would
-  // otherwise leave averages that no longer match the day records.
-  for (int c = 0; c < kPhysicalFieldCount; ++c) update_physical_month(program, c);
+  // Esc is "go back": the date keeps nothing of this visit, not even a
+  // preload the user never accepted (the marks and last values of taken
+  // fields stay).  F10 keeps what the form shows.  Either way the month
+  // averages are worked out again for the whole day.
+  records::set_physical_day(day, end == kFormEscaped ? opened : state.edit);
 
   kit.cursor_off();
   hide_date_windows(kit, windows);
@@ -209,8 +195,6 @@ int physical_neighbour(int c, int direction) {
 
 void build_physical_form(PhysicalForm& state, Form& form) {
   for (const FixedText& t : kFixedTexts) form.text_define(t.row, t.col, t.text, t.colour);
-  const store::PhysicalValues day =
-      store::day_record(state.program.pte, at(state.day_index)).physical_values();
   for (int c = 0; c < kPhysicalFieldCount; ++c) {
     const FieldPlace& place = kFields[at(c)];
     FieldDef def;
@@ -225,7 +209,7 @@ void build_physical_form(PhysicalForm& state, Form& form) {
       def.binding = bind_double(state.girth_edit[at(c - kFirstGirth)]);
     } else {
       def.kind = FieldKind::kUInt16;
-      def.binding = bind_day_value(day, c);
+      def.binding = bind_edit_value(state.edit, c);
     }
     form.field_define(std::move(def));
   }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "platform/kit.h"
+#include "records/physical_recording.h"
 #include "shell/program.h"
 #include "store/layout.h"
 
@@ -36,9 +37,14 @@ struct PhysicalForm {
   WindowId main_window = -1;  // the 19 x 78 screen; switches on row 0
   int day_index = 0;          // sel_day - 1, bounded to 0..30
 
-  // The girths' edit buffers (inches): girth_edit[c - kFirstGirth] for
-  // measurement c.  The other fields are bound to the day record itself.
+  // What the form's fields are bound to: the girths' edit buffers (inches),
+  // girth_edit[c - kFirstGirth] for measurement c, and `edit` for the
+  // others.  The day record gets a value only when the field check has
+  // taken it (records::commit_physical_value), so a value waiting for its
+  // record notice is never in the images; leaving the form with F10 then
+  // hands the day every value the form shows (preloaded ones too).
   std::array<double, kGirthCount> girth_edit{};
+  records::PhysicalDay edit{};
 
   // A field jump asked for by Ctrl+Left / Ctrl+Right: the field check makes
   // jump_target current, and the engine's step to the next field then
@@ -52,14 +58,18 @@ struct PhysicalForm {
 // (NaN counts as 0).
 std::uint16_t girth_tenths(double inches);
 
-// girth_edit from the day record (stored value / 10.0), and back.
+// girth_edit from `edit` (stored value / 10.0), and back into `edit` as
+// tenths (girth_tenths).
 void load_girth_edit(PhysicalForm& state);
 void store_girth_edit(PhysicalForm& state);
 
+// The day being edited, for the records layer: month program.actfile, day
+// state.day_index.
+records::EntryDay entry_day(PhysicalForm& state);
+
 // Month-to-date average of measurement c in the month summary of
-// program.actfile: the nonzero values of days 1 .. days_in_month (bounded
-// to 1..31) summed in 32 bits and divided by their count, truncating; 0
-// when no day holds a value.  Nothing happens when actfile names no month.
+// program.actfile (records::update_physical_month).  Nothing happens when
+// actfile names no month.
 void update_physical_month(Program& program, int c);
 
 }  // namespace norbix

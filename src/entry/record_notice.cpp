@@ -75,56 +75,48 @@ int ask_record_notice(Program& program, const NoticeRequest& request) {
 }
 
 void apply_record_override(Program& program, RecordMarks& marks, std::uint16_t value) {
-  switch (program.record_override) {
-    case 1:
-      marks.first = value;
-      break;
-    case 2:
-      marks.lowest = value;
-      break;
-    case 3:
-      marks.highest = value;
-      break;
-    default:
-      break;
-  }
+  marks = records::apply_override(
+      marks, static_cast<records::RecordOverride>(program.record_override), value);
   program.record_override = 0;
 }
 
-RecordKind test_record(const RecordMarks& marks, std::uint16_t value) {
-  RecordKind kind = RecordKind::kNone;
-  if (value > marks.highest) kind = RecordKind::kHighest;
-  // Tested second, so a value that beats both records counts as LOWEST.
-  if (value < marks.lowest && value > 0) kind = RecordKind::kLowest;
-  return kind;
+records::ValueToRecord value_to_record(const Program& program, std::uint16_t value) {
+  records::ValueToRecord v;
+  v.value = value;
+  if (program.record_override >= 1 && program.record_override <= 3) {
+    v.override = static_cast<records::RecordOverride>(program.record_override);
+  }
+  v.notices_on = program.hilo_notice_off == 0;
+  return v;
 }
 
-bool confirm_record(Program& program, RecordKind kind, const RecordMarks& marks,
-                    std::uint16_t value, NoticeRequest request, bool may_notify) {
-  if (kind == RecordKind::kNone || !may_notify || program.hilo_notice_off != 0) return true;
+namespace {
+
+// The notice for a value beating `previous`; 1 for YES.
+bool ask_about(Program& program, RecordKind kind, std::uint16_t value, std::uint16_t previous,
+               NoticeRequest request) {
   request.value = value;
-  if (kind == RecordKind::kHighest) {
-    request.previous = marks.highest;
-    request.word = "HIGHEST";
-  } else {
-    request.previous = marks.lowest;
-    request.word = "LOWEST";
-  }
+  request.previous = previous;
+  request.word = kind == RecordKind::kHighest ? "HIGHEST" : "LOWEST";
   if (ask_record_notice(program, request) == 1) return true;
   // The user has just answered the box: no error pop-up on top of it.
   program.entry_message = "xxx";
   return false;
 }
 
-void update_record(RecordKind kind, RecordMarks& marks, std::uint16_t value,
-                   bool fill_zero_lowest) {
-  if (kind == RecordKind::kHighest) {
-    marks.highest = value;
-    // A lowest of 0 is no record: the new highest is the lowest seen so far.
-    if (fill_zero_lowest && marks.lowest == 0) marks.lowest = value;
-  } else if (kind == RecordKind::kLowest) {
-    marks.lowest = value;
-  }
+}  // namespace
+
+bool confirm_record(Program& program, RecordKind kind, const RecordMarks& marks,
+                    std::uint16_t value, NoticeRequest request, bool may_notify) {
+  if (kind == RecordKind::kNone || !may_notify || program.hilo_notice_off != 0) return true;
+  return ask_about(program, kind, value,
+                   kind == RecordKind::kHighest ? marks.highest : marks.lowest, request);
+}
+
+bool answer_recording(Program& program, const records::Recording& recording,
+                      NoticeRequest request) {
+  if (recording.verdict != records::Verdict::kAsk) return true;
+  return ask_about(program, recording.kind, recording.value, recording.previous, request);
 }
 
 bool handle_record_key(Program& program, Key key, WindowId main_window) {

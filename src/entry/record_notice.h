@@ -12,6 +12,7 @@
 
 #include "platform/keys.h"
 #include "platform/kit.h"
+#include "records/recording.h"
 #include "shell/program.h"
 
 namespace norbix {
@@ -30,23 +31,28 @@ struct NoticeRequest {
 // Ends the program (console error box, code 1) if its window cannot open.
 int ask_record_notice(Program& program, const NoticeRequest& request);
 
-// Working copies of one column's records.
-struct RecordMarks {
-  std::uint16_t first = 0;
-  std::uint16_t highest = 0;
-  std::uint16_t lowest = 0;
-};
-
-enum class RecordKind { kNone, kHighest, kLowest };
+// The marks and their tests are rules of the records layer.
+using records::RecordKind;
+using records::RecordMarks;
+using records::test_record;
+using records::update_record;
 
 // Alt+F / Alt+L / Alt+H: store the next accepted value as the first /
 // lowest / highest record.  Applies program.record_override to the marks and
 // clears it.
 void apply_record_override(Program& program, RecordMarks& marks, std::uint16_t value);
 
-// HIGHEST when value > highest; LOWEST when 0 < value < lowest (LOWEST wins
-// when both hold); all comparisons unsigned.
-RecordKind test_record(const RecordMarks& marks, std::uint16_t value);
+// What the records layer needs to know about a value typed on an entry
+// screen: the value, program.record_override and whether notices are on.
+records::ValueToRecord value_to_record(const Program& program, std::uint16_t value);
+
+// The talking half of recording a value: for Verdict::kAsk shows the notice
+// (request carries item, phrase, tenths and days; value, previous and word
+// are filled in here) and returns the answer; kAccept gives true at once.
+// On a NO, program.entry_message is "xxx" so that no error pop-up follows.
+// Not for kRefuse.
+bool answer_recording(Program& program, const records::Recording& recording,
+                      NoticeRequest request);
 
 // Asks about a new record when there is one, the screen allows a notice
 // (`may_notify`) and notices are on.  Returns false when the user refused
@@ -55,12 +61,6 @@ RecordKind test_record(const RecordMarks& marks, std::uint16_t value);
 // previous and word are filled in here.
 bool confirm_record(Program& program, RecordKind kind, const RecordMarks& marks,
                     std::uint16_t value, NoticeRequest request, bool may_notify);
-
-// After a confirmed record: HIGHEST makes the highest `value` (and the lowest
-// too while it is still 0, when `fill_zero_lowest`); LOWEST makes the lowest
-// `value`.
-void update_record(RecordKind kind, RecordMarks& marks, std::uint16_t value,
-                   bool fill_zero_lowest = true);
 
 // The keys every entry form's key filter handles itself: F4 toggles
 // hilo_notice_off and redraws the notice switch at row 0, column 60 of

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "platform/form.h"
+#include "records/entry_date.h"
 #include "shell/entry_date_screen.h"
+#include "shell/data_location.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
+#include "shell/file_system.h"
 #include "shell/form_popups.h"
 #include "store/dates.h"
 #include "store/monthly_files.h"
@@ -20,8 +24,7 @@ namespace {
 
 constexpr const char* kMasterFile = "fty.dat";
 constexpr const char* kMasterMessage = "Problem is with the Master Data File.";
-constexpr int kMaxActiveMonths = 4;  // the files f1.dat .. f4.dat
-constexpr int kFurthestStep = 3;     // months a roll-over may skip forward
+constexpr int kMaxActiveMonths = records::kActiveMonths;
 
 // Fatal box codes, one for each place that can fail.
 enum FailureCode : int {
@@ -76,26 +79,47 @@ struct Selection {
   end_program(program);
 }
 
-// The monthly image to the file of month actfile.  A name in the master file
-// other than f1.dat .. f4.dat is never used as a path: saving fails.
-void save_monthly(const Selection& s, int code) {
-  Program& program = s.program;
-  const std::optional<std::string> name =
-      program.actfile >= 0
-          ? store::monthly_file_name(program.pty, static_cast<std::size_t>(program.actfile))
-          : std::nullopt;
-  if (!name || write_data_file(program, *name, program.pte.bytes.data(), store::esize, s.drive,
-                               s.message) == 1) {
-    fail_writing(program, code);
-  }
+// The records layer's file callbacks on the pop-up file access of the
+// selection's drive.  A step the user gave up counts as failed.
+records::SaveFile saver(const Selection& s) {
+  return [&s](const std::string& name, std::span<const std::uint8_t> bytes) {
+    const std::string& message = name == kMasterFile ? std::string(kMasterMessage) : s.message;
+    return write_data_file(s.program, name, bytes.data(), bytes.size(), s.drive, message) != 1;
+  };
 }
 
-void save_master(const Selection& s, int code) {
+records::LoadFile loader(const Selection& s) {
+  return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
+    return read_data_file(s.program, name, bytes.data(), bytes.size(), 0, s.drive, s.message) !=
+           1;
+  };
+}
+
+// The old contents of a file a roll-over is about to empty, so that an
+// abandoned roll-over can put them back.  A file that is not there has
+// nothing to keep (the emptying then meets it missing and says so).
+records::LoadFile backup_loader(const Selection& s) {
+  return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
+    const std::optional<std::filesystem::path> path = data_file_path(s.program, s.drive, name);
+    if (path && s.program.files != nullptr && !exists(*s.program.files, *path)) return true;
+    return read_data_file(s.program, name, bytes.data(), bytes.size(), 0, s.drive, s.message) !=
+           1;
+  };
+}
+
+// The month held and fty.dat, before another month is loaded or the files
+// roll over (codes of the monthly file and of fty.dat).
+void save_held_month(const Selection& s, int monthly_code, int master_code) {
   Program& program = s.program;
-  store::master_fields(program.pty).set_last_saved_date(s.saved_date_text);
-  if (write_data_file(program, kMasterFile, program.pty.bytes.data(), store::tysize, s.drive,
-                      kMasterMessage) == 1) {
-    fail_writing(program, code);
+  if (program.actfile == kNoFile) return;
+  switch (records::save_entry_files(program.pty, program.pte, program.actfile, s.saved_date_text,
+                                    saver(s))) {
+    case records::SaveResult::kSaved:
+      return;
+    case records::SaveResult::kMonthlyFailed:
+      fail_writing(program, monthly_code);
+    case records::SaveResult::kMasterFailed:
+      fail_writing(program, master_code);
   }
 }
 
@@ -106,53 +130,35 @@ void load_month(const Selection& s, int back) {
   // read must never be saved as the month.
   program.monthly_in_entry = false;
   program.actfile = static_cast<std::int16_t>(back);
-  // A damaged name list (a name that is no monthly file, or two months on
-  // one file) would read, and later overwrite, the wrong file.
-  if (!store::monthly_file_names_valid(program.pty)) fail_reading(program);
-  // A file shorter than the image (or a missing one the user chose to start
-  // anew) fills only the front of the image; the rest must be empty days,
-  // not the days of the month held before, which the next save would write
-  // into this month's file.
-  program.pte = store::MonthlyImage{};
-  const std::string name =
-      *store::monthly_file_name(program.pty, static_cast<std::size_t>(program.actfile));
-  if (read_data_file(program, name, program.pte.bytes.data(), store::esize, 0, s.drive,
-                     s.message) == 1) {
+  if (records::load_month(program.pty, back, program.pte, loader(s)) !=
+      records::LoadResult::kLoaded) {
     fail_reading(program);
   }
 }
 
 // The new month lies n (1..3) months after the newest: the oldest months'
 // files are reused for the new ones, the summaries shift, and the master
-// file is written.
+// file is written, all or nothing (records::roll_over_months).  Until it is
+// done the images hold the month saved just before and the old master, both
+// fit to be saved as they are.
 void roll_over(const Selection& s, int n) {
   Program& program = s.program;
-  if (program.actfile != kNoFile) {
-    save_monthly(s, kRollSaveMonthly);
-    save_master(s, kRollSaveMaster);
-  }
-  // Zero-filling a file that a damaged name list gives to two months, or
-  // one that is no monthly file, would destroy a month that is kept: stop
-  // before the first file is overwritten.
-  if (!store::monthly_file_names_valid(program.pty)) fail_writing(program, kRollZeroed);
-  // Until the new month is set, the master image is half rolled over and
-  // the monthly image belongs to no month: neither may be saved as it is.
-  program.monthly_in_entry = false;
-  program.master_unsettled = true;
-  program.pte = store::MonthlyImage{};
-  store::roll_over(program.pty, program.sel_month, program.sel_year, n, [&](int) {
-    const std::string name = *store::monthly_file_name(program.pty, 0);
-    if (write_data_file(program, name, program.pte.bytes.data(), store::esize, s.drive,
-                        s.message) == 1) {
+  save_held_month(s, kRollSaveMonthly, kRollSaveMaster);
+  const records::RollOutcome outcome =
+      records::roll_over_months(program.pty, program.pte, program.sel_month, program.sel_year, n,
+                                s.saved_date_text, backup_loader(s), saver(s));
+  switch (outcome.result) {
+    case records::RollResult::kRolled:
+      program.monthly_in_entry = false;
+      program.actfile = 0;
+      return;
+    case records::RollResult::kMasterFailed:
+      fail_writing(program, kRollMaster);
+    case records::RollResult::kNamesInvalid:
+    case records::RollResult::kBackupFailed:
+    case records::RollResult::kEmptyingFailed:
       fail_writing(program, kRollZeroed);
-    }
-  });
-  program.actfile = 0;
-  const store::MasterFields master = store::master_fields(program.pty);
-  master.set_current_month(program.sel_month);
-  master.set_current_year(program.sel_year);
-  program.master_unsettled = false;
-  save_master(s, kRollMaster);
+  }
 }
 
 // The date form; false when the user left it with Esc and confirmed.
@@ -193,27 +199,26 @@ Outcome select_once(Selection& s) {
   kit.window_clear(s.window);
   kit.window_select(s.window);
 
-  const store::ConstMasterFields master = store::master_fields(std::as_const(program.pty));
-  const long long distance = store::month_distance(program.sel_month, program.sel_year,
-                                                   master.current_month(), master.current_year());
-  if (distance <= 0) {
-    const long long back = -distance;
-    if (back > s.active_months - 1) {
+  const records::DatePlan plan = records::plan_entry_date(
+      program.pty, program.actfile, program.sel_month, program.sel_year, s.active_months);
+  switch (plan.choice) {
+    case records::DateChoice::kBeforeOldest:
       entry_date::explain_predating(program, s.window);
       return Outcome::kRedraw;
-    }
-    if (back == program.actfile) return Outcome::kEnterData;
-    if (program.actfile != kNoFile) {
-      save_monthly(s, kSwitchMonthly);
-      save_master(s, kSwitchMaster);
-    }
-    load_month(s, static_cast<int>(back));
-    return Outcome::kEnterData;
+    case records::DateChoice::kSameMonth:
+      return Outcome::kEnterData;
+    case records::DateChoice::kLoadMonth:
+      save_held_month(s, kSwitchMonthly, kSwitchMaster);
+      load_month(s, plan.month);
+      return Outcome::kEnterData;
+    case records::DateChoice::kTooFarAhead:
+      return Outcome::kRedraw;
+    case records::DateChoice::kRollOver:
+      if (!entry_date::confirm_roll_over(program, s.window)) return Outcome::kRedraw;
+      roll_over(s, plan.months);
+      return Outcome::kEnterData;
   }
-  if (distance > kFurthestStep) return Outcome::kRedraw;
-  if (!entry_date::confirm_roll_over(program, s.window)) return Outcome::kRedraw;
-  roll_over(s, static_cast<int>(distance));
-  return Outcome::kEnterData;
+  return Outcome::kRedraw;
 }
 
 }  // namespace
@@ -243,8 +248,7 @@ int select_entry_date(Program& program, int active_months, int drive, const std:
     result = 1;
     if (program.actfile != kNoFile) {
       entry_date::show_saving(program, window);
-      save_monthly(s, kLeaveMonthly);
-      save_master(s, kLeaveMaster);
+      save_held_month(s, kLeaveMonthly, kLeaveMaster);
     }
   }
   kit.window_clear(window);

@@ -7,27 +7,23 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <memory>
+#include <span>
 #include <utility>
+#include <vector>
 
-#include "entry/aerobic_check.h"
-#include "entry/aerobic_columns.h"
-#include "entry/aerobic_form.h"
-#include "entry/bodybuilding_form.h"
-#include "entry/physical_check.h"
-#include "entry/physical_form.h"
-#include "entry/set_check.h"
-#include "platform/form.h"
-#include "platform/keys.h"
+#include "records/aerobic_recording.h"
+#include "records/entry_date.h"
+#include "records/physical_recording.h"
+#include "records/set_recording.h"
 #include "shell/data_location.h"
-#include "shell/entry_date.h"
-#include "shell/file_access.h"
+#include "shell/file_system.h"
 #include "store/create.h"
 #include "store/dates.h"
-#include "store/rollover.h"
+#include "store/master_list.h"
 #include "store/scale.h"
 #include "store/tables.h"
 #include "tool/demo_training.h"
-#include "tool/tool_program.h"
 #include "tool/years.h"
 
 namespace norbix::tool {
@@ -38,9 +34,6 @@ std::size_t at(int i) {
   return static_cast<std::size_t>(i);
 }
 
-constexpr int kActiveMonths = 4;
-constexpr const char* kMasterMessage = "Problem is with the Master Data File.";
-constexpr const char* kMonthlyMessage = "Problem is with the Monthly Data File.";
 
 // Why the demo stopped.
 struct DemoFailure : std::runtime_error {
@@ -81,46 +74,110 @@ std::string text_of(const Date& d) {
   return store::format_date(d.month, d.day, d.year);
 }
 
+// ---- the files ----
+
+// The data directory as the demo reaches it: every file is read and
+// written whole through the FileSystem seam.  Writing is crash-safe: the
+// bytes go to a temporary file that is flushed and renamed over the old
+// one, so an interrupted demo leaves each file whole.
+class DemoFiles {
+ public:
+  explicit DemoFiles(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+  bool save(const std::string& name, std::span<const std::uint8_t> bytes) {
+    const std::filesystem::path path = dir_ / name;
+    const std::filesystem::path temporary = dir_ / ("." + name + ".demo.tmp");
+    const int fd = files_.open(temporary, OpenMode::kCreateTruncate, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+      const std::ptrdiff_t n = files_.write(fd, bytes.data() + done, bytes.size() - done);
+      ok = n > 0;
+      if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && files_.fsync(fd) == 0;
+    ok = files_.close(fd) == 0 && ok;
+    ok = ok && files_.rename(temporary, path) == 0;
+    if (!ok) {
+      files_.unlink(temporary);
+      return false;
+    }
+    return files_.sync_directory(dir_) == 0;
+  }
+
+  // A short file fills the front of `bytes`.
+  bool load(const std::string& name, std::span<std::uint8_t> bytes) {
+    const int fd = files_.open(dir_ / name, OpenMode::kReadOnly, 0);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; done < bytes.size();) {
+      const std::ptrdiff_t n = files_.read(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) {
+        ok = n == 0;
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    files_.close(fd);
+    return ok;
+  }
+
+  records::SaveFile saver() {
+    return [this](const std::string& name, std::span<const std::uint8_t> bytes) {
+      return save(name, bytes);
+    };
+  }
+  records::LoadFile loader() {
+    return [this](const std::string& name, std::span<std::uint8_t> bytes) {
+      return load(name, bytes);
+    };
+  }
+
+ private:
+  std::filesystem::path dir_;
+  PosixFileSystem files_;
+};
+
 // ---- the master image before any data ----
 
 // The master number of an exercise in a master list beside the program, or
 // 0 when the list or the name is not there.
 template <class List>
-std::uint16_t master_number(Program& program, std::string_view file, std::string_view name) {
-  const std::optional<std::filesystem::path> path = data_file_path(program, kProgramDrive, file);
-  if (!path) return 0;
-  List list;
-  std::ifstream in(*path, std::ios::binary);
-  in.read(reinterpret_cast<char*>(list.bytes.data()),
-          static_cast<std::streamsize>(list.bytes.size()));
+std::uint16_t master_number(const std::filesystem::path& executable_dir, std::string_view file,
+                            std::string_view name) {
+  const auto list = std::make_unique<List>();
+  std::ifstream in(executable_dir / file, std::ios::binary);
+  if (!in) return 0;
+  in.read(reinterpret_cast<char*>(list->bytes.data()),
+          static_cast<std::streamsize>(list->bytes.size()));
   for (std::size_t i = 0; i < store::master_list_count; ++i) {
-    const store::ConstListEntry e = store::master_list_entry(std::as_const(list), i);
+    const store::ConstListEntry e = store::master_list_entry(std::as_const(*list), i);
     if (e.name() == name) return e.master_no();
   }
   return 0;
 }
 
-void fill_lists(Program& program) {
+void fill_lists(store::MasterImage& pty, const std::filesystem::path& executable_dir) {
   for (std::size_t r = 0; r < demo::kAerobicExercises.size(); ++r) {
-    const store::ListEntry e = store::aerobic_list(program.pty, r);
+    const store::ListEntry e = store::aerobic_list(pty, r);
     e.set_personal_no(static_cast<std::uint16_t>(r + 1));
     e.set_name(demo::kAerobicExercises[r]);
-    e.set_master_no(master_number<store::AerobicMasterList>(program, kAerobicListFileName,
-                                                            demo::kAerobicExercises[r]));
+    e.set_master_no(master_number<store::AerobicMasterList>(
+        executable_dir, kAerobicListFileName, demo::kAerobicExercises[r]));
   }
   for (std::size_t s = 0; s < demo::kBodybuildingExercises.size(); ++s) {
-    const store::ListEntry e = store::bodybuilding_list(program.pty, s);
+    const store::ListEntry e = store::bodybuilding_list(pty, s);
     e.set_personal_no(static_cast<std::uint16_t>(s + 1));
     e.set_name(demo::kBodybuildingExercises[s]);
-    e.set_master_no(master_number<store::BodybuildingMasterList>(program, kBodybuildingListFileName,
-                                                                 demo::kBodybuildingExercises[s]));
+    e.set_master_no(master_number<store::BodybuildingMasterList>(
+        executable_dir, kBodybuildingListFileName, demo::kBodybuildingExercises[s]));
   }
 }
 
-void fill_charts(Program& program) {
+void fill_charts(store::MasterImage& pty) {
   const auto& charts = demo::demo_charts();
   for (std::size_t n = 0; n < charts.size(); ++n) {
-    const store::ChartDef def = store::chart_def(program.pty, n + 1);
+    const store::ChartDef def = store::chart_def(pty, n + 1);
     for (std::size_t p = 0; p < store::chart_param_count; ++p) {
       const demo::DemoSlot& slot = charts[n][p];
       const store::ChartParam param = def.param(p);
@@ -135,123 +192,116 @@ void fill_charts(Program& program) {
   }
 }
 
-// The files as CREATE DATA FILES writes them: each made to exist, then
-// written whole.
-void write_new_files(Program& program) {
-  auto write = [&](const std::string& name, std::uint8_t* bytes, std::size_t size,
-                   const char* message) {
-    if (read_data_file(program, name, bytes, size, 1, kProgramDrive, message) == 1 ||
-        write_data_file(program, name, bytes, size, kProgramDrive, message) == 1) {
-      throw DemoFailure("cannot write " + name);
+// The files as CREATE DATA FILES leaves them: the master image and four
+// empty months.
+void write_new_files(DemoFiles& files, const store::MasterImage& pty) {
+  if (!files.save(records::kMasterFileName, pty.bytes)) throw DemoFailure("cannot write fty.dat");
+  const auto empty = std::make_unique<store::MonthlyImage>();
+  for (const char* name : {"f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
+    if (!files.save(name, empty->bytes)) throw DemoFailure(std::string("cannot write ") + name);
+  }
+}
+
+// ---- the log being written ----
+
+struct DemoLog {
+  store::MasterImage pty;
+  store::MonthlyImage pte;
+  int actfile = records::kNoMonth;
+};
+
+void cannot_write() {
+  throw DemoFailure("the data files could not be written");
+}
+
+// The date chosen as on the entry-date screen: the month held is saved (with
+// the date as last_saved_date) before another is loaded, and a date after
+// the newest month rolls the files over.
+void choose_date(DemoLog& log, DemoFiles& files, const Date& date) {
+  const std::string text = text_of(date);
+  const records::DatePlan plan =
+      records::plan_entry_date(log.pty, log.actfile, date.month, date.year);
+  auto save_held = [&] {
+    if (log.actfile != records::kNoMonth &&
+        records::save_entry_files(log.pty, log.pte, log.actfile, text, files.saver()) !=
+            records::SaveResult::kSaved) {
+      cannot_write();
     }
   };
-  write("fty.dat", program.pty.bytes.data(), store::tysize, kMasterMessage);
-  program.pte = store::MonthlyImage{};
-  for (const char* name : {"f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
-    write(name, program.pte.bytes.data(), store::esize, kMonthlyMessage);
+  switch (plan.choice) {
+    case records::DateChoice::kSameMonth:
+      break;
+    case records::DateChoice::kLoadMonth:
+      save_held();
+      log.actfile = plan.month;
+      if (records::load_month(log.pty, plan.month, log.pte, files.loader()) !=
+          records::LoadResult::kLoaded) {
+        throw DemoFailure("the month of " + text + " could not be read");
+      }
+      break;
+    case records::DateChoice::kRollOver:
+      save_held();
+      if (records::roll_over_months(log.pty, log.pte, date.month, date.year, plan.months, text,
+                                    files.loader(), files.saver())
+              .result != records::RollResult::kRolled) {
+        cannot_write();
+      }
+      log.actfile = 0;
+      break;
+    case records::DateChoice::kBeforeOldest:
+    case records::DateChoice::kTooFarAhead:
+      break;
   }
-}
-
-// ---- choosing a date ----
-
-// The entry-date selection, answered as a user would: the date typed over
-// the one shown and Enter, and UPDATE FILES when the date starts a new
-// month.  The selection loads, saves and rolls the files over itself.
-void choose_date(ToolProgram& tool, const Date& date) {
-  Program& program = tool.program();
-  HeadlessTerminal& terminal = tool.terminal();
-  program.sldatef = text_of(date);
-  terminal.push(keys::kEnter);
-  const store::ConstMasterFields master = store::master_fields(std::as_const(program.pty));
-  if (store::month_distance(date.month, date.year, master.current_month(), master.current_year()) >=
-      1) {
-    terminal.push(keys::kEnter);  // UPDATE FILES
-  }
-  if (select_entry_date(program, kActiveMonths, kProgramDrive, kMonthlyMessage) != 0 ||
-      terminal.keys_left() != 0 || program.actfile != 0 || program.sel_day != date.day) {
-    throw DemoFailure("the entry-date selection did not take " + text_of(date));
-  }
-}
-
-// Esc and Enter on the confirmation: leaving data entry saves the monthly
-// file and the master file.
-void leave_data_entry(ToolProgram& tool) {
-  tool.terminal().push({keys::kEsc, keys::kEnter});
-  if (select_entry_date(tool.program(), kActiveMonths, kProgramDrive, kMonthlyMessage) != 1) {
-    throw DemoFailure("the entry-date selection did not save the files");
-  }
+  if (log.actfile != 0) throw DemoFailure("the entry date " + text + " was not taken");
 }
 
 // ---- entering one day ----
 
-void refused(const Program& program, const std::string& what) {
-  throw DemoFailure("the entry check refused " + what + " (" + program.entry_message + ")");
+// Values are entered with the record notices off and no override.
+records::ValueToRecord as_typed(std::uint16_t v) {
+  records::ValueToRecord value;
+  value.value = v;
+  value.notices_on = false;
+  return value;
 }
 
-void enter_physical(Program& program, Form& form, int day_index, const demo::DemoDay& day) {
-  PhysicalForm state(program);
-  state.day_index = day_index;
-  load_girth_edit(state);
-  for (int c = 0; c < kPhysicalFieldCount; ++c) {
-    const std::uint16_t v = day.physical[at(c)];
+void refused(const records::Recording& r, const std::string& what) {
+  throw DemoFailure("the entry check refused " + what + " (" + r.refusal + ")");
+}
+
+void enter_physical(const records::EntryDay& day, const demo::DemoDay& values) {
+  for (int c = 0; c < static_cast<int>(store::physical_count); ++c) {
+    const std::uint16_t v = values.physical[at(c)];
     if (v == 0) continue;
-    // What the form's field would hold: a girth in inches, the others as
-    // they are stored.
-    if (is_girth(c)) {
-      state.girth_edit[at(c - kFirstGirth)] = v / 10.0;
-    } else {
-      store::day_record(program.pte, at(day_index)).set_physical(at(c), v);
-    }
-    form.set_current_field(c);
-    if (check_physical_field(state, form) != 1) refused(program, "a physical value");
+    records::commit_physical_value(day, c, records::check_physical_value(day, c, as_typed(v)));
   }
 }
 
-void enter_aerobic(Program& program, int day_index, const demo::DemoDay& day) {
+void enter_aerobic(const records::EntryDay& day, const demo::DemoDay& values) {
   for (int r = 0; r < static_cast<int>(demo::kAerobicExercises.size()); ++r) {
-    const auto& values = day.aerobic[at(r)];
-    if (std::all_of(values.begin(), values.end(), [](std::uint16_t v) { return v == 0; })) continue;
-    AerobicForm state(program);
-    state.row = r;
-    state.day_index = day_index;
-    // The row's working records, as the screen loads them on entering a row
-    // and keeps them on leaving it.
-    state.first = aerobic::values(store::aerobic_marks(program.pty, store::mark_first, at(r)));
-    state.highest = aerobic::values(store::aerobic_marks(program.pty, store::mark_highest, at(r)));
-    state.lowest = aerobic::values(store::aerobic_marks(program.pty, store::mark_lowest, at(r)));
-    state.values = aerobic::values(store::day_record(program.pte, at(day_index)).aerobic(at(r)));
-    state.ds_buffer = state.values[aerobic::kDs] / 10.0;
-    state.int_buffer = state.values[aerobic::kInt] / 10.0;
     for (int c = 0; c < aerobic::kColumnCount; ++c) {
-      const std::uint16_t v = values[at(c)];
+      const std::uint16_t v = values.aerobic[at(r)][at(c)];
       if (v == 0) continue;
-      state.values[at(c)] = v;
-      if (c == aerobic::kDs) state.ds_buffer = v / 10.0;
-      if (c == aerobic::kInt) state.int_buffer = v / 10.0;
-      if (check_aerobic_field(state, c) != 1) refused(program, "an aerobic value");
+      const records::Recording rec = records::check_aerobic_value(day, r, c, as_typed(v));
+      if (rec.verdict == records::Verdict::kRefuse) refused(rec, "an aerobic value");
+      records::commit_aerobic_value(day, r, c, rec);
     }
-    aerobic::set_values(store::aerobic_marks(program.pty, store::mark_first, at(r)), state.first);
-    aerobic::set_values(store::aerobic_marks(program.pty, store::mark_highest, at(r)),
-                        state.highest);
-    aerobic::set_values(store::aerobic_marks(program.pty, store::mark_lowest, at(r)), state.lowest);
   }
 }
 
-void enter_bodybuilding(Program& program, int day_index, const demo::DemoDay& day) {
+void enter_bodybuilding(const records::EntryDay& day, const demo::DemoDay& values) {
+  using records::SetQuantity;
   for (int s = 0; s < static_cast<int>(demo::kBodybuildingExercises.size()); ++s) {
-    BodybuildingForm state(program);
-    state.day_index = day_index;
-    state.bb_count = static_cast<int>(demo::kBodybuildingExercises.size());
-    state.bb_current = s;
     for (int k = 0; k < static_cast<int>(store::set_count); ++k) {
-      const demo::DemoSet& set = day.sets[at(s)][at(k)];
+      const demo::DemoSet& set = values.sets[at(s)][at(k)];
       if (set.reps == 0 && set.weight == 0 && set.rest == 0) continue;
-      state.set_row = k;
-      state.set_reps = set.reps;
-      state.set_weight = set.weight;
-      state.rta_edit = set.rest / 10.0;
-      for (int field = kRepsField; field <= kRtaField; ++field) {
-        if (check_set_field(state, field) != 1) refused(program, "a set value");
+      // All three fields of a set are taken, as leaving the set form does.
+      for (const auto& [q, v] : {std::pair{SetQuantity::kReps, set.reps},
+                                 std::pair{SetQuantity::kWeight, set.weight},
+                                 std::pair{SetQuantity::kRest, set.rest}}) {
+        const records::Recording rec = records::check_set_value(day, s, k, q, as_typed(v));
+        if (rec.verdict == records::Verdict::kRefuse) refused(rec, "a set value");
+        records::commit_set_value(day, s, k, q, rec);
       }
     }
   }
@@ -316,8 +366,8 @@ int run_demo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     err << "norbix-tool: demo: " << options.dir.string() << ": " << why << ".\n";
     return 1;
   }
-  ToolProgram tool(options.dir, options.executable_dir);
-  Program& program = tool.program();
+  DemoFiles files(options.dir);
+  const auto log = std::make_unique<DemoLog>();
   int entered = 0;
   try {
     store::NewUser user;
@@ -328,45 +378,34 @@ int run_demo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     user.start_date_text = text_of(dates.front());
     const std::optional<store::MasterImage> fresh = store::create_master_image(user);
     if (!fresh) throw DemoFailure("the start date " + user.start_date_text + " is refused");
-    program.pty = *fresh;
-    fill_lists(program);
-    fill_charts(program);
-    write_new_files(program);
+    log->pty = *fresh;
+    fill_lists(log->pty, options.executable_dir);
+    fill_charts(log->pty);
+    write_new_files(files, log->pty);
 
-    program.today_text = text_of(end);
-    program.today_month = static_cast<std::int16_t>(end.month);
-    program.today_day = static_cast<std::int16_t>(end.day);
-    program.today_year = static_cast<std::int16_t>(end.year);
-    program.sldatef = text_of(dates.front());
-
-    Form physical_form(program.kit, -1);  // only its current field is used
     demo::DemoRandom random(options.seed);
     const int count = static_cast<int>(dates.size());
+    std::string last_date = text_of(dates.front());
     for (int i = 0; i < count; ++i) {
       const Date& date = dates[at(i)];
       const demo::DemoDay day = demo::make_day(random, i, count, date.day);
       if (!any_data(day)) continue;
-      choose_date(tool, date);
-      const int day_index = date.day - 1;
-      enter_physical(program, physical_form, day_index, day);
-      enter_aerobic(program, day_index, day);
-      enter_bodybuilding(program, day_index, day);
+      choose_date(*log, files, date);
+      last_date = text_of(date);
+      const records::EntryDay entry{log->pty, log->pte, log->actfile, date.day - 1};
+      enter_physical(entry, day);
+      enter_aerobic(entry, day);
+      enter_bodybuilding(entry, day);
       ++entered;
     }
-    leave_data_entry(tool);
+    // Leaving data entry saves the month and the master file.
+    if (log->actfile != records::kNoMonth &&
+        records::save_entry_files(log->pty, log->pte, log->actfile, last_date, files.saver()) !=
+            records::SaveResult::kSaved) {
+      cannot_write();
+    }
   } catch (const DemoFailure& failure) {
     err << "norbix-tool: demo: " << failure.what() << " in " << options.dir.string() << ".\n";
-    return 1;
-  } catch (const KeysExhausted&) {
-    // A file pop-up of the program waited for an answer: a file could not
-    // be read or written.
-    err << "norbix-tool: demo: the data files in " << options.dir.string()
-        << " could not be written.\n";
-    return 1;
-  } catch (const ProgramEnd&) {
-    err << "norbix-tool: demo: the program stopped writing the files in " << options.dir.string()
-        << ".\n"
-        << program.deferred_stderr;
     return 1;
   }
   out << "Demo data for " << demo::kFirstName << ' ' << demo::kMiddleInitial << ' '

@@ -45,6 +45,10 @@ class AerobicCheckTest : public AerobicFixture {
     state.first[c] = first;
     state.highest[c] = highest;
     state.lowest[c] = lowest;
+    // The marks the check reads and writes are the image's.
+    set_value(store::aerobic_marks(program->pty, store::mark_first, 2), column, first);
+    set_value(store::aerobic_marks(program->pty, store::mark_highest, 2), column, highest);
+    set_value(store::aerobic_marks(program->pty, store::mark_lowest, 2), column, lowest);
   }
 
   AerobicForm state{*program};
@@ -83,7 +87,8 @@ TEST_F(AerobicCheckTest, RangeOfEachColumn) {
     program->pte = store::MonthlyImage{};
     program->entry_message = untouched;
     state.values = {};
-    state.first = state.highest = state.lowest = {};  // no notice
+    program->pty = master_starting("03/05/91");  // no marks: no notice
+    set_list({{0, 1, "WALKING"}, {1, 2, "STAIR CLIMBER"}, {2, 3, "ROWING"}});
     EXPECT_EQ(take(c.column, c.typed), c.accepted);
     EXPECT_EQ(program->entry_message, c.message);
     EXPECT_EQ(day_value(15, 2, c.column), c.stored);
@@ -130,9 +135,10 @@ TEST_F(AerobicCheckTest, AcceptedValueIsStoredKeptAndCounted) {
   // Only the column taken is worked out; the other exercises stay as they were.
   EXPECT_EQ(month(0, 2).thr_count(), 0);
   EXPECT_EQ(month(0, 1).cal_count(), 0);
-  // The marks blocks of the master image are the screen's business: the
-  // check works on the row's copies.
-  EXPECT_EQ(marks(store::mark_highest, 2).cal(), 0);
+  // The marks are in the master image at once, so a save at any moment
+  // writes them with the value.
+  EXPECT_EQ(marks(store::mark_highest, 2).cal(), 300);
+  EXPECT_EQ(marks(store::mark_lowest, 2).cal(), 251);
 }
 
 TEST_F(AerobicCheckTest, ClearingAColumnLowersTheCountAndKeepsTheLastValue) {

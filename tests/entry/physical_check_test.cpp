@@ -35,8 +35,7 @@ class PhysicalCheckTest : public PhysicalFixture {
     if (is_girth(c)) {
       state.girth_edit[static_cast<std::size_t>(c - kFirstGirth)] = typed;
     } else {
-      day(state.day_index + 1)
-          .set_value(static_cast<std::size_t>(c), static_cast<std::uint16_t>(typed));
+      state.edit[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(typed);
     }
     form.set_current_field(c);
     return check_physical_field(state, form);
@@ -181,10 +180,13 @@ TEST_F(PhysicalCheckTest, GirthsAreStoredInTenths) {
     EXPECT_EQ(day(15).value(kNeck), k.stored);
     EXPECT_EQ(last(kNeck), k.stored);
   }
-  // Every girth buffer goes back to the day, whichever field is left.
+  // Every girth buffer becomes tenths whichever field is left, but only
+  // the field taken reaches the day.
   state.girth_edit[kRightCalf - kFirstGirth] = 15.5;
   take(kWeight, 150);
-  EXPECT_EQ(day(15).value(kRightCalf), 155);
+  EXPECT_EQ(state.edit[kRightCalf], 155);
+  EXPECT_EQ(day(15).value(kRightCalf), 0);
+  EXPECT_EQ(day(15).value(kWeight), 150);
 }
 
 TEST_F(PhysicalCheckTest, TheMonthToDateAverageSkipsEmptyDays) {

@@ -127,9 +127,9 @@ TEST(EmergencySaveTest, WhatIsSavedWhereTheTerminalCloses) {
          rig.type("040191");
          rig.push({keys::kEnter, keys::kEnter});  // the date; UPDATE FILES
        },
-       143,
-       "norbix: ended by SIGTERM; nothing needed saving; the files were being rebuilt and were "
-       "left as they are\n",
+       // The roll-over works on a copy until it is done, so the images are
+       // the month just saved and the old master, fit to be saved again.
+       143, "norbix: ended by SIGTERM; saved f1.dat and fty.dat\n",
        [](ProgramRig& rig) {
          EXPECT_TRUE(rig.ever_seen("Error writing to file."));
          // As the roll-over's first step saved them: the value in f1.dat,

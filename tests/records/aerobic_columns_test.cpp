@@ -1,4 +1,4 @@
-#include "entry/aerobic_columns.h"
+#include "records/aerobic_columns.h"
 
 #include <gtest/gtest.h>
 
