@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/kit.h"
-#include "shell/file_system.h"
+#include "records/file_system.h"
 #include "shell/program.h"
 #include "store/images.h"
 

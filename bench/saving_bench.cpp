@@ -37,7 +37,8 @@ class RecordingFileSystem : public PosixFileSystem {
 
   int open(const std::filesystem::path& path, OpenMode mode, unsigned permissions) override {
     const int fd = PosixFileSystem::open(path, mode, permissions);
-    if (fd >= 0 && (mode == OpenMode::kWriteExisting || mode == OpenMode::kCreateTruncate)) {
+    if (fd >= 0 && (mode == OpenMode::kWriteExisting || mode == OpenMode::kCreateTruncate ||
+                    mode == OpenMode::kCreateNew)) {
       open_[fd] = written_.size();
       written_.push_back({path, {}});
     }

@@ -27,7 +27,7 @@
 
 #include "platform/kit.h"
 #include "platform/terminal_headless.h"
-#include "shell/file_system.h"
+#include "records/file_system.h"
 #include "shell/program.h"
 
 namespace norbix::fuzz {

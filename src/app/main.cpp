@@ -22,7 +22,7 @@
 #include "platform/video_display.h"
 #include "shell/data_location.h"
 #include "shell/emergency_save.h"
-#include "shell/file_system.h"
+#include "records/file_system.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "shell/run_program.h"

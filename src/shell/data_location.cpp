@@ -3,16 +3,12 @@
 #include <array>
 #include <system_error>
 
-#include "shell/file_system.h"
+#include "records/data_directory.h"
+#include "records/file_system.h"
 
 namespace norbix {
 
 namespace {
-
-constexpr std::array<std::string_view, 7> kDataFileNames = {
-    kMasterFileName,           "f1.dat", "f2.dat", "f3.dat", "f4.dat", kAerobicListFileName,
-    kBodybuildingListFileName,
-};
 
 constexpr std::array<const char*, 4> kDriveVariables = {
     "NORBIX_DRIVE_A",
@@ -34,12 +30,7 @@ std::filesystem::path env_path(const EnvLookup& env, const char* name) {
 
 }  // namespace
 
-bool is_data_file_name(std::string_view name) {
-  for (std::string_view known : kDataFileNames) {
-    if (name == known) return true;
-  }
-  return false;
-}
+bool is_data_file_name(std::string_view name) { return records::is_data_file_name(name); }
 
 std::filesystem::path directory_part(const char* argv0) {
   if (argv0 == nullptr || argv0[0] == '\0') return ".";

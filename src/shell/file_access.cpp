@@ -1,16 +1,19 @@
 #include "shell/file_access.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/kit.h"
 #include "platform/menu.h"
+#include "records/data_directory.h"
+#include "records/file_system.h"
 #include "shell/data_location.h"
-#include "shell/file_system.h"
 
 namespace norbix {
 
@@ -87,24 +90,15 @@ int ask(Program& program, const PopupText& text, const std::string& message) {
   return popup_menu_run(program.kit, options);
 }
 
-// What a descriptor slot holds.  A released descriptor is one whose close
-// was attempted: even a failed close releases it, so it is never closed
-// twice.
-enum class Slot { kNone, kOpen, kReleased };
-
-// The state one call of read_data_file / write_data_file works on.  Its
-// destructor closes what is still open and removes an unfinished temporary
-// file, whichever way the call ends.
+// The state one call of read_data_file / write_data_file works on: the
+// records layer's load or save, each step's outcome kept for the pop-up
+// that follows a failure.  The records objects close what is still open and
+// remove an unfinished temporary file, whichever way the call ends.
 class FileJob {
  public:
   FileJob(Program& program, const std::string& name, int drive)
-      : program_(program), files_(*program.files), name_(name), drive_(drive) {}
-  ~FileJob() {
-    close_quietly();
-    discard_temporary();
-  }
-  FileJob(const FileJob&) = delete;
-  FileJob& operator=(const FileJob&) = delete;
+      : program_(program), name_(name), drive_(drive), load_(*program.files),
+        save_(*program.files) {}
 
   // Runs one step's system work under the drive rule.  On a drive that is
   // not ready the user is asked to fix it first; when the handler has done
@@ -118,6 +112,7 @@ class FileJob {
       if (drive_ready(program_, drive_)) {
         done = work();
       } else if (may_ask_for_disk) {
+        last_ = records::FileResult::failed(records::FileStep::kOpen, ENOENT);
         critical_error_handler(program_, drive_);
       }
       if (done) return true;
@@ -129,181 +124,138 @@ class FileJob {
     }
   }
 
-  // Opens the data file; the path is found anew each time, since a drive
-  // that was not ready may have become so.
-  bool open(OpenMode mode) {
-    const std::optional<std::filesystem::path> path = data_file_path(program_, drive_, name_);
-    if (!path) return false;
-    const int fd = files_.open(*path, mode, 0666);
-    if (fd < 0) return false;
-    path_ = *path;
-    fd_ = fd;
-    slot_ = Slot::kOpen;
-    return true;
+  // The path is found anew for each open, since a drive that was not ready
+  // may have become so.
+  bool open_for_reading() {
+    return with_path([&](const std::filesystem::path& p) { return load_.open(p); });
   }
-
-  // The file's descriptor, or -1 when none is open (calls on it then fail
-  // as they would on a closed file).
-  int fd() const { return slot_ == Slot::kOpen ? fd_ : -1; }
-  bool has_file() const { return slot_ == Slot::kOpen; }
-
-  // Reads up to count bytes into buffer, stopping at the end of the file.
-  bool read_whole(std::uint8_t* buffer, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-      const std::ptrdiff_t n = files_.read(fd(), buffer + done, count - done);
-      if (n < 0) return false;
-      if (n == 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
+  bool create() {
+    return with_path([&](const std::filesystem::path& p) { return load_.create(p); });
   }
-
+  bool read(std::uint8_t* buffer, std::size_t count) {
+    return keep(load_.read(std::span<std::uint8_t>(buffer, count)));
+  }
   // The rewind before a repeated read.  Its failure is only reported: the
   // read is repeated all the same.
   void rewind() {
-    if (files_.rewind(fd()) == 0) return;
+    const records::FileResult r = load_.rewind();
+    if (r.ok()) return;
     program_.deferred_stderr += "-Rewind- to beginning of file failed.: ";
-    program_.deferred_stderr += std::strerror(files_.error());
+    program_.deferred_stderr += std::strerror(r.error);
     program_.deferred_stderr += "\n";
   }
+  bool close_read() { return keep(load_.close()); }
 
-  // The close step: true once the file is closed.  Fails when no file was
-  // ever opened, as closing nothing fails.
-  bool close() {
-    if (slot_ == Slot::kReleased) return true;
-    if (slot_ == Slot::kNone) return false;
-    slot_ = Slot::kReleased;
-    return files_.close(fd_) == 0;
+  bool open_for_writing() {
+    return with_path([&](const std::filesystem::path& p) { return save_.open(p); });
   }
-
-  void close_quietly() {
-    if (slot_ != Slot::kOpen) return;
-    slot_ = Slot::kReleased;
-    files_.close(fd_);
-  }
-
-  // --- the crash-safe save ---
-
-  // Writes the new contents into a fresh temporary file beside the opened
-  // file: the buffer, then the old file's bytes beyond it; flushes and
-  // closes it.  On failure nothing of it is left behind.
   bool build_temporary(const std::uint8_t* buffer, std::size_t count) {
-    discard_temporary();
-    if (!has_file()) return false;  // writing to no file fails
-    std::string name = ".";
-    name += path_.filename().string();
-    name += ".tmp";
-    temporary_ = path_.parent_path() / name;
-    FileStatus status;
-    const unsigned permissions = files_.stat(path_, status) == 0 ? status.permissions : 0666;
-    const int temp = files_.open(temporary_, OpenMode::kCreateTruncate, permissions);
-    if (temp < 0) return false;
-    temporary_exists_ = true;
-    bool ok = write_all(temp, buffer, count) && copy_tail(temp, count) && files_.fsync(temp) == 0;
-    ok = files_.close(temp) == 0 && ok;
-    if (!ok) discard_temporary();
-    temporary_ready_ = ok;
-    return ok;
+    return keep(save_.write_temporary(std::span<const std::uint8_t>(buffer, count)));
   }
+  bool finish_save() { return keep(save_.finish()); }
+  void discard_temporary() { save_.discard_temporary(); }
 
-  // Puts the temporary file in the old one's place and makes the change
-  // durable.  Each part is done once; a repeat goes on from the one that
-  // failed.
-  bool finish_save() {
-    if (!close()) return false;
-    if (temporary_ready_ && !renamed_) {
-      if (files_.rename(temporary_, path_) != 0) return false;
-      renamed_ = true;
-      temporary_exists_ = false;
-    }
-    if (renamed_ && !directory_synced_) {
-      if (files_.sync_directory(path_.parent_path()) != 0) return false;
-      directory_synced_ = true;
-    }
-    return true;
-  }
-
-  void discard_temporary() {
-    if (temporary_exists_) files_.unlink(temporary_);
-    temporary_exists_ = false;
-    temporary_ready_ = false;
-  }
+  const records::FileResult& last() const { return last_; }
+  bool not_regular() const { return last_.outcome == records::FileOutcome::kNotRegular; }
+  bool missing() const { return last_.outcome == records::FileOutcome::kMissing; }
 
  private:
-  bool write_all(int fd, const std::uint8_t* bytes, std::size_t count) {
-    std::size_t done = 0;
-    while (done < count) {
-      const std::ptrdiff_t n = files_.write(fd, bytes + done, count - done);
-      // A write that takes nothing makes no progress; the disk is full.
-      if (n <= 0) return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
+  template <class Open>
+  bool with_path(Open&& open) {
+    const std::optional<std::filesystem::path> path = data_file_path(program_, drive_, name_);
+    if (!path) return keep(records::FileResult::failed(records::FileStep::kOpen, ENOENT));
+    return keep(open(*path));
   }
-
-  // Copies the bytes of the opened file beyond `count` to `temp`.
-  bool copy_tail(int temp, std::size_t count) {
-    const int old = files_.open(path_, OpenMode::kReadOnly, 0666);
-    if (old < 0) return false;
-    std::vector<std::uint8_t> chunk(16384);
-    std::size_t skipped = 0;
-    bool ok = true;
-    for (;;) {
-      const std::ptrdiff_t n = files_.read(old, chunk.data(), chunk.size());
-      if (n < 0) {
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      std::size_t from = 0;
-      const std::size_t got = static_cast<std::size_t>(n);
-      if (skipped < count) {
-        from = std::min(got, count - skipped);
-        skipped += from;
-      }
-      if (from < got && !write_all(temp, chunk.data() + from, got - from)) {
-        ok = false;
-        break;
-      }
-    }
-    files_.close(old);
-    return ok;
+  bool keep(const records::FileResult& result) {
+    last_ = result;
+    return result.ok();
   }
 
   Program& program_;
-  FileSystem& files_;
   std::string name_;
   int drive_;
-  std::filesystem::path path_;  // the file opened
-  int fd_ = -1;
-  Slot slot_ = Slot::kNone;
-  std::filesystem::path temporary_;
-  bool temporary_exists_ = false;
-  bool temporary_ready_ = false;
-  bool renamed_ = false;
-  bool directory_synced_ = false;
+  records::FileLoad load_;
+  records::FileSave save_;
+  records::FileResult last_;
 };
 
-bool refused(const Program& program, const std::string& name, int drive) {
+bool is_master_list(const std::string& name) {
+  return name == kAerobicListFileName || name == kBodybuildingListFileName;
+}
+
+// Names the seven files allow; the master lists come with the program and
+// are only ever read.
+bool refused(const Program& program, const std::string& name, int drive, bool writes) {
   return program.files == nullptr || !is_data_file_name(name) ||
-         !drive_directory(program, drive).has_value();
+         !drive_directory(program, drive).has_value() || (writes && is_master_list(name));
+}
+
+// Something other than a regular file is in the data file's place: it is
+// neither read nor written.  True when the user wants to look again.
+bool retry_not_regular(Program& program, const std::string& name, const std::string& message) {
+  PopupText text{8,
+                 15,
+                 "",
+                 {{"1. TRY AGAIN", "User check the file, then retry."},
+                  {"2. ABORT", "Forget the whole thing!"}}};
+  const std::string title = name + " is not a regular file.";
+  text.title = title.c_str();
+  return ask(program, text, message) == 1;
+}
+
+// Where a master list was looked for: the data place, and beside the
+// program when that is another directory.
+std::string looked_for(const Program& program, int drive) {
+  const std::optional<std::filesystem::path> dir = drive_directory(program, drive);
+  std::string where = dir ? dir->string() : std::string("?");
+  if (!program.executable_dir.empty() && (!dir || program.executable_dir != *dir)) {
+    where += " or ";
+    where += program.executable_dir.string();
+  }
+  return where;
+}
+
+// A master list that cannot be opened: no new file is offered, since the
+// list comes with the program.  True when the user wants to look again.
+bool retry_master_list(Program& program, const std::string& name, int drive, bool missing,
+                       const std::string& message) {
+  PopupText text{8,
+                 15,
+                 "",
+                 {{"1. TRY AGAIN", "User check disk,then retry."},
+                  {"2. REASSIGN?", "Go back and check the DrivePath!"}}};
+  const std::string title = (missing ? name + " was not found in " : "Unable to read " + name + " in ") +
+                            looked_for(program, drive) + ".";
+  text.title = title.c_str();
+  return ask(program, text, message) == 1;
 }
 
 }  // namespace
 
 int read_data_file(Program& program, const std::string& name, std::uint8_t* buffer,
                    std::size_t count, int create_only, int drive, const std::string& message) {
-  if (refused(program, name, drive)) return 1;
+  const bool master_list = is_master_list(name);
+  if (refused(program, name, drive, create_only == 1)) return 1;
+  // Whatever happens below, a buffer that is to be read never keeps bytes of
+  // another file: a short, missing or new file leaves zeros behind it.
+  if (create_only != 1 && buffer != nullptr) std::fill(buffer, buffer + count, std::uint8_t{0});
   FileJob job(program, name, drive);
   enum class Step { kOpen, kCreate, kRead, kClose };
   Step step = create_only == 1 ? Step::kCreate : Step::kOpen;
   for (;;) {
     switch (step) {
       case Step::kOpen: {
-        if (job.attempt([&] { return job.open(OpenMode::kReadOnly); })) {
+        if (job.attempt([&] { return job.open_for_reading(); })) {
           step = Step::kRead;
           break;
+        }
+        if (job.not_regular()) {
+          if (retry_not_regular(program, name, message)) break;
+          return 1;
+        }
+        if (master_list) {
+          if (retry_master_list(program, name, drive, job.missing(), message)) break;
+          return 1;
         }
         const int choice = ask(program, open_for_reading(), message);
         if (choice == 1) break;
@@ -314,11 +266,14 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
         return 1;
       }
       case Step::kCreate: {
-        // A file that exists is neither read nor truncated: the buffer
-        // keeps what it held.
-        if (job.attempt([&] { return job.open(OpenMode::kCreateKeep); })) {
+        // A file that exists is neither read nor truncated.
+        if (job.attempt([&] { return job.create(); })) {
           step = Step::kClose;
           break;
+        }
+        if (job.not_regular()) {
+          if (retry_not_regular(program, name, message)) break;
+          return 1;
         }
         const int choice = ask(program, create_failed(), message);
         if (choice == 1) break;
@@ -329,7 +284,7 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
         return 1;
       }
       case Step::kRead: {
-        const bool read = job.attempt([&] { return job.read_whole(buffer, count); });
+        const bool read = job.attempt([&] { return job.read(buffer, count); });
         program.crit_error_flag = 0;
         if (read) {
           step = Step::kClose;
@@ -347,7 +302,7 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
         return 1;  // the job closes the file quietly
       }
       case Step::kClose: {
-        if (job.attempt([&] { return job.close(); })) return 0;
+        if (job.attempt([&] { return job.close_read(); })) return 0;
         const int choice = ask(program, close_failed(), message);
         if (choice == 1) break;
         if (choice == 2) return 2;
@@ -358,19 +313,25 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
   }
 }
 
-int write_data_file(Program& program, const std::string& name, const std::uint8_t* buffer,
-                    std::size_t count, int drive, const std::string& message) {
-  if (refused(program, name, drive)) return 1;
+SaveAnswer save_data_file(Program& program, const std::string& name, const std::uint8_t* buffer,
+                          std::size_t count, int drive, const std::string& message) {
+  if (refused(program, name, drive, true)) return SaveAnswer::kGaveUp;
   FileJob job(program, name, drive);
-  enum class Step { kOpen, kWrite, kClose };
+  enum class Step { kOpen, kWrite, kFinish };
   Step step = Step::kOpen;
+  bool wrote = false;        // a temporary file with the new contents is ready
+  bool passed_close = false;  // "2. CONTINUE" at the close pop-up
   for (;;) {
     switch (step) {
       case Step::kOpen: {
         // The old file must exist and be writable; it is never created here.
-        if (job.attempt([&] { return job.open(OpenMode::kWriteExisting); })) {
+        if (job.attempt([&] { return job.open_for_writing(); })) {
           step = Step::kWrite;
           break;
+        }
+        if (job.not_regular()) {
+          if (retry_not_regular(program, name, message)) break;
+          return SaveAnswer::kGaveUp;
         }
         const int choice = ask(program, open_for_writing(), message);
         if (choice == 1) break;
@@ -378,11 +339,12 @@ int write_data_file(Program& program, const std::string& name, const std::uint8_
           step = Step::kWrite;  // with no open file: the write pop-up follows
           break;
         }
-        return 1;
+        return SaveAnswer::kGaveUp;
       }
       case Step::kWrite: {
         if (job.attempt([&] { return job.build_temporary(buffer, count); })) {
-          step = Step::kClose;
+          wrote = true;
+          step = Step::kFinish;
           break;
         }
         const int choice = ask(program, write_failed(), message);
@@ -391,21 +353,53 @@ int write_data_file(Program& program, const std::string& name, const std::uint8_
         if (choice == 1) break;
         if (choice == 2 || choice == 0) {
           // Going on without the new contents: the old file stays whole.
-          step = Step::kClose;
+          step = Step::kFinish;
           break;
         }
-        return 1;
+        return SaveAnswer::kGaveUp;
       }
-      case Step::kClose: {
-        if (job.attempt([&] { return job.finish_save(); })) return 0;
+      case Step::kFinish: {
+        if (job.attempt([&] { return job.finish_save(); })) {
+          if (!wrote) return SaveAnswer::kPassed;
+          return passed_close ? SaveAnswer::kSavedNotClosed : SaveAnswer::kSaved;
+        }
+        if (job.last().step == records::FileStep::kRename) {
+          // The new contents never took the old file's place: the save
+          // failed, and is put to the user as a failed write.
+          const int choice = ask(program, write_failed(), message);
+          if (choice == 1) break;
+          job.discard_temporary();
+          if (choice == 2 || choice == 0) return SaveAnswer::kPassed;
+          return SaveAnswer::kGaveUp;
+        }
         const int choice = ask(program, close_failed(), message);
         if (choice == 1) break;
-        if (choice == 2) return 2;
-        if (choice == 0) return 0;
-        return 1;
+        if (choice < 0 || choice == 3) return SaveAnswer::kGaveUp;
+        // Going on past a failed close: the descriptor is gone all the
+        // same, so the rest of the save (the rename) is still done; only a
+        // directory that would not flush is left as it is.
+        if (job.last().step == records::FileStep::kSyncDirectory) {
+          return choice == 2 ? SaveAnswer::kSavedNotClosed : SaveAnswer::kSaved;
+        }
+        if (choice == 2) passed_close = true;
+        break;
       }
     }
   }
+}
+
+int write_data_file(Program& program, const std::string& name, const std::uint8_t* buffer,
+                    std::size_t count, int drive, const std::string& message) {
+  switch (save_data_file(program, name, buffer, count, drive, message)) {
+    case SaveAnswer::kSaved:
+    case SaveAnswer::kPassed:
+      return 0;
+    case SaveAnswer::kSavedNotClosed:
+      return 2;
+    case SaveAnswer::kGaveUp:
+      return 1;
+  }
+  return 1;
 }
 
 void critical_error_handler(Program& program, int drive) {

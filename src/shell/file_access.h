@@ -10,7 +10,15 @@
 // treat 2 like 0).  A pop-up the kit cannot open counts as giving up.
 //
 // Names other than the seven data files (data_location.h) and unknown drive
-// codes are refused with 1 at once, without a pop-up or any file call.
+// codes are refused with 1 at once, without a pop-up or any file call; so
+// is creating or writing a master list (famlist.dat, fbmlist.dat), which
+// come with the program and are only read.
+//
+// The bytes go through the records layer (records/data_directory.h): a
+// data file is read or written only when it is a regular file.  Anything
+// else in its place (a FIFO, a device, a symbolic link, a directory) gets
+// the pop-up "<name> is not a regular file." with "1. TRY AGAIN" and
+// "2. ABORT" (and Esc) that give up with 1; nothing is read or written.
 //
 // Drive not ready: before each step on a drive 1..4 whose directory is
 // unnamed or missing, critical_error_handler asks the user to fix the disk
@@ -26,12 +34,16 @@
 
 namespace norbix {
 
-// Reads `count` bytes of file `name` on `drive` into `buffer`.  A file
-// shorter than `count` fills only the front of the buffer; the rest keeps
-// what it held.  With create_only 1 the file is only made to exist (created
-// empty when missing, never truncated) and nothing is read.  A missing file
-// offers "2. OPEN NEW FILE", which creates it empty and leaves the buffer
-// as it was.
+// Reads `count` bytes of file `name` on `drive` into `buffer`, which is
+// cleared first: a file shorter than `count` fills only the front of the
+// buffer and leaves zeros behind it, never what the buffer held (another
+// drive's or another month's bytes).  With create_only 1 the file is only
+// made to exist (created empty when missing, never truncated), nothing is
+// read and the buffer is left alone.  A missing file offers "2. OPEN NEW
+// FILE", which creates it empty (the buffer is then all zeros).  A master
+// list that cannot be opened is never created: its pop-up names the file
+// and where it was looked for and offers "1. TRY AGAIN" and "2. REASSIGN?"
+// (which gives up with 1).
 int read_data_file(Program& program, const std::string& name, std::uint8_t* buffer,
                    std::size_t count, int create_only, int drive, const std::string& message);
 
@@ -39,16 +51,36 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
 // with `buffer`; bytes of the file beyond `count` are kept.  A missing file
 // is not created (it gives the open pop-up).
 //
-// The save is crash-safe: the new contents go to a temporary file beside
-// the old one (".<name>.tmp"), are flushed to the disk and renamed over the
-// old file, and the directory is flushed.  A failure or a power cut at any
-// point leaves the old file or the new one whole, never a mixture; a save
-// that does not complete removes its temporary file.  Failing to open the
-// old file gives the open pop-up, failing to write or flush the temporary
-// file the write pop-up ("2. CONTINUE" there leaves the old file as it was),
-// failing to close or rename the close pop-up.
+// The save is crash-safe (records::FileSave): the new contents go to a
+// temporary file of a unique name beside the old one, are flushed to the
+// disk and renamed over the old file, and the directory is flushed.  A
+// failure or a power cut at any point leaves the old file or the new one
+// whole, never a mixture; a save that does not complete removes its
+// temporary file.  Failing to open the old file gives the open pop-up;
+// failing to write, flush or rename the temporary file the write pop-up
+// ("2. CONTINUE" there leaves the old file as it was); failing to close the
+// old file or to flush the directory the close pop-up, where going on still
+// puts the new contents in place.  Returns 0, 1 or 2 as above; 0 also when
+// the user went on without the new contents (save_data_file tells these
+// apart).
 int write_data_file(Program& program, const std::string& name, const std::uint8_t* buffer,
                     std::size_t count, int drive, const std::string& message);
+
+// How a save ended, for callers that must know whether the new contents are
+// on the disk.
+enum class SaveAnswer {
+  kSaved,           // the new contents are in place
+  kSavedNotClosed,  // in place, but a close or the directory flush failed
+                    // and the user chose "2. CONTINUE"
+  kPassed,          // not saved: the user went on past a failure
+                    // ("2. CONTINUE" or Esc); the old file is as it was
+  kGaveUp,          // not saved: the user gave up (write_data_file's 1)
+};
+
+// write_data_file, telling a save the user went on without from one done.
+[[nodiscard]] SaveAnswer save_data_file(Program& program, const std::string& name,
+                                        const std::uint8_t* buffer, std::size_t count, int drive,
+                                        const std::string& message);
 
 // Tells the user that drive `drive` (1..4, shown as A..D) is not ready:
 // a 6 x 43 window of colour 8 at screen row 10, column 18, bordered

@@ -13,11 +13,12 @@
 
 #include "platform/kit.h"
 #include "platform/video.h"
+#include "records/directory_lock.h"
 #include "store/images.h"
 
 namespace norbix {
 
-class FileSystem;  // shell/file_system.h: the seam every data-file call goes through
+class FileSystem;  // records/file_system.h: the seam every data-file call goes through
 
 // Ends the program from deep inside (after a fatal error box, or after
 // CREATE DATA FILES).  Caught only in main, which restores the terminal and
@@ -50,6 +51,9 @@ struct Program {
   // come with the program are found here when the data place lacks them.
   std::filesystem::path executable_dir;
   FileSystem* files = nullptr;  // never null once the program runs
+  // The lock of the data directory in use (taken when a drive is chosen),
+  // so that a second copy of the program cannot write there as well.
+  records::DirectoryLock data_lock;
 
   std::int16_t master_dirty = 0;
   // What a save forced by a closed terminal (shell/emergency_save.h) may

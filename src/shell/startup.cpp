@@ -1,10 +1,16 @@
 #include "shell/startup.h"
 
 #include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/form.h"
 #include "platform/menu.h"
+#include "records/data_directory.h"
+#include "records/directory_lock.h"
+#include "shell/data_location.h"
 #include "shell/file_access.h"
 #include "shell/main_menu.h"
 #include "store/dates.h"
@@ -65,6 +71,44 @@ void ask_later_date(Kit& kit, WindowId box, std::string_view date_text,
   kit.print_at(box, 11, 11, "Press ENTER, if the date is good.");
   kit.print_at(box, 12, 25, "-OR-");
   kit.print_at(box, 13, 11, "Press ESC, to go back and correct the date.");
+}
+
+// Another program holds the directory's lock: says so, with its process id
+// and the directory, until the user answers.
+void show_in_use(Program& program, const std::filesystem::path& dir, long holder) {
+  PopupOptions o;
+  o.row = 15;
+  o.col = 7;
+  o.colour = 3;
+  o.highlight = 11;
+  o.title = holder > 0 ? "This data drive is in use by process " + std::to_string(holder) + "."
+                       : std::string("This data drive is in use by another program.");
+  o.message = dir.string();
+  o.items = {{"1. GO BACK", "Choose another drive, or end the other copy of Norbix."}};
+  popup_menu_run(program.kit, o);
+}
+
+// True when the program may use the directory of data_drive: its lock is
+// now ours, or no lock can be had there (a directory that is missing or
+// read-only: the files' own pop-ups say what is wrong).  False when another
+// program holds it; the user has been told, and nothing may be written.
+// Leftover temporary files of an earlier crash are removed once the lock
+// is ours.
+bool lock_data_drive(Program& program) {
+  const std::optional<std::filesystem::path> dir = drive_directory(program, program.data_drive);
+  if (!dir || dir->empty()) {
+    program.data_lock.release();
+    return true;
+  }
+  const records::LockResult lock = program.data_lock.take(*dir);
+  if (lock.outcome == records::LockOutcome::kInUse) {
+    show_in_use(program, *dir, lock.holder);
+    return false;
+  }
+  if (lock.outcome == records::LockOutcome::kHeld && program.files != nullptr) {
+    records::DataDirectory(*program.files, *dir).remove_stale_temporaries();
+  }
+  return true;
 }
 
 }  // namespace
@@ -165,11 +209,16 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
     // waits for a key, so the user is not caught in a loop.
     if (choice <= 0 || choice > 5) return DriveChoice::kBack;
     program.data_drive = choice == 1 ? kProgramDrive : static_cast<std::int16_t>(choice - 1);
+    if (!lock_data_drive(program)) continue;
 
+    // Read into a cleared image: nothing of the drive used before may stay
+    // behind a short file, or be carried onto this drive by a new one.
     const int result =
         read_data_file(program, "fty.dat", program.pty.bytes.data(), program.pty.bytes.size(), 0,
                        program.data_drive, "Problem is with the Master Data File.");
     if (result == 1) continue;
+    // A drive that was not ready when it was chosen may be now.
+    if (!program.data_lock.held() && !lock_data_drive(program)) continue;
     store::master_fields(program.pty).set_preload_flag(0);
     return DriveChoice::kLoaded;
   }

@@ -63,13 +63,18 @@ TEST_P(MissingMasterList, EndsTheScreenWithTheReadingErrorBox) {
 
   open_form('2', c.kind);
   const std::size_t popup = mark();
-  type("3");  // "3. REASSIGN?": give up
+  type("2");  // "2. REASSIGN?": give up
   keys({keys::kEnter});
   const std::size_t box = mark();
   keys({'x'});  // strike any key; the screen then ends
   run();
 
   EXPECT_TRUE(shows(popup, c.problem)) << all_text(popup);
+  // The list comes with the program: the pop-up says where it was looked
+  // for, and offers no new file in its place.
+  EXPECT_TRUE(shows(popup, std::string(c.file) + " was not found in " + dir.path().string()))
+      << all_text(popup);
+  EXPECT_FALSE(shows(popup, "OPEN NEW FILE")) << all_text(popup);
   for (const char* shown : {"Error-Reading Disk Files!", c.code,
                             "Check Disk and Drive, Then REBOOT!", "Strike any key to cont."}) {
     EXPECT_TRUE(shows(box, shown)) << shown << "\n" << all_text(box);

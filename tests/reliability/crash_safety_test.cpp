@@ -24,8 +24,9 @@
 #include "answering_rig.h"
 #include "platform/kit.h"
 #include "platform/terminal_headless.h"
+#include "records/data_directory.h"
+#include "records/file_system.h"
 #include "shell/file_access.h"
-#include "shell/file_system.h"
 #include "shell/program.h"
 #include "store/layout.h"
 
@@ -169,14 +170,20 @@ TEST(CrashSafetyTest, AThousandKillsDuringSavesLeaveWholeSavedFiles) {
     ASSERT_GE(*master, last_master);
     last_master = *master;
     whole += 2;
-    if (std::filesystem::exists(dir.path() / ".f1.dat.tmp") ||
-        std::filesystem::exists(dir.path() / ".fty.dat.tmp")) {
+    // A kill in the middle of a save leaves its temporary file, under a
+    // name of its own; the next norbix to take the directory removes it.
+    // The last kill's are left, for the save below to work beside.
+    if (!temporary_files(dir.path()).empty()) {
       ++mid_save;
+      if (kill_no + 1 < kKills) {
+        PosixFileSystem files;
+        (void)records::DataDirectory(files, dir.path()).remove_stale_temporaries();
+      }
     }
   }
   EXPECT_EQ(helper_failures, 0) << "the helper ended by itself instead of being killed";
-  // A save after all those kills still works, over whatever temporary file
-  // a kill left behind, and takes the temporary file away.
+  // A save after all those kills still works beside whatever temporary file
+  // the last kill left behind, which the clean-up then takes away.
   {
     HeadlessTerminal term;
     Kit kit(term, false);
@@ -187,7 +194,8 @@ TEST(CrashSafetyTest, AThousandKillsDuringSavesLeaveWholeSavedFiles) {
     const Bytes m = monthly_state(last_master + 5);
     EXPECT_EQ(write_data_file(*program, "f1.dat", m.data(), m.size(), kProgramDrive, ""), 0);
     EXPECT_EQ(read_bytes(dir.path() / "f1.dat"), m);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / ".f1.dat.tmp"));
+    (void)records::DataDirectory(files, dir.path()).remove_stale_temporaries();
+    EXPECT_TRUE(temporary_files(dir.path()).empty());
   }
   note_counts("crash safety: " + std::to_string(survived) + " kills survived (" +
               std::to_string(mid_save) + " in the middle of a save), " + std::to_string(whole) +

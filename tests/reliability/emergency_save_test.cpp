@@ -186,7 +186,7 @@ TEST(EmergencySaveTest, WhatIsSavedWhereTheTerminalCloses) {
          // lacks; both files as they were, and no temporary file left.
          EXPECT_EQ(rig.bytes("f1.dat"), pattern(0));
          EXPECT_EQ(rig.bytes("fty.dat"), original_master);
-         EXPECT_FALSE(std::filesystem::exists(rig.file(".f1.dat.tmp")));
+         EXPECT_TRUE(temporary_files(rig.data.path()).empty());
        }},
   };
 

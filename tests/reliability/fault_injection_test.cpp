@@ -107,14 +107,15 @@ const std::vector<SaveStep> kSaveSteps = {
     {"read fty.dat", kWriteBox, false},
     {"read fty.dat", kWriteBox, false},
     {"read fty.dat", kWriteBox, false},
+    // The copy stops at the old file's size, without reading on to its end.
     {"write .fty.dat.tmp", kWriteBox, false},
-    {"read fty.dat", kWriteBox, false},
     // That copy was opened for reading only: a failing close loses nothing.
     {"close fty.dat", nullptr, false},
     {"fsync .fty.dat.tmp", kWriteBox, false},
     {"close .fty.dat.tmp", kWriteBox, false},
     {"close fty.dat", kCloseBox, false},
-    {"rename fty.dat", kCloseBox, false},
+    // A rename that fails is a save that failed.
+    {"rename fty.dat", kWriteBox, false},
     {"syncdir", kCloseBox, true},
 };
 

@@ -187,7 +187,7 @@ TEST(SignalsE2eTest, StoppedOrHungUpInTheMiddleOfDataEntryTheAcceptedValueIsSave
       EXPECT_EQ(s.output().rfind("\x1b[?1049l"), s.output().rfind("\x1b[?1049"));
     }
     expect_value_saved(dir.path());
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / ".f1.dat.tmp"));
+    EXPECT_TRUE(testing::temporary_files(dir.path()).empty());
   }
 }
 

@@ -10,6 +10,9 @@
 // for rename: the target), lets `skip` of them pass, then acts on `times` of them (-1: all).
 // A failing close still closes the real descriptor, as Linux does.  Every
 // call is logged as "<op> <file name>" for checks such as "nothing was read".
+// A save's temporary file has a unique name (".fty.dat.<pid>.<n>.tmp"); it
+// is logged, and matched by a fault's file, as ".fty.dat.tmp", so that
+// tests can name it.  fstat and list_directory are not logged.
 #pragma once
 
 #include <stdlib.h>
@@ -21,10 +24,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "shell/file_system.h"
+#include "records/data_directory.h"
+#include "records/file_system.h"
 
 namespace norbix::testing {
 
@@ -58,6 +63,19 @@ inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+// The names of the saves' temporary files in `dir` (records'
+// temporary_file_owner knows them), sorted.
+inline std::vector<std::string> temporary_files(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (records::temporary_file_owner(name)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 enum class FsOp {
   kOpen,
   kRead,
@@ -68,7 +86,9 @@ enum class FsOp {
   kRename,
   kUnlink,
   kSyncDir,
-  kStat
+  kStat,
+  kFstat,
+  kList
 };
 
 struct FaultWhere {
@@ -157,6 +177,25 @@ class FaultyFileSystem : public FileSystem {
     const int r = real_.stat(path, status);
     return r < 0 ? fail_with(real_.error()) : r;
   }
+  int fstat(int fd, FileStatus& status) override {
+    if (const Fault* f = take(FsOp::kFstat, path_of(fd))) return fail_with(f->error);
+    const int r = real_.fstat(fd, status);
+    return r < 0 ? fail_with(real_.error()) : r;
+  }
+  int list_directory(const std::filesystem::path& dir, std::vector<std::string>& names) override {
+    if (const Fault* f = take(FsOp::kList, dir)) return fail_with(f->error);
+    const int r = real_.list_directory(dir, names);
+    return r < 0 ? fail_with(real_.error()) : r;
+  }
+
+  // The name a call on `path` is logged and matched under.
+  static std::string logged_name(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    if (const std::optional<std::string> owner = records::temporary_file_owner(name)) {
+      return "." + *owner + ".tmp";
+    }
+    return name;
+  }
 
  private:
   struct Fault {
@@ -188,12 +227,16 @@ class FaultyFileSystem : public FileSystem {
         return "syncdir";
       case FsOp::kStat:
         return "stat";
+      case FsOp::kFstat:
+        return "fstat";
+      case FsOp::kList:
+        return "list";
     }
     return "?";
   }
 
   void note(FsOp op, const std::filesystem::path& path) {
-    log_.push_back(std::string(name(op)) + " " + path.filename().string());
+    log_.push_back(std::string(name(op)) + " " + logged_name(path));
   }
 
   std::filesystem::path path_of(int fd) const {
@@ -205,7 +248,7 @@ class FaultyFileSystem : public FileSystem {
   const Fault* take(FsOp op, const std::filesystem::path& path) {
     for (Fault& f : faults_) {
       if (f.op != op || f.where.times == 0) continue;
-      if (!f.where.file.empty() && path.filename() != f.where.file) continue;
+      if (!f.where.file.empty() && logged_name(path) != f.where.file) continue;
       if (f.where.skip > 0) {
         --f.where.skip;
         continue;

@@ -142,12 +142,14 @@ TEST(FileAccessRead, ExistingFileIsReadWholeWithoutAnyPopUp) {
   EXPECT_EQ(rig.files.open_descriptors(), 0u);
 }
 
-TEST(FileAccessRead, ShortFileFillsOnlyTheFrontOfTheBuffer) {
+// What the buffer held (another drive's master, another month) must never
+// pass for the rest of a short file.
+TEST(FileAccessRead, ShortFileFillsTheFrontOfTheBufferAndZerosTheRest) {
   Rig rig;
   write_bytes(rig.file("f1.dat"), {7, 8, 9});
   Bytes buffer(6, 0xEE);
   EXPECT_EQ(rig.read("f1.dat", buffer), 0);
-  EXPECT_EQ(buffer, (Bytes{7, 8, 9, 0xEE, 0xEE, 0xEE}));
+  EXPECT_EQ(buffer, (Bytes{7, 8, 9, 0, 0, 0}));
   EXPECT_TRUE(rig.screens.empty());
 }
 
@@ -179,7 +181,7 @@ TEST(FileAccessRead, MissingFilePopUpShowsTitleItemsAndMessageInItsColours) {
   EXPECT_EQ(s.attr_at(10, 17), 0x06);  // colour 16: the highlighted first item
 }
 
-TEST(FileAccessRead, MissingFileWithOpenNewFileOrEscIsCreatedEmptyAndBufferKept) {
+TEST(FileAccessRead, MissingFileWithOpenNewFileOrEscIsCreatedEmptyAndBufferCleared) {
   const std::vector<std::pair<const char*, std::function<void(Rig&)>>> cases = {
       {"2. OPEN NEW FILE", [](Rig& r) { r.choose(2); }},
       {"Esc", [](Rig& r) { r.escape(); }},
@@ -191,7 +193,7 @@ TEST(FileAccessRead, MissingFileWithOpenNewFileOrEscIsCreatedEmptyAndBufferKept)
     Bytes buffer(4, 0x5A);
     EXPECT_EQ(rig.read("fty.dat", buffer), 0);
     EXPECT_EQ(rig.boxes_seen(), Seen{kOpenReadTitle});
-    EXPECT_EQ(buffer, Bytes(4, 0x5A));
+    EXPECT_EQ(buffer, Bytes(4, 0));
     ASSERT_TRUE(std::filesystem::exists(rig.file("fty.dat")));
     EXPECT_EQ(std::filesystem::file_size(rig.file("fty.dat")), 0u);
   }
@@ -535,33 +537,45 @@ TEST(FileAccessWrite, CloseFailureChoices) {
   }
 }
 
+// A rename that fails is a save that failed: the write pop-up, and going on
+// there is not reported as saved.
 TEST(FileAccessWrite, FailedRenameKeepsTheOldFileUnlessTriedAgain) {
   struct Case {
     const char* label;
     int key;  // 0 = Esc
     int result;
+    SaveAnswer answer;
     Bytes after;
   };
   const std::vector<Case> cases = {
-      {"1. TRY AGAIN puts the new file in place", 1, 0, {2, 2}},
-      {"2. CONTINUE", 2, 2, {1, 1}},
-      {"3. ABORT", 3, 1, {1, 1}},
-      {"Esc", 0, 0, {1, 1}},
+      {"1. TRY AGAIN puts the new file in place", 1, 0, SaveAnswer::kSaved, {2, 2}},
+      {"2. CONTINUE", 2, 0, SaveAnswer::kPassed, {1, 1}},
+      {"3. ABORT", 3, 1, SaveAnswer::kGaveUp, {1, 1}},
+      {"Esc", 0, 0, SaveAnswer::kPassed, {1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Rig rig;
-    write_bytes(rig.file("fty.dat"), {1, 1});
-    rig.files.fail(FsOp::kRename, EIO);
-    if (c.key == 0) {
-      rig.escape();
-    } else {
-      rig.choose(c.key);
+    for (const bool typed : {false, true}) {
+      Rig rig;
+      write_bytes(rig.file("fty.dat"), {1, 1});
+      rig.files.fail(FsOp::kRename, EIO);
+      if (c.key == 0) {
+        rig.escape();
+      } else {
+        rig.choose(c.key);
+      }
+      const Bytes bytes = {2, 2};
+      if (typed) {
+        EXPECT_EQ(save_data_file(rig.program, "fty.dat", bytes.data(), bytes.size(),
+                                 kProgramDrive, kMessage),
+                  c.answer);
+      } else {
+        EXPECT_EQ(rig.write("fty.dat", bytes), c.result);
+      }
+      EXPECT_EQ(rig.boxes_seen(), Seen{kWriteTitle});
+      EXPECT_EQ(read_bytes(rig.file("fty.dat")), c.after);
+      EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
     }
-    EXPECT_EQ(rig.write("fty.dat", {2, 2}), c.result);
-    EXPECT_EQ(rig.boxes_seen(), Seen{kCloseTitle});
-    EXPECT_EQ(read_bytes(rig.file("fty.dat")), c.after);
-    EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
   }
 }
 

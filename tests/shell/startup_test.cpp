@@ -168,11 +168,11 @@ TEST_F(StartupTest, ReadingTheMasterFileTurnsPreloadOff) {
 }
 
 TEST_F(StartupTest, MissingMasterFileOpenNewFileCreatesItEmpty) {
-  // Whatever the image held stays, apart from the preload answer.
+  // The master of the drive used before is not carried onto the new one:
+  // the image is empty, as the new file is.
   program->pty = master_starting("06/01/90");
   store::master_fields(program->pty).set_preload_flag(1);
-  store::MasterImage expected = program->pty;
-  store::master_fields(expected).set_preload_flag(0);
+  const store::MasterImage expected{};
 
   term.push({keys::kEnter, keys::kDown, keys::kEnter});  // current drive, 2. OPEN NEW FILE
   EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kLoaded);

@@ -16,7 +16,7 @@
 #include "platform/pixel_page.h"
 #include "platform/terminal_headless.h"
 #include "platform/video_display.h"
-#include "shell/file_system.h"
+#include "records/file_system.h"
 #include "tool/data_set.h"
 #include "tool/tool_fixture.h"
 

@@ -1,5 +1,6 @@
-#include "shell/file_system.h"
+#include "records/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,17 +24,30 @@ namespace {
 
 int open_flags(OpenMode mode) {
   // O_CLOEXEC: nothing the program starts should inherit a data file.
+  // O_NONBLOCK: a FIFO put in a data file's place must not hang the program
+  // in open(), where no signal would end it.  O_NOFOLLOW: a link is never
+  // written through, nor replaced by a plain file.
+  constexpr int kAlways = O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW;
   switch (mode) {
     case OpenMode::kReadOnly:
-      return O_RDONLY | O_CLOEXEC;
+      return O_RDONLY | kAlways;
     case OpenMode::kWriteExisting:
-      return O_WRONLY | O_CLOEXEC;
+      return O_WRONLY | kAlways;
     case OpenMode::kCreateKeep:
-      return O_RDONLY | O_CREAT | O_CLOEXEC;
+      return O_RDONLY | O_CREAT | kAlways;
     case OpenMode::kCreateTruncate:
-      return O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+      return O_WRONLY | O_CREAT | O_TRUNC | kAlways;
+    case OpenMode::kCreateNew:
+      return O_WRONLY | O_CREAT | O_EXCL | kAlways;
   }
-  return O_RDONLY | O_CLOEXEC;
+  return O_RDONLY | kAlways;
+}
+
+void fill_status(const struct ::stat& st, FileStatus& status) {
+  status.is_directory = S_ISDIR(st.st_mode);
+  status.is_regular = S_ISREG(st.st_mode);
+  status.size = static_cast<std::uint64_t>(st.st_size);
+  status.permissions = static_cast<unsigned>(st.st_mode) & 0777u;
 }
 
 }  // namespace
@@ -104,9 +118,32 @@ int PosixFileSystem::sync_directory(const std::filesystem::path& dir) {
 int PosixFileSystem::stat(const std::filesystem::path& path, FileStatus& status) {
   struct ::stat st {};
   if (::stat(path.c_str(), &st) != 0) return fail(errno);
-  status.is_directory = S_ISDIR(st.st_mode);
-  status.size = static_cast<std::uint64_t>(st.st_size);
-  status.permissions = static_cast<unsigned>(st.st_mode) & 0777u;
+  fill_status(st, status);
+  return 0;
+}
+
+int PosixFileSystem::fstat(int fd, FileStatus& status) {
+  struct ::stat st {};
+  if (::fstat(fd, &st) != 0) return fail(errno);
+  fill_status(st, status);
+  return 0;
+}
+
+int PosixFileSystem::list_directory(const std::filesystem::path& dir,
+                                    std::vector<std::string>& names) {
+  names.clear();
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return fail(errno);
+  for (;;) {
+    errno = 0;
+    const struct dirent* e = ::readdir(d);
+    if (e == nullptr) break;
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  const int saved = errno;
+  ::closedir(d);
+  if (saved != 0) return fail(saved);
   return 0;
 }
 

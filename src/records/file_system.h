@@ -5,11 +5,18 @@
 // success error() is not changed.  A descriptor is the small int that
 // open() returned.  Tests put a fault-injecting file system in place of the
 // POSIX one to make any call fail or come up short.
+//
+// No open ever blocks or follows a symbolic link in the last part of the
+// path: a link fails with ELOOP, and a FIFO opens at once (for reading) or
+// fails with ENXIO (for writing, with no reader).  Whether what was opened
+// is a regular file is for the caller to ask fstat.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace norbix {
 
@@ -17,11 +24,13 @@ enum class OpenMode {
   kReadOnly,        // read only; the file must exist
   kWriteExisting,   // write only; the file must exist; never truncated
   kCreateKeep,      // read only; created empty when missing; never truncated
-  kCreateTruncate,  // write only; created or emptied (temporary files only)
+  kCreateTruncate,  // write only; created or emptied
+  kCreateNew,       // write only; created, and fails with EEXIST when anything is there
 };
 
 struct FileStatus {
   bool is_directory = false;
+  bool is_regular = false;
   std::uint64_t size = 0;
   unsigned permissions = 0;  // the rwx bits (0777 mask)
 };
@@ -52,6 +61,10 @@ class FileSystem {
   virtual int sync_directory(const std::filesystem::path& dir) = 0;
   // Follows symbolic links.  -1 with ENOENT when nothing is there.
   virtual int stat(const std::filesystem::path& path, FileStatus& status) = 0;
+  // What the descriptor was opened on.
+  virtual int fstat(int fd, FileStatus& status) = 0;
+  // The names in a directory (without "." and ".."), in no set order.
+  virtual int list_directory(const std::filesystem::path& dir, std::vector<std::string>& names) = 0;
 
   // The reason of the last failed call.
   int error() const { return error_; }
@@ -84,6 +97,8 @@ class PosixFileSystem : public FileSystem {
   int unlink(const std::filesystem::path& path) override;
   int sync_directory(const std::filesystem::path& dir) override;
   int stat(const std::filesystem::path& path, FileStatus& status) override;
+  int fstat(int fd, FileStatus& status) override;
+  int list_directory(const std::filesystem::path& dir, std::vector<std::string>& names) override;
 };
 
 }  // namespace norbix

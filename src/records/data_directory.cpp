@@ -1,0 +1,362 @@
+#include "records/data_directory.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+
+namespace norbix::records {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kDataFileNames = {
+    "fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat", "famlist.dat", "fbmlist.dat",
+};
+
+// How often a save tries another temporary name when one is taken.
+constexpr int kTemporaryNameTries = 64;
+
+// Numbers the temporary files of this process, so that two saves never pick
+// the same name even when one's file was left behind.
+std::atomic<unsigned> next_sequence{0};
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What a failed open means: nothing there, something that is no regular
+// file (a link refused by O_NOFOLLOW, a FIFO without a reader, a
+// directory), or a failure.
+FileResult open_failure(int error) {
+  switch (error) {
+    case ENOENT:
+      return {FileOutcome::kMissing, FileStep::kOpen, error};
+    case ELOOP:
+    case ENXIO:
+    case EISDIR:
+    case ENODEV:
+      return {FileOutcome::kNotRegular, FileStep::kOpen, error};
+    default:
+      return FileResult::failed(FileStep::kOpen, error);
+  }
+}
+
+}  // namespace
+
+bool is_data_file_name(std::string_view name) {
+  return std::find(kDataFileNames.begin(), kDataFileNames.end(), name) != kDataFileNames.end();
+}
+
+const char* step_name(FileStep step) {
+  switch (step) {
+    case FileStep::kNone:
+      return "none";
+    case FileStep::kOpen:
+      return "open";
+    case FileStep::kCheck:
+      return "fstat";
+    case FileStep::kRead:
+      return "read";
+    case FileStep::kRewind:
+      return "rewind";
+    case FileStep::kCreateTemporary:
+      return "create temporary file";
+    case FileStep::kWrite:
+      return "write";
+    case FileStep::kCopy:
+      return "copy old bytes";
+    case FileStep::kFlush:
+      return "fsync";
+    case FileStep::kCloseTemporary:
+      return "close temporary file";
+    case FileStep::kClose:
+      return "close";
+    case FileStep::kRename:
+      return "rename";
+    case FileStep::kSyncDirectory:
+      return "flush directory";
+  }
+  return "?";
+}
+
+std::string temporary_name(std::string_view name, long pid, unsigned sequence) {
+  std::string out = ".";
+  out += name;
+  out += '.';
+  out += std::to_string(pid);
+  out += '.';
+  out += std::to_string(sequence);
+  out += ".tmp";
+  return out;
+}
+
+std::optional<std::string> temporary_file_owner(std::string_view name) {
+  constexpr std::string_view kSuffix = ".tmp";
+  if (name.size() < 1 + kSuffix.size() || name.front() != '.' ||
+      name.substr(name.size() - kSuffix.size()) != kSuffix) {
+    return std::nullopt;
+  }
+  std::string_view middle = name.substr(1, name.size() - 1 - kSuffix.size());
+  if (is_data_file_name(middle)) return std::string(middle);  // the old fixed name
+  // <name>.<pid>.<sequence>
+  const std::size_t last = middle.rfind('.');
+  if (last == std::string_view::npos || !all_digits(middle.substr(last + 1))) return std::nullopt;
+  middle = middle.substr(0, last);
+  const std::size_t pid = middle.rfind('.');
+  if (pid == std::string_view::npos || !all_digits(middle.substr(pid + 1))) return std::nullopt;
+  middle = middle.substr(0, pid);
+  if (!is_data_file_name(middle)) return std::nullopt;
+  return std::string(middle);
+}
+
+// ---- FileLoad ----
+
+FileResult FileLoad::open_as(const std::filesystem::path& path, OpenMode mode) {
+  close_quietly();
+  slot_ = Slot::kNone;
+  const int fd = files_.open(path, mode, 0666);
+  if (fd < 0) return open_failure(files_.error());
+  FileStatus status;
+  if (files_.fstat(fd, status) != 0) {
+    const int error = files_.error();
+    files_.close(fd);
+    return FileResult::failed(FileStep::kCheck, error);
+  }
+  if (!status.is_regular) {
+    files_.close(fd);
+    return {FileOutcome::kNotRegular, FileStep::kCheck, 0};
+  }
+  fd_ = fd;
+  slot_ = Slot::kOpen;
+  return FileResult::done();
+}
+
+FileResult FileLoad::open(const std::filesystem::path& path) {
+  return open_as(path, OpenMode::kReadOnly);
+}
+
+FileResult FileLoad::create(const std::filesystem::path& path) {
+  return open_as(path, OpenMode::kCreateKeep);
+}
+
+FileResult FileLoad::read(std::span<std::uint8_t> buffer) {
+  bytes_read_ = 0;
+  if (has_file()) std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+  const int fd = has_file() ? fd_ : -1;
+  while (bytes_read_ < buffer.size()) {
+    const std::ptrdiff_t n =
+        files_.read(fd, buffer.data() + bytes_read_, buffer.size() - bytes_read_);
+    if (n < 0) return FileResult::failed(FileStep::kRead, files_.error());
+    if (n == 0) break;
+    bytes_read_ += static_cast<std::size_t>(n);
+  }
+  return FileResult::done();
+}
+
+FileResult FileLoad::rewind() {
+  if (files_.rewind(has_file() ? fd_ : -1) == 0) return FileResult::done();
+  return FileResult::failed(FileStep::kRewind, files_.error());
+}
+
+FileResult FileLoad::close() {
+  if (slot_ == Slot::kReleased) return FileResult::done();
+  if (slot_ == Slot::kNone) return FileResult::failed(FileStep::kClose, EBADF);
+  slot_ = Slot::kReleased;
+  if (files_.close(fd_) == 0) return FileResult::done();
+  return FileResult::failed(FileStep::kClose, files_.error());
+}
+
+void FileLoad::close_quietly() {
+  if (slot_ != Slot::kOpen) return;
+  slot_ = Slot::kReleased;
+  files_.close(fd_);
+}
+
+// ---- FileSave ----
+
+FileResult FileSave::open(const std::filesystem::path& path) {
+  close_quietly();
+  slot_ = Slot::kNone;
+  const int fd = files_.open(path, OpenMode::kWriteExisting, 0666);
+  if (fd < 0) return open_failure(files_.error());
+  FileStatus status;
+  if (files_.fstat(fd, status) != 0) {
+    const int error = files_.error();
+    files_.close(fd);
+    return FileResult::failed(FileStep::kCheck, error);
+  }
+  if (!status.is_regular) {
+    files_.close(fd);
+    return {FileOutcome::kNotRegular, FileStep::kCheck, 0};
+  }
+  path_ = path;
+  fd_ = fd;
+  slot_ = Slot::kOpen;
+  old_size_ = status.size;
+  permissions_ = status.permissions;
+  return FileResult::done();
+}
+
+FileResult FileSave::create_temporary(int& fd) {
+  const std::string name = path_.filename().string();
+  int error = EEXIST;
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    const std::filesystem::path candidate =
+        path_.parent_path() / temporary_name(name, static_cast<long>(::getpid()), next_sequence++);
+    fd = files_.open(candidate, OpenMode::kCreateNew, permissions_);
+    if (fd >= 0) {
+      temporary_ = candidate;
+      temporary_exists_ = true;
+      return FileResult::done();
+    }
+    error = files_.error();
+    if (error != EEXIST) break;
+  }
+  return FileResult::failed(FileStep::kCreateTemporary, error);
+}
+
+FileResult FileSave::write_temporary(std::span<const std::uint8_t> bytes) {
+  discard_temporary();
+  // Writing to no file fails, as writing to a closed descriptor does.
+  if (!has_file()) return FileResult::failed(FileStep::kWrite, EBADF);
+  int temp = -1;
+  FileResult result = create_temporary(temp);
+  if (!result.ok()) return result;
+  result = write_all(temp, bytes.data(), bytes.size(), FileStep::kWrite);
+  if (result.ok()) result = copy_tail(temp, bytes.size());
+  if (result.ok() && files_.fsync(temp) != 0) {
+    result = FileResult::failed(FileStep::kFlush, files_.error());
+  }
+  if (files_.close(temp) != 0 && result.ok()) {
+    result = FileResult::failed(FileStep::kCloseTemporary, files_.error());
+  }
+  if (!result.ok()) discard_temporary();
+  temporary_ready_ = result.ok();
+  return result;
+}
+
+FileResult FileSave::write_all(int fd, const std::uint8_t* bytes, std::size_t count,
+                               FileStep step) {
+  std::size_t done = 0;
+  while (done < count) {
+    const std::ptrdiff_t n = files_.write(fd, bytes + done, count - done);
+    if (n < 0) return FileResult::failed(step, files_.error());
+    // A write that takes nothing makes no progress: the disk is full.
+    if (n == 0) return FileResult::failed(step, ENOSPC);
+    done += static_cast<std::size_t>(n);
+  }
+  return FileResult::done();
+}
+
+FileResult FileSave::copy_tail(int temp, std::size_t count) {
+  const int old = files_.open(path_, OpenMode::kReadOnly, 0666);
+  if (old < 0) return FileResult::failed(FileStep::kCopy, files_.error());
+  // Never past the size the file had when the save began: a file that grows
+  // while it is read (or one that has no end) cannot fill the disk.
+  const std::uint64_t limit = old_size_;
+  std::vector<std::uint8_t> chunk(16384);
+  std::uint64_t position = 0;
+  FileResult result = FileResult::done();
+  while (position < limit) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), limit - position));
+    const std::ptrdiff_t n = files_.read(old, chunk.data(), want);
+    if (n < 0) {
+      result = FileResult::failed(FileStep::kCopy, files_.error());
+      break;
+    }
+    if (n == 0) break;
+    const std::size_t got = static_cast<std::size_t>(n);
+    std::size_t from = 0;
+    if (position < count) from = static_cast<std::size_t>(std::min<std::uint64_t>(got, count - position));
+    position += got;
+    if (from < got) {
+      result = write_all(temp, chunk.data() + from, got - from, FileStep::kWrite);
+      if (!result.ok()) break;
+    }
+  }
+  files_.close(old);
+  return result;
+}
+
+FileResult FileSave::finish() {
+  if (slot_ == Slot::kNone) return FileResult::failed(FileStep::kClose, EBADF);
+  if (slot_ == Slot::kOpen) {
+    slot_ = Slot::kReleased;
+    if (files_.close(fd_) != 0) return FileResult::failed(FileStep::kClose, files_.error());
+  }
+  if (temporary_ready_ && !renamed_) {
+    if (files_.rename(temporary_, path_) != 0) {
+      return FileResult::failed(FileStep::kRename, files_.error());
+    }
+    renamed_ = true;
+    temporary_exists_ = false;
+  }
+  if (renamed_ && !directory_synced_) {
+    if (files_.sync_directory(path_.parent_path()) != 0) {
+      return FileResult::failed(FileStep::kSyncDirectory, files_.error());
+    }
+    directory_synced_ = true;
+  }
+  return FileResult::done();
+}
+
+void FileSave::discard_temporary() {
+  if (temporary_exists_) files_.unlink(temporary_);
+  temporary_exists_ = false;
+  temporary_ready_ = false;
+}
+
+void FileSave::close_quietly() {
+  if (slot_ != Slot::kOpen) return;
+  slot_ = Slot::kReleased;
+  files_.close(fd_);
+}
+
+// ---- DataDirectory ----
+
+FileResult DataDirectory::load(std::string_view name, std::span<std::uint8_t> buffer,
+                               std::size_t* bytes_read) {
+  std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+  if (bytes_read != nullptr) *bytes_read = 0;
+  FileLoad load(files_);
+  FileResult result = load.open(file(name));
+  if (!result.ok()) return result;
+  result = load.read(buffer);
+  if (bytes_read != nullptr) *bytes_read = load.bytes_read();
+  if (!result.ok()) return result;
+  return load.close();
+}
+
+FileResult DataDirectory::create_empty(std::string_view name) {
+  FileLoad load(files_);
+  const FileResult result = load.create(file(name));
+  if (!result.ok()) return result;
+  return load.close();
+}
+
+FileResult DataDirectory::save(std::string_view name, std::span<const std::uint8_t> bytes) {
+  FileSave save(files_);
+  FileResult result = save.open(file(name));
+  if (!result.ok()) return result;
+  result = save.write_temporary(bytes);
+  if (!result.ok()) return result;
+  return save.finish();
+}
+
+std::vector<std::string> DataDirectory::remove_stale_temporaries() {
+  std::vector<std::string> names;
+  std::vector<std::string> removed;
+  if (files_.list_directory(dir_, names) != 0) return removed;
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    if (!temporary_file_owner(name)) continue;
+    if (files_.unlink(dir_ / name) == 0) removed.push_back(name);
+  }
+  return removed;
+}
+
+}  // namespace norbix::records
