@@ -12,7 +12,7 @@
 #include "shell/data_location.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
-#include "shell/file_system.h"
+#include "records/file_system.h"
 #include "shell/form_popups.h"
 #include "store/dates.h"
 #include "store/monthly_files.h"

@@ -17,7 +17,7 @@
 #include "records/physical_recording.h"
 #include "records/set_recording.h"
 #include "shell/data_location.h"
-#include "shell/file_system.h"
+#include "records/file_system.h"
 #include "store/create.h"
 #include "store/dates.h"
 #include "store/master_list.h"

@@ -1,11 +1,15 @@
 #include "tool/import_command.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "records/directory_lock.h"
+#include "records/file_system.h"
+#include "records/month_history.h"
 #include "records/target_heart_rate.h"
 #include "tool/activity_file.h"
 #include "tool/activity_session.h"
@@ -178,6 +182,36 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     }
   }
   return refused ? 1 : 0;
+}
+
+int import_into(const std::filesystem::path& dir, const ImportOptions& options, std::ostream& out,
+                std::ostream& err) {
+  PosixFileSystem files;
+  records::DataDirectory data(files, dir);
+  records::DirectoryLock lock;
+  ImportAccess access;
+  access.dir = dir.string();
+  access.lock = [&](std::string& why) {
+    const records::LockResult r = records::lock_data_directory(dir, lock);
+    if (r.outcome == records::LockOutcome::kHeld) return true;
+    if (r.outcome == records::LockOutcome::kInUse) {
+      why = "the data directory is in use by process " + std::to_string(r.holder) +
+            " (norbix); import when it has ended";
+    } else {
+      why = std::string("the data directory cannot be locked: ") + std::strerror(r.error);
+    }
+    return false;
+  };
+  access.load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
+    return data.load(name, bytes).ok();
+  };
+  access.save = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
+    return data.save(name, bytes).ok();
+  };
+  access.save_history = [&](const HistoryMonth& h) {
+    return records::save_history_month(files, dir, h.name, h.days, h.master).ok();
+  };
+  return run_import(options, access, out, err);
 }
 
 }  // namespace norbix::tool

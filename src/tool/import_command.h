@@ -46,6 +46,11 @@ struct ImportAccess {
 int run_import(const ImportOptions& options, const ImportAccess& access, std::ostream& out,
                std::ostream& err);
 
+// run_import on the data directory `dir`: its files through the records'
+// crash-safe saves, its lock, and its month history.
+int import_into(const std::filesystem::path& dir, const ImportOptions& options, std::ostream& out,
+                std::ostream& err);
+
 // The aerobic exercise (1..15) whose name fits a TCX sport ("Running":
 // a name with RUN; "Biking": CYCL or BIK; "Swimming": SWIM; "Walking":
 // WALK), the first in the list; 0 when none does.

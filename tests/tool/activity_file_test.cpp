@@ -9,81 +9,18 @@
 #include <ctime>
 #include <string>
 
+#include "tool/activity_fixture.h"
 #include "tool/activity_session.h"
 
 namespace norbix::tool::testing {
 namespace {
 
-// Dates are taken in the local time zone: the tests fix it.
-class ActivityTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    saved_ = tz ? tz : "";
-    had_ = tz != nullptr;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (had_) {
-      setenv("TZ", saved_.c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::string saved_;
-  bool had_ = false;
-};
-
-// Degrees of latitude per metre along a meridian.
-constexpr double kDegreesPerMetre = 1.0 / 111194.93;
-
-// A 5-km run due north from the equator: 51 points 100 m apart, 30 s each
-// (12 km/h), a two-minute stop at the 2.5-km point (the same place twice),
-// heart rates of 130 for the first 20 points and 150 after, heights
-// rising 2 m per 100 m over the first 2 km and falling after.
-std::string run_gpx() {
-  std::string points;
-  double t = 0;
-  for (int i = 0; i <= 50; ++i) {
-    const double ele = i <= 20 ? 2.0 * i : 40.0 - (i - 20) * 1.0;
-    const int hr = i < 20 ? 130 : 150;
-    char line[400];
-    const long seconds = static_cast<long>(t);
-    std::snprintf(line, sizeof line,
-                  "<trkpt lat=\"%.7f\" lon=\"0\"><ele>%.1f</ele>"
-                  "<time>2026-05-03T07:%02ld:%02ldZ</time><extensions><gpxtpx:TrackPointExtension>"
-                  "<gpxtpx:hr>%d</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions></trkpt>\n",
-                  i * 100.0 * kDegreesPerMetre, ele, seconds / 60, seconds % 60, hr);
-    points += line;
-    t += 30;
-    if (i == 25) {
-      // Standing still for two minutes.
-      t += 120;
-      std::snprintf(line, sizeof line,
-                    "<trkpt lat=\"%.7f\" lon=\"0\"><ele>35.0</ele>"
-                    "<time>2026-05-03T07:%02ld:%02ldZ</time></trkpt>\n",
-                    i * 100.0 * kDegreesPerMetre, static_cast<long>(t - 30) / 60,
-                    static_cast<long>(t - 30) % 60);
-      points += line;
-    }
-  }
-  return "<?xml version=\"1.0\"?>\n"
-         "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
-         "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">"
-         "<trk><name>Morning run</name><trkseg>\n" +
-         points + "</trkseg></trk></gpx>\n";
-}
-
 std::pair<int, int> range_130_140(const ImportDate&) {
   return {125, 140};
 }
 
-TEST_F(ActivityTest, AGpxRunBecomesTheSessionWorkedOutByHand) {
-  const ActivityFile f = read_activity_file(run_gpx(), ActivityFormat::kGpx);
+TEST_F(UtcTest, AGpxRunBecomesTheSessionWorkedOutByHand) {
+  const ActivityFile f = read_activity_file(five_km_run_gpx("2026-05-03"), ActivityFormat::kGpx);
   ASSERT_EQ(f.error, "");
   ASSERT_EQ(f.activities.size(), 1u);
   EXPECT_EQ(f.activities[0].name, "Morning run");
@@ -104,7 +41,7 @@ TEST_F(ActivityTest, AGpxRunBecomesTheSessionWorkedOutByHand) {
   EXPECT_FALSE(row->values[6].has_value());  // GPX has no calories
 }
 
-TEST_F(ActivityTest, ATcxRunTakesTheWatchesOwnTimeDistanceAndCalories) {
+TEST_F(UtcTest, ATcxRunTakesTheWatchesOwnTimeDistanceAndCalories) {
   const std::string tcx =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<TrainingCenterDatabase "
@@ -141,7 +78,7 @@ TEST_F(ActivityTest, ATcxRunTakesTheWatchesOwnTimeDistanceAndCalories) {
   EXPECT_EQ(row->values[5], 2u);    // 25 m up over 1250 m
 }
 
-TEST_F(ActivityTest, BadFilesAreRefused) {
+TEST_F(UtcTest, BadFilesAreRefused) {
   const struct {
     std::string xml;
     ActivityFormat format;
