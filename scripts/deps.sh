@@ -11,6 +11,7 @@ packages=(
   libpng-dev                      # PNG frames for kitty terminals and files
   libgtest-dev libvterm-dev       # unit tests; terminal emulator for end-to-end tests
   libbenchmark-dev                # benchmarks
+  libexpat1-dev                   # GPX and TCX activity files for import
   valgrind                        # a whole session checked for leaks
   clang libclang-rt-14-dev        # libFuzzer targets of every file reader
   # The Debian package (dpkg-deb, dpkg-shlibdeps, fakeroot) and the man

@@ -8,11 +8,11 @@
 
 #include "platform/form.h"
 #include "records/entry_date.h"
-#include "shell/entry_date_screen.h"
+#include "records/file_system.h"
 #include "shell/data_location.h"
+#include "shell/entry_date_screen.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
-#include "records/file_system.h"
 #include "shell/first_use.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"

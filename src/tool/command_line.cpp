@@ -19,6 +19,7 @@
 #include "tool/csv_writer.h"
 #include "tool/data_set.h"
 #include "tool/demo.h"
+#include "tool/import_command.h"
 #include "tool/export.h"
 #include "tool/json_writer.h"
 #include "tool/tool_program.h"
@@ -32,7 +33,8 @@ constexpr const char* kUsage =
     "Usage: norbix-tool [--dir DIR] COMMAND [OPTIONS]\n"
     "\n"
     "The companion of norbix, the fitness log: it reads the data files (fty.dat,\n"
-    "f1.dat .. f4.dat) and never writes them, except that demo creates new ones.\n"
+    "f1.dat .. f4.dat) and never writes them, except that demo creates new ones\n"
+    "and import enters data into them.\n"
     "\n"
     "Commands:\n"
     "  export [--format csv|json] [--table NAME] [--output PATH]\n"
@@ -50,6 +52,13 @@ constexpr const char* kUsage =
     "      months (1..24, default 12) of training data ending on the end date\n"
     "      (default today), entered through norbix's own entry rules.  The same\n"
     "      seed (default 1), months and end date give the same files.\n"
+    "  import FILE... [--exercise N] [--dry-run]\n"
+    "      Enters CSV tables as export writes them (physical, aerobic,\n"
+    "      bodybuilding; empty cells leave a value as it is) and GPX or TCX\n"
+    "      activity files (one aerobic session per activity, for the personal\n"
+    "      aerobic exercise N, or the one that fits a TCX activity's sport)\n"
+    "      through norbix's own rules.  Prints each value that changes;\n"
+    "      --dry-run writes nothing.  A file with a bad row is refused whole.\n"
     "  chart --chart N --period P [--style S] --output FILE [chart options]\n"
     "  chart --pie Q --period P [--slices N] --output FILE [chart options]\n"
     "      Draws one chart as norbix draws it, into FILE: PNG, PDF or SVG by its\n"
@@ -94,6 +103,11 @@ std::optional<Usage> parse(const std::vector<std::string>& args, Parsed& p) {
     }
     if (a == "--version") {
       p.version = true;
+      continue;
+    }
+    if (a == "--dry-run") {
+      if (p.options.count("dry-run") != 0) return Usage{"option --dry-run is given twice"};
+      p.options["dry-run"] = "";
       continue;
     }
     if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
@@ -301,6 +315,23 @@ int run_check(const Parsed& p, const ToolEnvironment& environment, std::ostream&
   return kExitFailed;
 }
 
+// ---- import ----
+
+int run_import_command(const Parsed& p, const ToolEnvironment& environment, std::ostream& out,
+                       std::ostream& err) {
+  if (auto u = only_options(p, {"dir", "exercise", "dry-run"})) throw *u;
+  if (p.operands.empty()) throw Usage{"import needs at least one FILE"};
+  ImportOptions o;
+  for (const std::string& f : p.operands) o.files.emplace_back(f);
+  if (const std::string* n = option(p, "exercise")) {
+    const std::optional<long long> v = number_in(*n, 1, 15);
+    if (!v) throw Usage{"--exercise is an aerobic exercise's number 1 to 15, not '" + *n + "'"};
+    o.exercise = static_cast<int>(*v);
+  }
+  o.dry_run = option(p, "dry-run") != nullptr;
+  return import_into(data_dir(p, environment), o, out, err);
+}
+
 // ---- demo ----
 
 int demo(const Parsed& p, const ToolEnvironment& environment, std::ostream& out,
@@ -447,6 +478,7 @@ int run_tool(const std::vector<std::string>& args, const ToolEnvironment& enviro
     if (p.command == "export") return run_export(p, environment, out, err);
     if (p.command == "check") return run_check(p, environment, out);
     if (p.command == "demo") return demo(p, environment, out, err);
+    if (p.command == "import") return run_import_command(p, environment, out, err);
     if (p.command == "chart") return chart(p, environment, out, err);
     throw Usage{"unknown command '" + p.command + "'"};
   } catch (const Usage& u) {

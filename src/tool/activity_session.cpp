@@ -1,0 +1,171 @@
+#include "tool/activity_session.h"
+
+#include <cmath>
+#include <ctime>
+
+namespace norbix::tool {
+
+namespace {
+
+constexpr double kMetresPerMile = 1609.344;
+constexpr double kMovingSpeed = 0.5;      // m/s: slower is standing still
+constexpr double kLongestStep = 600.0;    // s: a longer gap is a pause
+constexpr double kClimbBaseline = 50.0;   // m between the points a grade is taken over
+constexpr double kEarthRadius = 6371008.8;
+
+// Screen order of the aerobic values.
+constexpr int kThr = 0, kDs = 1, kNu = 2, kTime = 3, kEl = 5, kCal = 6;
+
+std::uint32_t rounded(double v) {
+  if (!(v > 0)) return 0;
+  return v >= 1e6 ? 1'000'000u : static_cast<std::uint32_t>(std::lround(v));
+}
+
+bool positioned(const ActivitySample& s) {
+  return s.latitude && s.longitude;
+}
+
+double step_length(const ActivitySample& a, const ActivitySample& b) {
+  if (a.distance && b.distance) return std::fabs(*b.distance - *a.distance);
+  if (positioned(a) && positioned(b)) {
+    return ground_distance(*a.latitude, *a.longitude, *b.latitude, *b.longitude);
+  }
+  return 0;
+}
+
+std::optional<double> start_time(const Activity& a) {
+  if (a.start) return a.start;
+  for (const auto& stretch : a.stretches) {
+    for (const ActivitySample& s : stretch) {
+      if (s.time) return s.time;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<ImportDate> local_date(double seconds) {
+  const std::time_t t = static_cast<std::time_t>(std::floor(seconds));
+  std::tm tm{};
+  if (!localtime_r(&t, &tm)) return std::nullopt;
+  return ImportDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+double moving_seconds(const Activity& a) {
+  double total = 0;
+  for (const auto& stretch : a.stretches) {
+    for (std::size_t i = 1; i < stretch.size(); ++i) {
+      const ActivitySample& p = stretch[i - 1];
+      const ActivitySample& q = stretch[i];
+      if (!p.time || !q.time) continue;
+      const double dt = *q.time - *p.time;
+      if (!(dt > 0) || dt > kLongestStep) continue;
+      const bool has_length = (p.distance && q.distance) || (positioned(p) && positioned(q));
+      if (has_length && step_length(p, q) / dt < kMovingSpeed) continue;
+      total += dt;
+    }
+  }
+  return total;
+}
+
+double track_metres(const Activity& a) {
+  double total = 0;
+  std::optional<double> last_distance;
+  for (const auto& stretch : a.stretches) {
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+      if (stretch[i].distance) last_distance = stretch[i].distance;
+      if (i > 0 && positioned(stretch[i - 1]) && positioned(stretch[i])) {
+        total += step_length(stretch[i - 1], stretch[i]);
+      }
+    }
+  }
+  return last_distance ? *last_distance : total;
+}
+
+std::optional<double> thr_seconds(const Activity& a, std::pair<int, int> range) {
+  bool any_rate = false;
+  double total = 0;
+  for (const auto& stretch : a.stretches) {
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+      const ActivitySample& p = stretch[i];
+      if (!p.heart_rate) continue;
+      any_rate = true;
+      if (i + 1 == stretch.size() || !p.time || !stretch[i + 1].time) continue;
+      const double dt = *stretch[i + 1].time - *p.time;
+      if (!(dt > 0) || dt > kLongestStep) continue;
+      const double hr = *p.heart_rate;
+      if (hr >= range.first && hr <= range.second) total += dt;
+    }
+  }
+  if (!any_rate) return std::nullopt;
+  return total;
+}
+
+std::optional<double> uphill_grade(const Activity& a) {
+  bool any_height = false;
+  double climb = 0;
+  double climbing_run = 0;
+  for (const auto& stretch : a.stretches) {
+    // The last point a grade was taken from, and the run since.
+    const ActivitySample* base = nullptr;
+    double run = 0;
+    for (std::size_t i = 0; i < stretch.size(); ++i) {
+      const ActivitySample& s = stretch[i];
+      if (!s.elevation) continue;
+      any_height = true;
+      if (!base) {
+        base = &s;
+        run = 0;
+        continue;
+      }
+      run += i > 0 ? step_length(stretch[i - 1], s) : 0;
+      if (run < kClimbBaseline) continue;
+      const double rise = *s.elevation - *base->elevation;
+      if (rise > 0) {
+        climb += rise;
+        climbing_run += run;
+      }
+      base = &s;
+      run = 0;
+    }
+  }
+  if (!any_height) return std::nullopt;
+  return climbing_run > 0 ? 100.0 * climb / climbing_run : 0.0;
+}
+
+}  // namespace
+
+double ground_distance(double lat1, double lon1, double lat2, double lon2) {
+  constexpr double kRadians = 3.14159265358979323846 / 180.0;
+  const double p1 = lat1 * kRadians, p2 = lat2 * kRadians;
+  const double dp = (lat2 - lat1) * kRadians, dl = (lon2 - lon1) * kRadians;
+  const double h = std::sin(dp / 2) * std::sin(dp / 2) +
+                   std::cos(p1) * std::cos(p2) * std::sin(dl / 2) * std::sin(dl / 2);
+  return 2 * kEarthRadius * std::asin(std::sqrt(std::fmin(1.0, h)));
+}
+
+std::optional<ImportRow> activity_session(const Activity& activity, const HeartRange& range) {
+  const std::optional<double> start = start_time(activity);
+  if (!start) return std::nullopt;
+  const std::optional<ImportDate> date = local_date(*start);
+  if (!date) return std::nullopt;
+  ImportRow row;
+  row.kind = ImportKind::kAerobic;
+  row.date = *date;
+  row.values.assign(kAerobicValues, std::nullopt);
+
+  const double seconds = activity.timer_seconds ? *activity.timer_seconds : moving_seconds(activity);
+  row.values[kTime] = rounded(seconds / 60.0);
+  const double metres = activity.lap_distance ? *activity.lap_distance : track_metres(activity);
+  row.values[kDs] = rounded(metres / kMetresPerMile * 10.0);
+  if (activity.calories) row.values[kCal] = rounded(*activity.calories);
+  if (range) {
+    if (const std::optional<double> thr = thr_seconds(activity, range(*date))) {
+      row.values[kThr] = rounded(*thr / 60.0);
+    }
+  }
+  if (const std::optional<double> grade = uphill_grade(activity)) row.values[kEl] = rounded(*grade);
+  row.values[kNu] = 1;
+  return row;
+}
+
+}  // namespace norbix::tool

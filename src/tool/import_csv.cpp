@@ -1,0 +1,300 @@
+#include "tool/import_csv.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tool/quantities.h"
+
+namespace norbix::tool {
+
+namespace {
+
+constexpr std::uint32_t kLargestValue = 1'000'000;  // far above every range
+
+// What a column of the table is.
+struct Column {
+  std::string title;
+  int value = -1;       // index into the row's values; -1: read past
+  bool tenths = false;  // the cell is a decimal with one place
+};
+
+struct TableShape {
+  ImportKind kind;
+  bool exercise;  // has "Exercise No." and "Exercise"
+  int values;
+  std::vector<Column> columns;  // besides Date and the exercise columns
+};
+
+std::vector<TableShape> table_shapes() {
+  std::vector<TableShape> shapes;
+  TableShape physical{ImportKind::kPhysical, false, kPhysicalValues, {}};
+  for (int i = 0; i < kPhysicalValues; ++i) {
+    physical.columns.push_back({physical_title(i), i, physical_in_tenths(i)});
+  }
+  shapes.push_back(physical);
+  TableShape aerobic{ImportKind::kAerobic, true, kAerobicValues, {}};
+  for (int c = 0; c < kAerobicValues; ++c) {
+    // DS and INT are kept in tenths.
+    aerobic.columns.push_back({aerobic_title(c), c, c == 1 || c == 4});
+  }
+  shapes.push_back(aerobic);
+  TableShape sets{ImportKind::kBodybuilding, true, kSetValues, {}};
+  for (int k = 0; k < 6; ++k) {
+    const std::string set = "Set " + std::to_string(k + 1);
+    sets.columns.push_back({set + " Reps", 3 * k, false});
+    sets.columns.push_back({set + " Weight (lb)", 3 * k + 1, false});
+    sets.columns.push_back({set + " Rest (min)", 3 * k + 2, true});
+  }
+  for (const char* worked_out : {"Sets", "Reps", "Weight x Reps", "Average Rest (min)"}) {
+    sets.columns.push_back({worked_out, -1, false});
+  }
+  shapes.push_back(sets);
+  return shapes;
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::optional<int> whole(std::string_view s) {
+  int v = 0;
+  if (s.empty()) return std::nullopt;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+bool leap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+std::optional<ImportDate> iso_date(std::string_view s) {
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+    if (!is_digit(s[i])) return std::nullopt;
+  }
+  ImportDate d{*whole(s.substr(0, 4)), *whole(s.substr(5, 2)), *whole(s.substr(8, 2))};
+  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
+  const int days = kDays[static_cast<std::size_t>(d.month - 1)] + (d.month == 2 && leap(d.year));
+  if (d.day > days) return std::nullopt;
+  return d;
+}
+
+// A cell as a stored value: whole numbers, or tenths for a decimal column.
+// Trailing zeros after the point are taken ("12.30", "7.0").
+std::optional<std::uint32_t> cell_value(std::string_view s, bool tenths) {
+  const std::size_t point = s.find('.');
+  const std::string_view int_part = s.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? "" : s.substr(point + 1);
+  if (int_part.empty() && fraction.empty()) return std::nullopt;
+  for (char c : int_part) {
+    if (!is_digit(c)) return std::nullopt;
+  }
+  for (char c : fraction) {
+    if (!is_digit(c)) return std::nullopt;
+  }
+  if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : int_part) {
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    if (v > kLargestValue) return kLargestValue;
+  }
+  int tenth = 0;
+  if (!fraction.empty()) {
+    tenth = fraction[0] - '0';
+    for (char c : fraction.substr(tenths ? 1 : 0)) {
+      if (c != '0') return std::nullopt;  // more places than the value keeps
+    }
+  }
+  if (tenths) v = v * 10 + static_cast<std::uint64_t>(tenth);
+  return static_cast<std::uint32_t>(v > kLargestValue ? kLargestValue : v);
+}
+
+std::string quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+// Trims the blanks a spreadsheet may leave around a cell.
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+bool next_csv_record(std::string_view text, std::size_t& pos, std::vector<std::string>& fields) {
+  fields.clear();
+  std::string field;
+  bool quoted_field = false;
+  while (pos < text.size()) {
+    const char c = text[pos];
+    if (quoted_field) {
+      ++pos;
+      if (c != '"') {
+        field += c;
+      } else if (pos < text.size() && text[pos] == '"') {
+        field += '"';
+        ++pos;
+      } else {
+        quoted_field = false;
+      }
+      continue;
+    }
+    if (c == '"' && field.empty()) {
+      quoted_field = true;
+      ++pos;
+    } else if (c == ',') {
+      fields.push_back(std::move(field));
+      field.clear();
+      ++pos;
+    } else if (c == '\n' || c == '\r') {
+      ++pos;
+      if (c == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
+      break;
+    } else {
+      field += c;
+      ++pos;
+    }
+  }
+  if (quoted_field) return false;
+  fields.push_back(std::move(field));
+  return true;
+}
+
+namespace {
+
+ImportFile read_rows(std::string_view text) {
+  ImportFile file;
+  // A spreadsheet may save with a byte order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  std::size_t pos = 0;
+  std::vector<std::string> header;
+  if (text.empty() || !next_csv_record(text, pos, header)) {
+    file.error = "line 1: no header line";
+    return file;
+  }
+  for (std::string& h : header) h = std::string(trimmed(h));
+
+  // The table whose titles the header uses.
+  const std::vector<TableShape> shapes = table_shapes();
+  const TableShape* shape = nullptr;
+  for (const TableShape& s : shapes) {
+    for (const std::string& h : header) {
+      for (const Column& c : s.columns) {
+        if (c.value >= 0 && c.title == h) shape = &s;
+      }
+    }
+    if (shape) break;
+  }
+  if (!shape) {
+    file.error =
+        "line 1: the header is none of the physical, aerobic or bodybuilding tables that "
+        "export writes";
+    return file;
+  }
+
+  // Where each column of the file goes.
+  int date_column = -1;
+  int exercise_column = -1;
+  std::vector<const Column*> columns(header.size(), nullptr);
+  static const Column kIgnored{"", -1, false};
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::string& h = header[i];
+    bool known = false;
+    if (h == "Date") {
+      date_column = static_cast<int>(i);
+      known = true;
+    } else if (shape->exercise && h == "Exercise No.") {
+      exercise_column = static_cast<int>(i);
+      known = true;
+    } else if (shape->exercise && h == "Exercise") {
+      columns[i] = &kIgnored;
+      known = true;
+    }
+    for (const Column& c : shape->columns) {
+      if (c.title == h) {
+        columns[i] = &c;
+        known = true;
+      }
+    }
+    if (!known) {
+      file.error = "line 1: the column " + quoted(h) + " is not one of the table's";
+      return file;
+    }
+  }
+  if (date_column < 0) {
+    file.error = "line 1: there is no \"Date\" column";
+    return file;
+  }
+  if (shape->exercise && exercise_column < 0) {
+    file.error = "line 1: there is no \"Exercise No.\" column";
+    return file;
+  }
+
+  std::vector<std::string> fields;
+  for (int line = 2; pos < text.size(); ++line) {
+    const std::string where = "line " + std::to_string(line);
+    if (!next_csv_record(text, pos, fields)) {
+      file.error = where + ": a quoted field does not close";
+      return file;
+    }
+    if (fields.size() == 1 && trimmed(fields[0]).empty()) continue;  // a blank line
+    if (fields.size() != header.size()) {
+      file.error = where + ": " + std::to_string(fields.size()) + " fields where the header has " +
+                   std::to_string(header.size());
+      return file;
+    }
+    ImportRow row;
+    row.kind = shape->kind;
+    row.where = where;
+    row.values.assign(static_cast<std::size_t>(shape->values), std::nullopt);
+    const std::string_view date_text = trimmed(fields[static_cast<std::size_t>(date_column)]);
+    const std::optional<ImportDate> date = iso_date(date_text);
+    if (!date) {
+      file.error = where + ": " + quoted(std::string(date_text)) +
+                   " is no date (dates are written YYYY-MM-DD)";
+      return file;
+    }
+    row.date = *date;
+    if (shape->exercise) {
+      const std::string_view no = trimmed(fields[static_cast<std::size_t>(exercise_column)]);
+      const std::optional<int> n = whole(no);
+      if (!n || *n < 1) {
+        file.error = where + ": " + quoted(std::string(no)) + " is no exercise number";
+        return file;
+      }
+      row.exercise = *n;
+    }
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const Column* c = columns[i];
+      if (!c || c->value < 0) continue;
+      const std::string_view cell = trimmed(fields[i]);
+      if (cell.empty()) continue;
+      const std::optional<std::uint32_t> v = cell_value(cell, c->tenths);
+      if (!v) {
+        file.error = where + ", " + c->title + ": " + quoted(std::string(cell)) + " is not a " +
+                     (c->tenths ? "number with at most one decimal place" : "whole number");
+        return file;
+      }
+      row.values[static_cast<std::size_t>(c->value)] = *v;
+    }
+    file.rows.push_back(std::move(row));
+  }
+  return file;
+}
+
+}  // namespace
+
+ImportFile read_import_csv(std::string_view text) {
+  ImportFile file = read_rows(text);
+  // A file is taken whole or not at all.
+  if (!file.error.empty()) file.rows.clear();
+  return file;
+}
+
+}  // namespace norbix::tool

@@ -1,0 +1,237 @@
+// norbix-tool import on demo data: the export-edit-import round trip with
+// its month figures and marks, activity files as sessions, a roll-over with
+// its month history, and every refusal leaving the files byte for byte.
+#include "tool/import_command.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "records/directory_lock.h"
+#include "store/monthly_files.h"
+#include "tool/activity_fixture.h"
+#include "tool/import_csv.h"
+#include "tool/tool_fixture.h"
+
+namespace norbix::tool::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& programs() {
+  static const ProgramsDir dir;
+  return dir.path();
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// The line of a CSV table whose first cells are `start`.
+std::string row_starting(const std::string& csv, const std::string& start) {
+  for (const std::string& line : lines_of(csv)) {
+    if (line.rfind(start, 0) == 0) return line;
+  }
+  return {};
+}
+
+// Demo data of MAR 91 and the three months before (seed 7, to 03/10/91).
+class ImportTest : public UtcTest {
+ protected:
+  void SetUp() override {
+    UtcTest::SetUp();
+    ASSERT_EQ(tool({"demo", dir().string(), "--seed", "7", "--months", "4", "--end", "03/10/91"})
+                  .status,
+              0);
+  }
+
+  fs::path dir() const { return temp_.path() / "data"; }
+  fs::path file(const std::string& name) const { return temp_.path() / name; }
+
+  ToolRun tool(std::vector<std::string> args) const { return run_tool(args, programs()); }
+  ToolRun in_dir(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"--dir", dir().string()});
+    return tool(args);
+  }
+  std::string table(const std::string& name) const {
+    return in_dir({"export", "--table", name}).out;
+  }
+  std::vector<std::vector<std::uint8_t>> data_bytes() const {
+    std::vector<std::vector<std::uint8_t>> all;
+    for (const char* f : {"fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
+      all.push_back(read_bytes(dir() / f));
+    }
+    return all;
+  }
+
+ private:
+  TempDir temp_;
+};
+
+TEST_F(ImportTest, AnEditedExportComesBackWithItsMonthFiguresAndMarks) {
+  const std::string aerobic = table("aerobic");
+  const std::string before = row_starting(aerobic, "1991-03-01,");
+  ASSERT_FALSE(before.empty());
+  // The distance of MAR 1's session, put up by 5 miles: a new highest.
+  std::vector<std::string> cells;
+  std::size_t pos = 0;
+  ASSERT_TRUE(next_csv_record(before, pos, cells));
+  const std::string exercise = cells[1];
+  const std::string old_distance = cells[4];
+  const int tenths = static_cast<int>(std::stod(old_distance) * 10 + 0.5) + 50;
+  cells[4] = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+  std::string edited = lines_of(aerobic)[0] + "\n";
+  for (std::size_t i = 0; i < cells.size(); ++i) edited += (i ? "," : "") + cells[i];
+  write_text(file("aerobic.csv"), edited + "\n");
+
+  const ToolRun r = in_dir({"import", file("aerobic.csv").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("1991-03-01 " + cells[2] + ", Distance (mi): " + old_distance + " -> " +
+                       cells[4] + "\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(": 1 value changed.\n"), std::string::npos) << r.out;
+
+  // The day, the month's distance total and the highest distance follow.
+  std::vector<std::string> after;
+  pos = 0;
+  const std::string now = row_starting(table("aerobic"), "1991-03-01,");
+  ASSERT_TRUE(next_csv_record(now, pos, after));
+  EXPECT_EQ(after[4], cells[4]);
+  const ToolRun check = in_dir({"check"});
+  EXPECT_EQ(check.status, 0) << check.out;
+  const std::string marks = table("marks");
+  EXPECT_NE(marks.find("Aerobic," + exercise + "," + cells[2] + ",Distance (mi),," ),
+            std::string::npos);
+  const std::string mark_row = row_starting(marks, "Aerobic," + exercise + "," + cells[2] + ",Distance");
+  std::vector<std::string> mark;
+  pos = 0;
+  ASSERT_TRUE(next_csv_record(mark_row, pos, mark));
+  EXPECT_EQ(mark[6], cells[4]);  // Highest
+}
+
+TEST_F(ImportTest, AGpxRunBecomesASessionOfTheNamedExercise) {
+  write_text(file("run.gpx"), five_km_run_gpx("1991-03-08"));
+  const ToolRun dry = in_dir({"import", file("run.gpx").string(), "--exercise", "1", "--dry-run"});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(dry.out.find("Dry run: nothing was written.\n"), std::string::npos);
+  const auto untouched = data_bytes();
+
+  const ToolRun r = in_dir({"import", file("run.gpx").string(), "--exercise", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, dry.out.find("Dry run")),
+            dry.out.substr(0, dry.out.find("Dry run")).replace(
+                dry.out.find(" would change."), 14, " changed."));
+  EXPECT_NE(untouched, data_bytes());
+  // The demo user, born APR 68, is 22 in MAR 91: a target range of 138 to
+  // 158, which the run's 150 bpm lies in for 990 s.  25 minutes moving,
+  // 3.1 miles, a 2 % climb, once.
+  EXPECT_EQ(row_starting(table("aerobic"), "1991-03-08,1,"),
+            "1991-03-08,1,RUNNING,17,3.1,1,25,,2,");
+  EXPECT_EQ(in_dir({"check"}).status, 0);
+}
+
+TEST_F(ImportTest, ATcxActivityFindsItsExerciseBySport) {
+  write_text(file("ride.tcx"),
+             "<TrainingCenterDatabase><Activities><Activity Sport=\"Biking\">"
+             "<Id>1991-03-09T10:00:00Z</Id><Lap StartTime=\"1991-03-09T10:00:00Z\">"
+             "<TotalTimeSeconds>3600</TotalTimeSeconds><DistanceMeters>32186.88</DistanceMeters>"
+             "<Calories>640</Calories></Lap></Activity></Activities></TrainingCenterDatabase>\n");
+  const ToolRun r = in_dir({"import", file("ride.tcx").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("activity 1 (Biking) is entered as exercise 2, CYCLING - ROAD.\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(row_starting(table("aerobic"), "1991-03-09,2,"),
+            "1991-03-09,2,CYCLING - ROAD,,20.0,1,60,,,640");
+}
+
+TEST_F(ImportTest, ADateInTheNextMonthRollsOverAndKeepsTheLeavingMonth) {
+  const auto before = data_bytes();
+  store::MasterImage pty;
+  std::copy(before[0].begin(), before[0].end(), pty.bytes.begin());
+  const std::string dec90 = store::monthly_file_name(pty, 3).value();
+  const auto dec90_days = read_bytes(dir() / dec90);
+  write_text(file("weight.csv"), "Date,Body Weight (lb)\n1991-04-02,181\n");
+  const ToolRun r = in_dir({"import", file("weight.csv").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("1990-12 leaves the four active months and is kept in history/.\n"),
+            std::string::npos)
+      << r.out;
+  // DEC 90's file as the demo left it, and fty.dat as it stood.
+  EXPECT_EQ(read_bytes(dir() / "history" / "1990-12.dat"), dec90_days);
+  EXPECT_EQ(read_bytes(dir() / "history" / "1990-12.fty.dat"), before[0]);
+  EXPECT_EQ(row_starting(table("physical"), "1991-04-02,"), "1991-04-02,181" + std::string(30, ','));
+  const ToolRun check = in_dir({"check"});
+  EXPECT_EQ(check.status, 0) << check.out;
+}
+
+TEST_F(ImportTest, RefusedFilesLeaveTheDataByteForByte) {
+  const std::string aerobic_header = "Date,Exercise No.,Distance (mi)\n";
+  const struct {
+    std::string name;
+    std::string text;
+    std::vector<std::string> options;
+    std::string reason;
+  } cases[] = {
+      {"ahead.csv", aerobic_header + "1991-03-02,1,3.0\n1991-07-01,1,3.0\n", {},
+       "line 3: 1991-07-01 is more than three months after the newest month, MAR 91: the four "
+       "active months cannot take that date"},
+      {"before.csv", aerobic_header + "1990-11-30,1,3.0\n", {},
+       "line 2: 1990-11-30 is before the oldest of the four active months (the newest is MAR "
+       "91): the four active months cannot take that date"},
+      {"range.csv", aerobic_header + "1991-03-02,1,120.0\n", {},
+       "line 2: Distance (mi): 120.0 is out of range (at most 99.9)"},
+      {"unknown.csv", aerobic_header + "1991-03-02,14,3.0\n", {},
+       "line 2: there is no exercise 14 in the personal aerobic list"},
+      {"bad.csv", aerobic_header + "1991-03-02,1,three\n", {},
+       "line 2, Distance (mi): \"three\" is not a number with at most one decimal place"},
+      {"broken.gpx", "<gpx><trk><trkseg>", {"--exercise", "1"},
+       "it is not well-formed XML (line 1: no element found)"},
+      {"later.gpx", five_km_run_gpx("1991-07-04"), {"--exercise", "1"},
+       "activity 1: 1991-07-04 is more than three months after the newest month, MAR 91: the "
+       "four active months cannot take that date"},
+      {"nosport.gpx", five_km_run_gpx("1991-03-04"), {},
+       "activity 1: no exercise of the personal aerobic list fits its sport; name one with "
+       "--exercise N"},
+      {"exercise.gpx", five_km_run_gpx("1991-03-04"), {"--exercise", "9"},
+       "activity 1: there is no exercise 9 in the personal aerobic list"},
+  };
+  const auto before = data_bytes();
+  for (const auto& c : cases) {
+    write_text(file(c.name), c.text);
+    std::vector<std::string> args = {"import", file(c.name).string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ToolRun r = in_dir(args);
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, "norbix-tool: import: " + file(c.name).string() + ": " + c.reason +
+                         "; nothing of it is imported.\n");
+    EXPECT_EQ(data_bytes(), before) << c.name;
+  }
+  EXPECT_FALSE(fs::exists(dir() / "history"));
+}
+
+TEST_F(ImportTest, OneBadFileDoesNotStopTheOthers) {
+  write_text(file("bad.csv"), "Date,Body Weight (lb)\n1991-03-32,181\n");
+  write_text(file("good.csv"), "Date,Body Weight (lb)\n1991-03-04,181\n");
+  const ToolRun r = in_dir({"import", file("bad.csv").string(), file("good.csv").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("bad.csv: line 2: \"1991-03-32\" is no date"), std::string::npos);
+  EXPECT_EQ(row_starting(table("physical"), "1991-03-04,").substr(0, 15), "1991-03-04,181,");
+}
+
+TEST_F(ImportTest, ADirectoryInUseIsRefused) {
+  records::DirectoryLock lock;
+  ASSERT_EQ(records::lock_data_directory(dir(), lock).outcome, records::LockOutcome::kHeld);
+  write_text(file("good.csv"), "Date,Body Weight (lb)\n1991-03-04,181\n");
+  const auto before = data_bytes();
+  const ToolRun r = in_dir({"import", file("good.csv").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("in use by process " + std::to_string(::getpid())), std::string::npos)
+      << r.err;
+  EXPECT_EQ(data_bytes(), before);
+}
+
+}  // namespace
+}  // namespace norbix::tool::testing
