@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "records/month_history.h"
 #include "store/monthly_files.h"
 #include "store/rollover.h"
 
@@ -83,7 +84,7 @@ LoadResult load_month(const store::MasterImage& pty, int k, store::MonthlyImage&
 
 RollOutcome roll_over_months(store::MasterImage& pty, store::MonthlyImage& pte, int sel_month,
                              int sel_year, int n, std::string_view saved_date,
-                             const LoadFile& load, const SaveFile& save) {
+                             const LoadFile& load, const SaveFile& save, const KeepMonth& keep) {
   RollOutcome out;
   // Emptying a file that a damaged name list gives to two months, or one
   // that is no monthly file, would destroy a month that is kept.
@@ -105,6 +106,19 @@ RollOutcome roll_over_months(store::MasterImage& pty, store::MonthlyImage& pte, 
     if (!load(names[i], backups[i].bytes)) {
       out.result = RollResult::kBackupFailed;
       out.file = names[i];
+      return out;
+    }
+  }
+  // The months that leave, before anything is emptied: file i of the
+  // sequence held month summary 3 - i.
+  for (std::size_t i = 0; keep && i < names.size(); ++i) {
+    const auto& days = backups[i].bytes;
+    if (std::all_of(days.begin(), days.end(), [](std::uint8_t b) { return b == 0; })) continue;
+    const std::optional<std::string> month =
+        history_month_name(pty, kActiveMonths - 1 - static_cast<int>(i));
+    if (month && !keep(*month, backups[i], pty)) {
+      out.result = RollResult::kHistoryFailed;
+      out.file = history_days_file(*month);
       return out;
     }
   }

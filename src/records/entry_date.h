@@ -87,7 +87,17 @@ enum class RollResult {
   kBackupFailed,   // a file to be emptied could not be read: nothing written
   kEmptyingFailed, // a file could not be emptied: abandoned, files put back
   kMasterFailed,   // fty.dat could not be written (see roll_over_months)
+  kHistoryFailed,  // a leaving month could not be kept and the caller gave up:
+                   // nothing written
 };
+
+// Keeps a month that leaves the four active ones (month_history.h): its
+// "YYYY-MM", its days as they were and fty.dat as it was.  True to go on
+// with the roll-over (kept, or the caller chose to go on without it), false
+// to abandon it.
+using KeepMonth = std::function<bool(const std::string& year_month,
+                                     const store::MonthlyImage& days,
+                                     const store::MasterImage& master)>;
 
 struct RollOutcome {
   RollResult result = RollResult::kRolled;
@@ -104,8 +114,10 @@ struct RollOutcome {
 //      (store::roll_over): the new names, the shifted summaries and the new
 //      months' headers; current_month / current_year become the selected
 //      month and last_saved_date `saved_date`.
-//   2. Each file to be emptied is read (a backup in memory), then each is
-//      written with an empty month, oldest new month first.
+//   2. Each file to be emptied is read (a backup in memory), and the month
+//      it held is handed to `keep` (when given) for the month history, the
+//      oldest first; a month without a single value is not kept.  Then each
+//      file is written with an empty month, oldest new month first.
 //   3. Only when all were written is fty.dat written from the copy; then the
 //      copy becomes `pty` and `pte` is cleared.
 // A failure in 2 abandons the roll-over: the files already emptied are
@@ -118,6 +130,6 @@ struct RollOutcome {
 [[nodiscard]] RollOutcome roll_over_months(store::MasterImage& pty, store::MonthlyImage& pte,
                                            int sel_month, int sel_year, int n,
                                            std::string_view saved_date, const LoadFile& load,
-                                           const SaveFile& save);
+                                           const SaveFile& save, const KeepMonth& keep = {});
 
 }  // namespace norbix::records

@@ -182,13 +182,33 @@ bool roll_over(const Selection& s, int n) {
                                                                          : kRollSaveMaster);
     }
   }
+  // The months that leave are kept in the month history first; going on
+  // without one is the user's choice, and said.
+  const records::KeepMonth keep = [&s](const std::string& year_month,
+                                       const store::MonthlyImage& days,
+                                       const store::MasterImage& master) {
+    switch (keep_month_history(s.program, s.drive, year_month, days, master)) {
+      case HistoryAnswer::kKept:
+        return true;
+      case HistoryAnswer::kWithout:
+        entry_date::explain_history_not_kept(s.program, s.window, year_month);
+        return true;
+      case HistoryAnswer::kGaveUp:
+        break;
+    }
+    return false;
+  };
   const records::RollOutcome outcome =
       records::roll_over_months(program.pty, program.pte, program.sel_month, program.sel_year, n,
-                                s.saved_date_text, backup_loader(s), save);
+                                s.saved_date_text, backup_loader(s), save, keep);
   if (outcome.result == records::RollResult::kRolled) {
     program.monthly_in_entry = false;
     program.actfile = 0;
     return true;
+  }
+  if (outcome.result == records::RollResult::kHistoryFailed) {
+    entry_date::explain_roll_over_abandoned(program, s.window, true);
+    return false;
   }
   if (passed_over) {
     if (outcome.stands) {

@@ -28,6 +28,11 @@ void explain_predating(Program& program, WindowId window);
 // save during a roll-over, which abandons it.
 void explain_roll_over_abandoned(Program& program, WindowId window, bool restored);
 
+// A month leaving the four active ones that could not be kept in the month
+// history, the user having chosen to go on without it: says so in `window`
+// and waits for a key.
+void explain_history_not_kept(Program& program, WindowId window, const std::string& year_month);
+
 // The roll-over warning and its UPDATE FILES / NO pop-up.  True for UPDATE
 // FILES; false for NO, Esc, or a pop-up the kit could not open.  The
 // window is cleared afterwards either way.

@@ -13,6 +13,7 @@
 #include "platform/menu.h"
 #include "records/data_directory.h"
 #include "records/file_system.h"
+#include "records/month_history.h"
 #include "shell/data_location.h"
 #include "shell/first_use.h"
 
@@ -425,6 +426,26 @@ int write_data_file(Program& program, const std::string& name, const std::uint8_
       return 1;
   }
   return 1;
+}
+
+HistoryAnswer keep_month_history(Program& program, int drive, const std::string& year_month,
+                                 const store::MonthlyImage& days,
+                                 const store::MasterImage& master) {
+  const std::optional<std::filesystem::path> dir = drive_directory(program, drive);
+  if (program.files == nullptr || !dir || dir->empty()) return HistoryAnswer::kGaveUp;
+  const std::filesystem::path path =
+      *dir / records::kHistoryDirName / records::history_days_file(year_month);
+  for (;;) {
+    const records::FileResult r =
+        records::save_history_month(*program.files, *dir, year_month, days, master);
+    if (r.ok()) return HistoryAnswer::kKept;
+    const std::string note = std::string(std::strerror(r.error)) + ": " + path.string();
+    const int choice =
+        ask(program, write_failed(), "Problem is with the Month History File.", note);
+    if (choice == 1) continue;
+    if (choice == 2 || choice == 0) return HistoryAnswer::kWithout;
+    return HistoryAnswer::kGaveUp;
+  }
 }
 
 void critical_error_handler(Program& program, int drive) {

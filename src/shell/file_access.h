@@ -84,6 +84,21 @@ enum class SaveAnswer {
                                         const std::uint8_t* buffer, std::size_t count, int drive,
                                         const std::string& message);
 
+// How keeping a month in the month history ended.
+enum class HistoryAnswer {
+  kKept,     // both history files are written
+  kWithout,  // not written: the user went on without them ("2. CONTINUE", Esc)
+  kGaveUp,   // not written: the user gave up ("3. ABORT", or no pop-up)
+};
+
+// Writes month `year_month` ("1990-12") into history/ of the data place of
+// `drive` (records/month_history.h), crash-safe, with the write pop-up
+// after each failure: "1. TRY AGAIN" writes it again.
+[[nodiscard]] HistoryAnswer keep_month_history(Program& program, int drive,
+                                               const std::string& year_month,
+                                               const store::MonthlyImage& days,
+                                               const store::MasterImage& master);
+
 // Tells the user that drive `drive` (1..4, shown as A..D) is not ready:
 // a 6 x 43 window of colour 8 at screen row 10, column 18, bordered
 // "═║╔╗╝╚" in colour 16, waiting for one key.  Sets crit_error_flag to 0 on

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "records/aerobic_recording.h"
+#include "records/data_directory.h"
+#include "records/directory_lock.h"
 #include "records/entry_date.h"
+#include "records/month_history.h"
 #include "records/physical_recording.h"
 #include "records/set_recording.h"
 #include "shell/data_location.h"
@@ -76,50 +79,21 @@ std::string text_of(const Date& d) {
 
 // ---- the files ----
 
-// The data directory as the demo reaches it: every file is read and
-// written whole through the FileSystem seam.  Writing is crash-safe: the
-// bytes go to a temporary file that is flushed and renamed over the old
-// one, so an interrupted demo leaves each file whole.
+// The data directory as the demo reaches it: every file read and written
+// whole through the records layer's data directory, crash-safe, so an
+// interrupted demo leaves each file whole; the months that leave the four
+// active ones are kept in the month history, as norbix keeps them.
 class DemoFiles {
  public:
-  explicit DemoFiles(std::filesystem::path dir) : dir_(std::move(dir)) {}
+  explicit DemoFiles(const std::filesystem::path& dir) : dir_(files_, dir) {}
 
+  // A file that is not there yet is made first: the demo creates the files.
   bool save(const std::string& name, std::span<const std::uint8_t> bytes) {
-    const std::filesystem::path path = dir_ / name;
-    const std::filesystem::path temporary = dir_ / ("." + name + ".demo.tmp");
-    const int fd = files_.open(temporary, OpenMode::kCreateTruncate, 0666);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-      const std::ptrdiff_t n = files_.write(fd, bytes.data() + done, bytes.size() - done);
-      ok = n > 0;
-      if (ok) done += static_cast<std::size_t>(n);
-    }
-    ok = ok && files_.fsync(fd) == 0;
-    ok = files_.close(fd) == 0 && ok;
-    ok = ok && files_.rename(temporary, path) == 0;
-    if (!ok) {
-      files_.unlink(temporary);
-      return false;
-    }
-    return files_.sync_directory(dir_) == 0;
+    return dir_.create_empty(name).ok() && dir_.save(name, bytes).ok();
   }
-
   // A short file fills the front of `bytes`.
   bool load(const std::string& name, std::span<std::uint8_t> bytes) {
-    const int fd = files_.open(dir_ / name, OpenMode::kReadOnly, 0);
-    if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t done = 0; done < bytes.size();) {
-      const std::ptrdiff_t n = files_.read(fd, bytes.data() + done, bytes.size() - done);
-      if (n <= 0) {
-        ok = n == 0;
-        break;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    files_.close(fd);
-    return ok;
+    return dir_.load(name, bytes).ok();
   }
 
   records::SaveFile saver() {
@@ -132,10 +106,16 @@ class DemoFiles {
       return load(name, bytes);
     };
   }
+  records::KeepMonth keeper() {
+    return [this](const std::string& year_month, const store::MonthlyImage& days,
+                  const store::MasterImage& master) {
+      return records::save_history_month(files_, dir_.path(), year_month, days, master).ok();
+    };
+  }
 
  private:
-  std::filesystem::path dir_;
   PosixFileSystem files_;
+  records::DataDirectory dir_;
 };
 
 // ---- the master image before any data ----
@@ -242,7 +222,7 @@ void choose_date(DemoLog& log, DemoFiles& files, const Date& date) {
     case records::DateChoice::kRollOver:
       save_held();
       if (records::roll_over_months(log.pty, log.pte, date.month, date.year, plan.months, text,
-                                    files.loader(), files.saver())
+                                    files.loader(), files.saver(), files.keeper())
               .result != records::RollResult::kRolled) {
         cannot_write();
       }
@@ -321,20 +301,32 @@ bool any_data(const demo::DemoDay& day) {
   return false;
 }
 
-bool empty_directory(const std::filesystem::path& dir, std::string& why) {
+// The directory made when missing, locked against a running norbix, and
+// empty but for the lock's own file.
+bool claim_directory(const std::filesystem::path& dir, records::DirectoryLock& lock,
+                     std::string& why) {
   std::error_code ec;
   if (!std::filesystem::exists(dir, ec)) {
     if (!std::filesystem::create_directories(dir, ec)) {
       why = "it cannot be made: " + ec.message();
       return false;
     }
-    return true;
-  }
-  if (!std::filesystem::is_directory(dir, ec)) {
+  } else if (!std::filesystem::is_directory(dir, ec)) {
     why = "it is not a directory";
     return false;
   }
-  if (!std::filesystem::is_empty(dir, ec)) {
+  const records::LockResult locked = records::lock_data_directory(dir, lock);
+  if (locked.outcome == records::LockOutcome::kInUse) {
+    why = "it is in use by process " + std::to_string(locked.holder) +
+          "; demo writes only into a directory nobody uses";
+    return false;
+  }
+  if (locked.outcome != records::LockOutcome::kHeld) {
+    why = std::string("it cannot be locked: ") + std::strerror(locked.error);
+    return false;
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (entry.path().filename() == records::kLockFileName) continue;
     why = "it is not empty; demo writes only into an empty directory";
     return false;
   }
@@ -362,7 +354,8 @@ int run_demo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
   }
 
   std::string why;
-  if (!empty_directory(options.dir, why)) {
+  records::DirectoryLock lock;
+  if (!claim_directory(options.dir, lock, why)) {
     err << "norbix-tool: demo: " << options.dir.string() << ": " << why << ".\n";
     return 1;
   }

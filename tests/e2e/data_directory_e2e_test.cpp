@@ -89,7 +89,8 @@ TEST(DataDirectoryE2eTest, AShortMasterFileAfterChangeDiskDriveKeepsNothingOfThe
   s.type("091591");
   s.send_key(keys::kEnter);
   WAIT_FOR(s, "**** MAIN MENU. ****");
-  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "1. AEROBICS"));
+  // The menu comes back on the bar used last, EXIT/MISC.
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 1, "1. AEROBICS"));
   WAIT_FOR(s, "Data Entry Date:");
   s.type("091591");
   s.send_key(keys::kEnter);
@@ -139,7 +140,7 @@ TEST(DataDirectoryE2eTest, OpenNewFileOnAnEmptyDriveCarriesNothingOver) {
   WAIT_FOR(s, "PLEASE VERIFY THE DATE!");
   s.send_key(keys::kEnter);
   WAIT_FOR(s, "**** MAIN MENU. ****");
-  ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(s, -1));
+  ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(s, 0));  // on EXIT/MISC, the bar used last
   const Bytes master = read_file_bytes(empty.path() / "fty.dat");
   EXPECT_TRUE(master.empty() || master == Bytes(master.size(), 0))
       << "the new drive's fty.dat holds " << master.size() << " bytes, not all zero";

@@ -378,13 +378,15 @@ def main():
         print("FAIL: missing programs (bash scripts/deps.sh installs them): " + ", ".join(missing))
         return 1
     with tempfile.TemporaryDirectory(prefix="norbix-real-terminal-") as tmp:
-        data = os.path.join(tmp, "data")
-        subprocess.run([os.path.join(build, "norbix-tool"), "demo", data, "--seed", "3", "--end",
-                        "06/30/24"], check=True, stdout=subprocess.DEVNULL)
         xvfb, display = start_xvfb(tmp)
         try:
             for name in ("xterm", "kitty"):
                 note(f"{name}:")
+                # Each terminal's norbix gets data of its own: the one before
+                # may still hold its directory's lock while it saves and ends.
+                data = os.path.join(tmp, "data-" + name)
+                subprocess.run([os.path.join(build, "norbix-tool"), "demo", data, "--seed", "3",
+                                "--end", "06/30/24"], check=True, stdout=subprocess.DEVNULL)
                 run_terminal(name, build, data, out_dir, tmp, display)
         finally:
             xvfb.terminate()
