@@ -40,6 +40,7 @@ enum FailureCode : int {
   kRollSaveMaster = 27,
   kRollMaster = 28,
   kWindowRefused = 29,
+  kRollHistory = 30,
 };
 
 enum class Outcome { kEnterData, kRedraw, kLeave };
@@ -206,10 +207,9 @@ bool roll_over(const Selection& s, int n) {
     program.actfile = 0;
     return true;
   }
-  if (outcome.result == records::RollResult::kHistoryFailed) {
-    entry_date::explain_roll_over_abandoned(program, s.window, true);
-    return false;
-  }
+  // Giving up on the history is giving up on the roll-over, as at any of
+  // its saves; nothing has been written yet.
+  if (outcome.result == records::RollResult::kHistoryFailed) fail_writing(program, kRollHistory);
   if (passed_over) {
     if (outcome.stands) {
       program.monthly_in_entry = false;

@@ -227,3 +227,54 @@ TEST_F(RollOverTest, NothingIsReadOrWrittenWithADamagedNameListOrAnUnreadableFil
 
 }  // namespace
 }  // namespace norbix::records
+
+// The months that leave, handed to the history before anything is emptied:
+// oldest first, each with its days and fty.dat as they were.
+namespace norbix::records {
+namespace {
+
+struct Kept {
+  std::string month;
+  Bytes days;
+  Bytes master;
+  std::size_t saves_before;  // saves made when it was handed over
+};
+
+TEST_F(RollOverTest, TheMonthsThatLeaveAreKeptFirstOldestFirst) {
+  dir.files["f3.dat"] = month_of(0);  // NOV 89 holds no value: nothing to keep
+  std::vector<Kept> kept;
+  const KeepMonth keep = [&](const std::string& month, const store::MonthlyImage& days,
+                             const store::MasterImage& master) {
+    kept.push_back({month, Bytes(days.bytes.begin(), days.bytes.end()),
+                    Bytes(master.bytes.begin(), master.bytes.end()),
+                    static_cast<std::size_t>(dir.saves)});
+    return true;
+  };
+  const Bytes master_before(pty->bytes.begin(), pty->bytes.end());
+  const RollOutcome r =
+      roll_over_months(*pty, *pte, 4, 90, 3, "04/02/90", dir.loader(), dir.saver(), keep);
+  ASSERT_EQ(r.result, RollResult::kRolled);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].month, "1989-10");
+  EXPECT_EQ(kept[0].days, before.at("f4.dat"));
+  EXPECT_EQ(kept[1].month, "1989-12");
+  EXPECT_EQ(kept[1].days, before.at("f2.dat"));
+  for (const Kept& k : kept) {
+    EXPECT_EQ(k.master, master_before) << k.month;
+    EXPECT_EQ(k.saves_before, 0u) << k.month;
+  }
+}
+
+TEST_F(RollOverTest, AHistoryTheCallerGivesUpOnStopsTheRollOverBeforeAnySave) {
+  const KeepMonth refuse = [](const std::string&, const store::MonthlyImage&,
+                              const store::MasterImage&) { return false; };
+  const RollOutcome r =
+      roll_over_months(*pty, *pte, 2, 90, 1, "02/02/90", dir.loader(), dir.saver(), refuse);
+  EXPECT_EQ(r.result, RollResult::kHistoryFailed);
+  EXPECT_EQ(r.file, "1989-10.dat");
+  EXPECT_EQ(dir.saves, 0);
+  EXPECT_EQ(dir.files, before);
+}
+
+}  // namespace
+}  // namespace norbix::records

@@ -8,6 +8,7 @@
 
 #ifdef NORBIX_HAVE_TOOL
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +40,16 @@ std::filesystem::path build_dir() {
 std::map<std::string, Bytes> files_in(const std::filesystem::path& dir) {
   std::map<std::string, Bytes> out;
   for (const char* name : kFiles) out[name] = read_bytes(dir / name);
+  return out;
+}
+
+// The files of the month history, by name.
+std::map<std::string, Bytes> history_in(const std::filesystem::path& dir) {
+  std::map<std::string, Bytes> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "history", ec)) {
+    out[e.path().filename().string()] = read_bytes(e.path());
+  }
   return out;
 }
 
@@ -154,6 +165,7 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
   // The clean roll-over: the calls it makes, and the files it leaves.
   std::vector<std::string> log;
   std::map<std::string, Bytes> rolled;
+  std::map<std::string, Bytes> rolled_history;
   {
     AnsweringRig rig;
     put_files(rig, before);
@@ -162,6 +174,7 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
     ASSERT_TRUE(rig.boxes.empty());
     log = rig.files.log();
     rolled = files_in(rig.dir.path());
+    rolled_history = history_in(rig.dir.path());
     const tool::CheckResult r = check(rig.dir.path());
     EXPECT_TRUE(r.sound()) << sentences(r);
   }
@@ -172,6 +185,16 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
   for (const std::string& name : oldest) {
     ASSERT_NE(before.at(name), rolled.at(name)) << name;
     ASSERT_EQ(rolled.at(name), Bytes(store::esize, 0)) << name;
+  }
+  // Each of them is kept in the month history, with fty.dat as it was.
+  ASSERT_EQ(rolled_history.size(), 2 * oldest.size());
+  for (const auto& [name, bytes] : rolled_history) {
+    const bool master = name.find(".fty.dat") != std::string::npos;
+    EXPECT_TRUE(master ? bytes == before.at("fty.dat")
+                       : std::find_if(oldest.begin(), oldest.end(), [&](const std::string& f) {
+                           return before.at(f) == bytes;
+                         }) != oldest.end())
+        << name;
   }
 
   int tried = 0, whole = 0, honest = 0, reopened = 0;
@@ -204,6 +227,11 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
     }
     ++tried;
     const std::map<std::string, Bytes> left = files_in(rig.dir.path());
+    // The month history holds no file, or whole ones.
+    for (const auto& [name, bytes] : history_in(rig.dir.path())) {
+      EXPECT_TRUE(rolled_history.count(name) == 1 && rolled_history.at(name) == bytes)
+          << "history/" << name << " is not whole";
+    }
     if (!ended) {
       // A failure that loses nothing (closing a copy read only).
       EXPECT_TRUE(rig.boxes.empty());

@@ -346,8 +346,12 @@ TEST_F(EntryDateTest, RollOverByThreeMonths) {
   EXPECT_EQ(warning->attr_at(19, 17), kit.attr_of(14));
   EXPECT_EQ(warning->attr_at(20, 17), kit.attr_of(6));
 
-  // The oldest months' files are reused, one new month at a time.
-  EXPECT_EQ(files_saved(), (std::vector<std::string>{"f4.dat", "f3.dat", "f2.dat", "fty.dat"}));
+  // The months that leave are kept in the history first, oldest first;
+  // then their files are reused, one new month at a time.
+  EXPECT_EQ(files_saved(),
+            (std::vector<std::string>{"1989-09.fty.dat", "1989-09.dat", "1989-10.fty.dat",
+                                      "1989-10.dat", "1989-11.fty.dat", "1989-11.dat", "f4.dat",
+                                      "f3.dat", "f2.dat", "fty.dat"}));
   for (int i = 2; i <= 4; ++i) EXPECT_EQ(file_bytes(monthly(i)), filled(0)) << i;
   EXPECT_EQ(file_bytes("f1.dat"), filled(1));  // DEC 89 stays
   EXPECT_EQ(months_on_disk(), (std::vector<std::string>{"MAR 90", "FEB 90", "JAN 90", "DEC 89"}));
@@ -380,7 +384,8 @@ TEST_F(EntryDateTest, RollOverSavesTheLoadedMonthFirst) {
   files_for("12/01/89", "12/20/89");
   loaded(0, 0xAA);
   EXPECT_EQ(select_date("010590", {keys::kEnter}), 0);
-  EXPECT_EQ(files_saved(), (std::vector<std::string>{"f1.dat", "fty.dat", "f4.dat", "fty.dat"}));
+  EXPECT_EQ(files_saved(), (std::vector<std::string>{"f1.dat", "fty.dat", "1989-09.fty.dat",
+                                                     "1989-09.dat", "f4.dat", "fty.dat"}));
   EXPECT_EQ(file_bytes("f1.dat"), filled(0xAA));
   EXPECT_EQ(file_bytes("f4.dat"), filled(0));
   EXPECT_EQ(months_on_disk(), (std::vector<std::string>{"JAN 90", "DEC 89", "NOV 89", "OCT 89"}));
