@@ -20,6 +20,6 @@ rm -f build-test/reliability_counts.txt
 ctest --test-dir build-test --output-on-failure -j"$(nproc)" --repeat until-pass:2
 echo "Reliability counts:"
 cat build-test/reliability_counts.txt 2>/dev/null || echo "  (none written)"
-# Last: every fuzz target for a bounded time (fuzz/run.sh; docs/reliability.md).
+# Last: every fuzz target for a bounded time (fuzz/run.sh).
 unset ASAN_OPTIONS UBSAN_OPTIONS
 bash fuzz/run.sh "${NORBIX_FUZZ_SECONDS:-15}"
