@@ -3,8 +3,10 @@
 # what the build needs), and runs the tests on each build:
 #   build-test     g++, Debug, AddressSanitizer + UndefinedBehaviorSanitizer:
 #                  the whole suite
-#   build-release  g++, Release (-O3): the unit and end-to-end tests
-#   build-clang    clang, Debug: the unit and end-to-end tests
+#   build-release  g++, Release (-O3), as the program is built for use: the
+#                  whole suite
+#   build-clang    clang, Debug: the unit and end-to-end tests (the crash,
+#                  fault and fuzz replay runs add a minute and little news)
 # and last, every fuzz target for a bounded time (fuzz/run.sh).  Says how
 # long each step took.
 set -euo pipefail
@@ -57,8 +59,7 @@ step "tests: sanitizers, all" ctest --test-dir build-test --output-on-failure -j
 echo "Reliability counts:"
 cat build-test/reliability_counts.txt 2>/dev/null || echo "  (none written)"
 unset ASAN_OPTIONS UBSAN_OPTIONS
-step "tests: Release, unit and e2e" ctest --test-dir build-release --output-on-failure \
-  -j"$jobs" -L '^(unit|e2e)$'
+step "tests: Release, all" ctest --test-dir build-release --output-on-failure -j"$jobs"
 step "tests: clang, unit and e2e" ctest --test-dir build-clang --output-on-failure \
   -j"$jobs" -L '^(unit|e2e)$'
 
