@@ -25,9 +25,7 @@ fi
 
 jobs=$(nproc)
 if [ "$jobs" -gt 8 ]; then jobs=8; fi
-# Release at -O2: g++ 12 at -O3 takes a std::string copy in the file access
-# code for an overlapping memcpy (a false -Wrestrict, GCC bug 105329) and
-# the warnings are errors.
+# Release at -O2, as the figures in the README were measured.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DNORBIX_TESTS=OFF -DNORBIX_BENCH=ON >/dev/null
 echo "Building in $build ..." >&2

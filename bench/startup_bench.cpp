@@ -18,8 +18,9 @@
 namespace norbix::bench {
 namespace {
 
-void time_start(benchmark::State& state, const e2e::SessionOptions& options, int row,
+void time_start(benchmark::State& state, e2e::SessionOptions options, int row,
                 std::string_view text) {
+  options.settle_after_waits = false;  // the time until the text is there, no more
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     e2e::VtermSession session(options);

@@ -25,9 +25,7 @@
 #include "store/monthly_files.h"
 #include "targets.h"
 
-#ifdef NORBIX_HAVE_TOOL
 #include "tool/demo.h"
-#endif
 
 namespace {
 
@@ -76,7 +74,6 @@ struct Data {
 
 Data demo_data(const std::filesystem::path& lists_dir) {
   Data d;
-#ifdef NORBIX_HAVE_TOOL
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("norbix-seeds-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
@@ -96,7 +93,6 @@ Data demo_data(const std::filesystem::path& lists_dir) {
     std::fprintf(stderr, "norbix_fuzz_seeds: demo data failed: %s\n", err.str().c_str());
   }
   std::filesystem::remove_all(dir);
-#endif
   if (d.master.empty()) {
     norbix::store::NewUser user;
     user.first_name = "ANN";

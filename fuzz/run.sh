@@ -35,11 +35,7 @@ if [ $# -gt 1 ]; then
   targets=("$@")
 fi
 built=()
-for t in "${targets[@]}"; do
-  # tool_check_export exists only when norbix-tool is part of the build.
-  if [ "$t" = tool_check_export ] && [ ! -d src/tool ]; then continue; fi
-  built+=("fuzz_$t")
-done
+for t in "${targets[@]}"; do built+=("fuzz_$t"); done
 cmake --build "$build" -j"$jobs" --target "${built[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}

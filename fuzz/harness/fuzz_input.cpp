@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -91,17 +92,22 @@ FuzzInput split_input(const std::uint8_t* data, std::size_t size) {
 std::vector<std::uint8_t> join_input(const std::vector<std::uint8_t>& key_bytes,
                                      const std::vector<std::uint8_t>& master,
                                      const std::vector<std::uint8_t>& monthly) {
-  std::vector<std::uint8_t> out;
   const std::size_t k = std::min(key_bytes.size(), kMaxKeys);
-  out.push_back(static_cast<std::uint8_t>(k & 0xFF));
-  out.push_back(static_cast<std::uint8_t>(k >> 8));
-  out.insert(out.end(), key_bytes.begin(), key_bytes.begin() + static_cast<long>(k));
   // A master file shorter than its size would take the monthly bytes as
-  // its own: seeds always carry the whole master part when they carry more.
-  std::vector<std::uint8_t> m = master;
-  if (!monthly.empty()) m.resize(store::tysize, 0);
-  out.insert(out.end(), m.begin(), m.end());
-  out.insert(out.end(), monthly.begin(), monthly.end());
+  // its own: seeds always carry the whole master part when they carry more
+  // (zeros after the given bytes).
+  const std::size_t master_size = monthly.empty() ? master.size() : store::tysize;
+  const std::size_t master_given = std::min(master.size(), master_size);
+  // Sized once and filled in place: growing the vector part by part makes
+  // g++ 12 at -O3 report copies past its first two bytes that cannot happen.
+  std::vector<std::uint8_t> out(2 + k + master_size + monthly.size(), 0);
+  out[0] = static_cast<std::uint8_t>(k & 0xFF);
+  out[1] = static_cast<std::uint8_t>(k >> 8);
+  auto at = out.begin() + 2;
+  at = std::copy_n(key_bytes.begin(), k, at);
+  std::copy_n(master.begin(), master_given, at);
+  at += static_cast<std::ptrdiff_t>(master_size);
+  std::copy(monthly.begin(), monthly.end(), at);
   return out;
 }
 

@@ -9,9 +9,7 @@ const std::vector<Target>& all_targets() {
       {"exercise_lists", exercise_lists},
       {"chart_setup", chart_setup},
       {"chart_data", chart_data},
-#ifdef NORBIX_HAVE_TOOL
       {"tool_check_export", tool_check_export},
-#endif
   };
   return targets;
 }

@@ -8,18 +8,15 @@
 #include "fuzz_input.h"
 #include "targets.h"
 
-#ifdef NORBIX_HAVE_TOOL
 #include "tool/check.h"
 #include "tool/csv_writer.h"
 #include "tool/data_set.h"
 #include "tool/export.h"
 #include "tool/json_writer.h"
-#endif
 
 namespace norbix::fuzz {
 
 int tool_check_export(const std::uint8_t* data, std::size_t size) {
-#ifdef NORBIX_HAVE_TOOL
   const FuzzInput in = split_input(data, size);
   FuzzProgram fp(in);  // writes the files
   const std::unique_ptr<tool::DataSet> set = tool::load_data_set(fp.dir(), fp.dir());
@@ -32,10 +29,6 @@ int tool_check_export(const std::uint8_t* data, std::size_t size) {
     for (const tool::Table& t : tables) tool::write_csv(csv, t);
     tool::write_json(json, tables);
   }
-#else
-  (void)data;
-  (void)size;
-#endif
   return 0;
 }
 

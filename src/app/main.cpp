@@ -79,9 +79,7 @@ void print_usage(std::FILE* out) {
       out);
 }
 
-// The screens of the layers above the shell, as far as they exist.
-// An empty entry is a screen not built yet: its menu item returns to the
-// menu.
+// The screens of the layers above the shell, for the main menu to open.
 norbix::ScreenTable program_screens() {
   norbix::ScreenTable screens;
   screens.aerobic = [](norbix::Program& p, int months, int drive) {

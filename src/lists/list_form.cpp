@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kMasterEntries = static_cast<int>(store::master_list_count);
 constexpr int kNameWidth = static_cast<int>(store::list_entry_layout::name_max);
-constexpr int kFormColour = 1;
 
 // Columns of the left and right entry of a row.
 struct EntryColumns {

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "platform/form.h"
@@ -42,28 +41,6 @@ FieldBinding bind_double(double& value) {
   FieldBinding b;
   b.get_number = [&value] { return value; };
   b.set_number = [&value](double x) { value = x; };
-  return b;
-}
-
-FieldBinding bind_text(char* buffer, std::size_t size) {
-  FieldBinding b;
-  b.get_text = [buffer, size] {
-    if (buffer == nullptr) return std::string();
-    const void* nul = std::memchr(buffer, '\0', size);
-    const std::size_t n =
-        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer) : size;
-    return std::string(buffer, n);
-  };
-  // The text fills the buffer, a NUL follows when there is room, and the
-  // rest is zeroed so that no remnant of an older, longer text stays in the
-  // data files.  A text as long as the buffer is kept whole without a NUL,
-  // as the reading side allows.
-  b.set_text = [buffer, size](std::string_view text) {
-    if (buffer == nullptr || size == 0) return;
-    const std::size_t n = std::min(text.size(), size);
-    std::memcpy(buffer, text.data(), n);
-    std::memset(buffer + n, 0, size - n);
-  };
   return b;
 }
 

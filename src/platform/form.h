@@ -96,9 +96,6 @@ struct FieldBinding {
 FieldBinding bind_int16(std::int16_t& value);
 FieldBinding bind_uint16(std::uint16_t& value);
 FieldBinding bind_double(double& value);
-// A fixed-size text field ended by NUL (size includes the NUL).  A buffer
-// without NUL ends at its size.  Storing zeroes the bytes after the text.
-FieldBinding bind_text(char* buffer, std::size_t size);
 FieldBinding bind_string(std::string& value);
 
 struct FieldDef {

@@ -11,8 +11,8 @@
 namespace norbix {
 
 // The screens of the layers above the shell, which the shell cannot name
-// itself; main fills the table.  An empty entry is a screen that does not
-// exist yet: its menu item leads straight back to the menu.  Entry screens
+// itself; main fills the table.  An empty entry (tests leave out the
+// screens they do not need) leads straight back to the menu.  Entry screens
 // and chart setup get (active month count 4, data_drive).
 struct ScreenTable {
   std::function<void(Program&, int, int)> aerobic;       // 101

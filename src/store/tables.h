@@ -20,7 +20,7 @@ inline constexpr std::array<std::int16_t, 13> days_in_month_table = {0,  31, 29,
                                                                      31, 31, 30, 31, 30, 31};
 
 // The names of physical values 0..30, as notices, statistics and charts show
-// them (each at most 24 characters, in a 25-byte field of the original table).
+// them (each at most 24 characters).
 inline constexpr std::array<std::string_view, physical_count> physical_names = {
     "Body Weight",
     "% Body Fat",

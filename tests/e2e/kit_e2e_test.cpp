@@ -352,7 +352,7 @@ TEST(KitE2eTest, SmallTerminalShowsNoticeUntilResized) {
     EXPECT_FALSE(s.cursor_visible());
     // Keys typed at the notice do nothing.
     s.send("ab");
-    s.pump(100);
+    ASSERT_TRUE(s.settle()) << s.screen_text();
     EXPECT_EQ(s.screen_text().find("DOUBLE"), std::string::npos);
     s.resize(25, 80);
     ASSERT_TRUE(s.wait_for_text_at(10, "KEY ---- (0)")) << s.screen_text();
@@ -464,24 +464,23 @@ TEST(KitE2eTest, MenusAndFormOnTheRealTerminal) {
     EXPECT_TRUE(s.wait_for_text("FRUIT"));
     EXPECT_TRUE(s.wait_for_text("APPLE"));
     EXPECT_TRUE(s.wait_for_text("a red one"));
-    // Each key waits for the screen to settle before the next, so that a
-    // lone Esc is never taken together with what follows.
+    // Each key is taken before the next is sent, as a user types them.
     for (const std::string& k : c.popup_keys) {
       s.send(k);
-      s.pump(150);
+      ASSERT_TRUE(s.settle()) << s.screen_text();
     }
     ASSERT_TRUE(s.wait_for_text_at(13, c.popup_result)) << s.screen_text();
     ASSERT_TRUE(s.wait_for_text("FILE")) << s.screen_text();
     EXPECT_TRUE(s.wait_for_text("OPEN")) << s.screen_text();
     for (const std::string& k : c.bar_keys) {
       s.send(k);
-      s.pump(150);
+      ASSERT_TRUE(s.settle()) << s.screen_text();
     }
     ASSERT_TRUE(s.wait_for_text_at(14, c.bar_result)) << s.screen_text();
     ASSERT_TRUE(s.wait_for_text("NAME:")) << s.screen_text();
     for (const std::string& k : c.form_keys) {
       s.send(k);
-      s.pump(150);
+      ASSERT_TRUE(s.settle()) << s.screen_text();
     }
     ASSERT_TRUE(s.wait_for_text_at(15, c.form_result)) << s.screen_text();
     ASSERT_TRUE(s.wait_for_text_at(10, "KEY ---- (0)")) << s.screen_text();

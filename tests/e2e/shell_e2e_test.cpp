@@ -73,7 +73,6 @@ TEST(ShellE2eTest, CommandLine) {
     VtermSession s(o);
     ASSERT_TRUE(s.started());
     EXPECT_EQ(s.wait_exit(), c.status);
-    s.pump(100);
     EXPECT_NE(s.output().find(c.shown), std::string::npos) << s.output();
   }
 }

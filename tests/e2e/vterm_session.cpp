@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -41,6 +42,39 @@ void append_utf8(std::string& out, std::uint32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+// How long the program must sleep in one piece, writing nothing, to count
+// as waiting for a key: longer than any timed wait of its key reader (an
+// Esc waits 25 ms for what may follow it, in curses and then in the key
+// decoder, each a sleep of its own).
+constexpr auto kQuietTime = std::chrono::milliseconds(50);
+
+// What /proc tells of one process: its state letter ('S' asleep, 'R'
+// running or ready to run, 'Z' ended) and how often it has gone to sleep
+// (its voluntary context switches).  Nothing when it is gone.
+struct TaskSample {
+  char state = '?';
+  long sleeps = -1;
+};
+
+std::optional<TaskSample> sample_task(int pid) {
+  if (pid <= 0) return std::nullopt;
+  const std::string dir = "/proc/" + std::to_string(pid);
+  TaskSample t;
+  std::ifstream stat(dir + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return std::nullopt;
+  const std::size_t close = line.rfind(')');  // the command name may hold blanks
+  if (close == std::string::npos || close + 2 >= line.size()) return std::nullopt;
+  t.state = line[close + 2];
+  std::ifstream status(dir + "/status");
+  constexpr std::string_view kSleeps = "voluntary_ctxt_switches:";
+  while (std::getline(status, line)) {
+    if (line.rfind(kSleeps, 0) == 0) t.sleeps = std::atol(line.c_str() + kSleeps.size());
+  }
+  if (t.sleeps < 0) return std::nullopt;
+  return t;
 }
 
 int colour_index(const VTermColor& c, bool foreground) {
@@ -126,7 +160,8 @@ VtermSession::VtermSession(const SessionOptions& options)
       cols_(options.cols),
       device_attributes_(options.device_attributes),
       answers_(options.answers),
-      answer_scan_(options.answers.size(), 0) {
+      answer_scan_(options.answers.size(), 0),
+      settle_after_waits_(options.settle_after_waits) {
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   // The terminal's own replies (device attributes, cursor reports) go back
@@ -251,12 +286,58 @@ void VtermSession::pump(int ms) {
   }
 }
 
+int VtermSession::terminal_owner() const {
+  // The foreground process group reads the keys: the program itself, or
+  // the job a shell under test has given the terminal to.
+  const int group = master_ >= 0 ? tcgetpgrp(master_) : -1;
+  return group > 0 ? group : pid_;
+}
+
+bool VtermSession::settle(int timeout_ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  bool quiet = false;  // asleep since quiet_since, with these values
+  Clock::time_point quiet_since;
+  int quiet_owner = -1;
+  long quiet_sleeps = -1;
+  std::size_t quiet_output = 0;
+  for (;;) {
+    read_some(0);
+    if (exited_ || master_ < 0) return true;  // it has ended: the screen stays as it is
+    int owner = terminal_owner();
+    std::optional<TaskSample> t = sample_task(owner);
+    if (!t && owner != pid_) t = sample_task(owner = pid_);
+    if (!t || t->state == 'Z' || t->state == 'X') return true;
+    // Asleep, and (when it had the terminal then) gone to sleep again
+    // since the last input was sent: it has woken for that input.
+    const bool waiting = t->state == 'S' && (owner != input_group_ || t->sleeps > input_sleeps_);
+    const auto now = Clock::now();
+    if (waiting && quiet && owner == quiet_owner && t->sleeps == quiet_sleeps &&
+        output_.size() == quiet_output) {
+      if (now - quiet_since >= kQuietTime) return true;
+    } else {
+      quiet = waiting;
+      quiet_since = now;
+      quiet_owner = owner;
+      quiet_sleeps = t->sleeps;
+      quiet_output = output_.size();
+    }
+    if (now >= deadline) return false;
+    read_some(10);
+  }
+}
+
 template <typename Pred>
 bool VtermSession::wait_until(Pred pred, int timeout_ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
     read_some(0);
-    if (pred()) return true;
+    if (pred()) {
+      // The rest of the screen may still be on its way.  A program that
+      // does not settle is the test's to find out; the text was seen.
+      if (settle_after_waits_) settle();
+      return true;
+    }
     if (master_ < 0) return false;  // the program ended: the screen stays as it is
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           deadline - std::chrono::steady_clock::now())
@@ -267,6 +348,14 @@ bool VtermSession::wait_until(Pred pred, int timeout_ms) {
 }
 
 void VtermSession::send(std::string_view bytes) {
+  if (bytes.empty()) return;  // no input: nothing for the program to take
+  if (esc_last_) settle();
+  esc_last_ = bytes.back() == '\x1b';
+  // Before the write: a program woken by it has gone to sleep once more
+  // than this when it has taken the input.
+  input_group_ = terminal_owner();
+  const std::optional<TaskSample> t = sample_task(input_group_);
+  input_sleeps_ = t ? t->sleeps : -1;
   while (master_ >= 0 && !bytes.empty()) {
     const ssize_t n = write(master_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -429,7 +518,9 @@ std::optional<int> VtermSession::wait_exit(int timeout_ms) {
     // on a full pty.
     if (!read_some(20) && master_ < 0) usleep(10000);
   }
-  read_some(0);
+  // What it wrote last may still be on its way through the terminal: read
+  // up to the end, which comes once nothing holds the terminal open.
+  while (master_ >= 0 && std::chrono::steady_clock::now() < deadline) read_some(100);
   return status_;
 }
 

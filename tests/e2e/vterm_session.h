@@ -1,9 +1,15 @@
 // End-to-end harness: runs a program on a pseudo-terminal whose output goes
 // through libvterm, types at it as xterm would, and reads the screen back.
 //
-// Every wait has a generous timeout (10 s by default) so that a slow or
-// sanitised build never fails a test; a wait that times out returns false,
-// and the test can print screen_text() to show what was there instead.
+// Every wait has a generous timeout (30 s by default) so that a slow or
+// sanitised build on a loaded machine never fails a test; a wait that times
+// out returns false, and the test can print screen_text() to show what was
+// there instead.
+//
+// A screen is drawn in many writes, and a program may show a text well
+// before it has drawn the rest of its screen.  So a wait that sees its text
+// also waits for the program to settle (see settle()): what the test then
+// reads of the screen is what the program shows while it waits for a key.
 #pragma once
 
 #include <optional>
@@ -19,7 +25,7 @@ struct VTermScreen;
 
 namespace norbix::e2e {
 
-constexpr int kDefaultWaitMs = 10000;
+constexpr int kDefaultWaitMs = 30000;
 
 struct SessionOptions {
   std::string program;            // path of the binary
@@ -43,6 +49,9 @@ struct SessionOptions {
   // string, the second is sent back, before libvterm reads the rest of what
   // came with it (so answers keep the order of the queries).
   std::vector<std::pair<std::string, std::string>> answers;
+  // Whether a wait that sees its text lets the program settle too (off for
+  // a benchmark that times the wait itself).
+  bool settle_after_waits = true;
 };
 
 // What one screen cell shows.  Colours are indexed colour numbers (0..15 for
@@ -69,7 +78,10 @@ class VtermSession {
   // The program's process id (it is started directly, not under a shell).
   int pid() const { return pid_; }
 
-  // Input as a terminal would send it.
+  // Input as a terminal would send it.  After a lone Esc (bytes ending in
+  // ESC), the next send first lets the program settle: an Esc is told from
+  // the start of an escape sequence by the time until the next byte, so a
+  // key sent too soon after it would be taken together with it.
   void send(std::string_view bytes);
   void send_key(Key key);            // the xterm bytes of a kit key (xterm_bytes)
   void type(std::string_view utf8);  // text as typed
@@ -87,7 +99,16 @@ class VtermSession {
   int cursor_col();
   bool cursor_visible();
 
-  // Wait until `text` appears anywhere / in row `row` / at row, col.
+  // Wait until the program has taken the input sent so far and waits for
+  // more, with all it has written read: the process that has the terminal
+  // (its foreground process group) has run since the last input and then
+  // slept in one piece, writing nothing, for longer than any timed wait of
+  // its key reader.  True at once when the program has ended; false when it
+  // does not come to rest within `timeout_ms`.
+  bool settle(int timeout_ms = kDefaultWaitMs);
+
+  // Wait until `text` appears anywhere / in row `row` / at row, col, then
+  // for the program to settle (unless the options say not to).
   bool wait_for_text(std::string_view text, int timeout_ms = kDefaultWaitMs);
   bool wait_for_text_at(int row, std::string_view text, int timeout_ms = kDefaultWaitMs);
   bool wait_for_text_at(int row, int col, std::string_view text, int timeout_ms = kDefaultWaitMs);
@@ -104,8 +125,9 @@ class VtermSession {
   // nothing when it cannot tell (the terminal is closed).
   std::optional<bool> signal_keys_on() const;
 
-  // Wait for the program to end.  Its exit status, 128 + signal number when
-  // a signal ended it, or nothing when it still runs after the timeout.
+  // Wait for the program to end, and for the last of its output.  Its exit
+  // status, 128 + signal number when a signal ended it, or nothing when it
+  // still runs after the timeout.
   std::optional<int> wait_exit(int timeout_ms = kDefaultWaitMs);
 
   // Everything the program wrote, as raw bytes (for checking sequences
@@ -114,6 +136,7 @@ class VtermSession {
 
  private:
   bool read_some(int timeout_ms);
+  int terminal_owner() const;
   void answer_queries();
   template <typename Pred>
   bool wait_until(Pred pred, int timeout_ms);
@@ -132,6 +155,12 @@ class VtermSession {
   std::string device_attributes_;
   std::vector<std::pair<std::string, std::string>> answers_;
   std::vector<std::size_t> answer_scan_;  // where each answer's search goes on in output_
+  // The process group that had the terminal when input was last sent, and
+  // how often its leader had gone to sleep by then (-1: unknown).
+  int input_group_ = -1;
+  long input_sleeps_ = -1;
+  bool esc_last_ = false;  // the last input sent ended in a lone ESC
+  bool settle_after_waits_ = true;
 
   friend struct SessionCallbacks;
 };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -36,17 +35,6 @@ TEST(FieldBinding, IntegerKindsTakeTheIntegerPartSaturated) {
   }
   std::uint16_t big = 65000;
   EXPECT_EQ(bind_uint16(big).get_number(), 65000.0);
-}
-
-TEST(FieldBinding, FixedTextEndsAtItsNulOrItsSizeAndLeavesNoRemnant) {
-  std::array<char, 6> buf = {'A', 'B', 'C', 'D', 'E', '\0'};
-  FieldBinding b = bind_text(buf.data(), buf.size());
-  EXPECT_EQ(b.get_text(), "ABCDE");
-  b.set_text("XY");
-  EXPECT_EQ(std::string(buf.data(), buf.size()), std::string("XY\0\0\0\0", 6));
-  b.set_text("123456789");  // longer than the buffer: cut at its size
-  EXPECT_EQ(std::string(buf.data(), buf.size()), "123456");
-  EXPECT_EQ(b.get_text(), "123456");  // no NUL: the text ends at the size
 }
 
 }  // namespace

@@ -124,14 +124,13 @@ TEST_F(FormTest, TypedValuesReachTheBindingsInEachKind) {
   std::int16_t small = 99;
   std::uint16_t big = 1;
   double dist = 1.0;
-  std::array<char, 7> name = {'O', 'L', 'D', 'N', 'A', 'M', '\0'};
+  std::string name = "OLDNAM";
   std::string date = "01/01/90";
   Form f(kit, win);
   f.field_define(field(0, 0, "", 0, "999", bind_int16(small), FieldKind::kInt16, 0));
   f.field_define(field(0, 0, "", 4, "99999", bind_uint16(big), FieldKind::kUInt16, 0));
   f.field_define(field(0, 0, "", 10, "99.9", bind_double(dist), FieldKind::kDouble, 0));
-  f.field_define(
-      field(1, 0, "", 0, "!!!!!!", bind_text(name.data(), name.size()), FieldKind::kText, 0));
+  f.field_define(field(1, 0, "", 0, "!!!!!!", bind_string(name), FieldKind::kText, 0));
   f.field_define(field(1, 0, "", 8, "99/99/99", bind_string(date), FieldKind::kDate, 0));
   term.type("7");
   term.push(keys::kEnter);
@@ -148,7 +147,7 @@ TEST_F(FormTest, TypedValuesReachTheBindingsInEachKind) {
   EXPECT_EQ(small, 7);
   EXPECT_EQ(big, 65535);  // saturated to the kind's range
   EXPECT_EQ(dist, 12.3);  // exactly the typed decimal
-  EXPECT_EQ(std::string(name.data(), name.size()), std::string("BOB\0\0\0\0", 7));
+  EXPECT_EQ(name, "BOB");
   EXPECT_EQ(date, "02/29/92");
   // The fields opened blank (no 0x400) and show what was kept.
   EXPECT_EQ(seen(0, 0), "            .   ");

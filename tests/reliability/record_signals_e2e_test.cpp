@@ -5,8 +5,6 @@
 // open when the signal comes is not saved at all.
 #include <gtest/gtest.h>
 
-#ifdef NORBIX_HAVE_TOOL
-
 #include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
@@ -212,10 +210,3 @@ TEST(RecordSignalsE2eTest, AnAcceptedHighestIsSavedWithItsMarksAndANoticeStillOp
 }  // namespace
 }  // namespace norbix::e2e
 
-#else
-
-TEST(RecordSignalsE2eTest, AnAcceptedHighestIsSavedWithItsMarksAndANoticeStillOpenIsNot) {
-  GTEST_SKIP() << "skipped: norbix-tool is not built, so there is no check to ask";
-}
-
-#endif

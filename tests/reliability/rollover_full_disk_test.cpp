@@ -5,8 +5,6 @@
 // can go on in the month that was loaded.
 #include <gtest/gtest.h>
 
-#ifdef NORBIX_HAVE_TOOL
-
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -134,10 +132,3 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
 }  // namespace
 }  // namespace norbix::testing
 
-#else
-
-TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEveryFile) {
-  GTEST_SKIP() << "skipped: norbix-tool is not built, so there is no check to ask";
-}
-
-#endif

@@ -6,8 +6,6 @@
 // whose files were already emptied while fty.dat still counts their days.
 #include <gtest/gtest.h>
 
-#ifdef NORBIX_HAVE_TOOL
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -291,11 +289,3 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
 
 }  // namespace
 }  // namespace norbix::testing
-
-#else
-
-TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHonestly) {
-  GTEST_SKIP() << "skipped: norbix-tool is not built, so there is no check to ask";
-}
-
-#endif
