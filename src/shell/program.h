@@ -13,6 +13,7 @@
 
 #include "platform/kit.h"
 #include "platform/video.h"
+#include "records/chart_slots.h"
 #include "store/images.h"
 
 namespace norbix {
@@ -86,13 +87,7 @@ struct Program {
   std::int16_t chart_mode = 0;
   int colour_scheme = 0;
   int pattern_mode = 0;
-  std::array<std::array<int, 11>, 5> colour_schemes = {{
-      {10, 0, 0, 14, 11, 12, 10, 1, 0, 1, 15},
-      {0, 0, 0, 4, 14, 2, 1, 12, 0, 15, 2},
-      {13, 0, 0, 15, 3, 14, 2, 12, 0, 10, 2},
-      {15, 0, 0, 4, 2, 15, 5, 11, 0, 9, 5},
-      {0, 0, 0, 7, 14, 3, 5, 14, 0, 15, 2},
-  }};
+  std::array<std::array<int, 11>, 5> colour_schemes = records::default_colour_schemes;
 
   // The system date as (month, day, four-digit year); tests replace it.
   std::function<void(int& month, int& day, int& year)> system_date;
