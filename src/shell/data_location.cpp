@@ -56,11 +56,16 @@ std::filesystem::path executable_directory(const char* argv0) {
   return directory_part(argv0);
 }
 
+std::filesystem::path program_data_directory(const std::filesystem::path& executable_dir,
+                                             const EnvLookup& env) {
+  const std::filesystem::path data_dir = env_path(env, "NORBIX_DATA_DIR");
+  return data_dir.empty() ? executable_dir : data_dir;
+}
+
 void locate_data(Program& program, const std::filesystem::path& executable_dir,
                  const EnvLookup& env) {
   program.executable_dir = executable_dir;
-  const std::filesystem::path data_dir = env_path(env, "NORBIX_DATA_DIR");
-  program.program_dir = data_dir.empty() ? executable_dir : data_dir;
+  program.program_dir = program_data_directory(executable_dir, env);
   for (std::size_t i = 0; i < kDriveVariables.size(); ++i) {
     program.drive_dirs[i] = env_path(env, kDriveVariables[i]);
   }

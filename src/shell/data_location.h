@@ -40,6 +40,11 @@ std::filesystem::path directory_part(const char* argv0);
 // directory part of argument 0 when /proc cannot tell.
 std::filesystem::path executable_directory(const char* argv0);
 
+// The program's own data place (data_drive 77): the directory
+// NORBIX_DATA_DIR names, else the executable's directory.
+std::filesystem::path program_data_directory(const std::filesystem::path& executable_dir,
+                                             const EnvLookup& env);
+
 // Fills program_dir, executable_dir and drive_dirs from the executable's
 // directory and the environment (NORBIX_DATA_DIR, NORBIX_DRIVE_A .. _D; an
 // empty value counts as not set).

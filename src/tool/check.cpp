@@ -7,18 +7,15 @@
 #include <optional>
 #include <utility>
 
-#include "charts/chart_names.h"
-#include "entry/aerobic_check.h"
 #include "entry/aerobic_columns.h"
-#include "entry/physical_form.h"
 #include "entry/set_check.h"
+#include "records/chart_slots.h"
 #include "store/layout.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
 #include "store/tables.h"
 #include "tool/quantities.h"
 #include "tool/table.h"
-#include "tool/tool_program.h"
 #include "tool/years.h"
 
 namespace norbix::tool {
@@ -132,6 +129,10 @@ struct Header {
   int year = 0;
 };
 
+bool all_zero(std::span<const std::uint8_t> bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+}
+
 std::optional<Header> real_header(ConstMonthSummary s) {
   if (s.month() < 1 || s.month() > 12 || s.year() < 0 || s.year() > 99) return std::nullopt;
   return Header{s.month(), s.year()};
@@ -150,6 +151,10 @@ void check_headers(Findings& f, const MasterImage& pty) {
     if (s.month() == 0) {
       if (k < static_cast<int>(kMonthlyFiles)) {
         f.add(topic, summary_name(k) + " holds no month; the four newest summaries always do.");
+      } else if (!all_zero(s.bytes())) {
+        f.add(topic, summary_name(k) +
+                         " holds no month (month 0), but its other bytes are not all zero as an "
+                         "unused summary's are.");
       }
       newer_empty = true;
       newer.reset();
@@ -240,9 +245,40 @@ bool same_bytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
+// The average of physical value c over the month's days that hold one, as
+// each accepted physical value leaves it.
+std::uint16_t physical_average(ConstMonthSummary month, const store::MonthlyImage& days, int c) {
+  const int n = store::bounded_days_in_month(month);
+  std::uint32_t sum = 0;
+  std::uint32_t count = 0;
+  for (int d = 0; d < n; ++d) {
+    const std::uint16_t v = store::day_record(days, at(d)).physical(at(c));
+    if (v == 0) continue;
+    sum += v;
+    ++count;
+  }
+  return count == 0 ? 0 : static_cast<std::uint16_t>(sum / count);
+}
+
+// The figures of aerobic column c of exercise r over the month's days, as
+// each accepted aerobic value leaves them.
+void aerobic_month(store::MonthSummary month, const store::MonthlyImage& days, int r, int c) {
+  const int n = store::bounded_days_in_month(month);
+  std::uint32_t sum = 0;
+  unsigned count = 0;
+  for (int d = 0; d < n; ++d) {
+    const std::uint16_t v = aerobic::value(store::day_record(days, at(d)).aerobic(at(r)), c);
+    if (v == 0) continue;
+    ++count;
+    sum += v;
+  }
+  aerobic::set_month_figures(month.aerobic(at(r)), c, static_cast<std::uint8_t>(count), sum,
+                             static_cast<std::uint16_t>(count == 0 ? 0 : sum / count));
+}
+
 // The month figures of month summary k as the program's own rules work
 // them out from the month's days, against what the summary says.
-void check_month_figures(Findings& f, const DataSet& data, int k, Program& scratch) {
+void check_month_figures(Findings& f, const DataSet& data, int k) {
   const ConstMonthSummary stored = store::month_summary(data.pty, at(k));
   const store::MonthlyImage* days = month_days(data, at(k));
   if (days == nullptr || !real_header(stored)) return;
@@ -250,17 +286,18 @@ void check_month_figures(Findings& f, const DataSet& data, int k, Program& scrat
   const std::string where = month_label(stored.month(), stored.year()) + " (" + file + ")";
   const std::string topic = where;
 
-  scratch.pty = data.pty;
-  scratch.pte = *days;
-  scratch.actfile = static_cast<std::int16_t>(k);
-  for (int i = 0; i < static_cast<int>(store::physical_count); ++i)
-    update_physical_month(scratch, i);
-  for (int r = 0; r < static_cast<int>(store::aerobic_count); ++r) {
-    for (int c = 0; c < aerobic::kColumnCount; ++c) update_aerobic_month(scratch, r, c);
+  // The summary worked out again, in a copy of its bytes.
+  std::array<std::uint8_t, store::month_summary_size> copy{};
+  std::copy(stored.bytes().begin(), stored.bytes().end(), copy.begin());
+  const store::MonthSummary worked{std::span<std::uint8_t>(copy)};
+  for (int i = 0; i < static_cast<int>(store::physical_count); ++i) {
+    worked.set_physical_summary(at(i), physical_average(stored, *days, i));
   }
-  const store::MonthSummary worked = store::month_summary(scratch.pty, at(k));
+  for (int r = 0; r < static_cast<int>(store::aerobic_count); ++r) {
+    for (int c = 0; c < aerobic::kColumnCount; ++c) aerobic_month(worked, *days, r, c);
+  }
   for (int s = 0; s < static_cast<int>(store::bodybuilding_count); ++s) {
-    update_bodybuilding_month(worked, scratch.pte, s);
+    update_bodybuilding_month(worked, *days, s);
   }
 
   for (int i = 0; i < static_cast<int>(store::physical_count); ++i) {
@@ -328,6 +365,55 @@ void check_month_figures(Findings& f, const DataSet& data, int k, Program& scrat
                 " are " + day_totals(entry) + "; its six sets give " +
                 day_totals(store::ConstBodybuildingEntry(totals)) + ".");
     }
+  }
+}
+
+// ---- marks ----
+
+// A 16-bit mark of 65535: no entry form accepts a value that large (the
+// damage of a file filled with 0xFF bytes), and the statistics windows
+// would show it as a record.
+void check_marks(Findings& f, const MasterImage& pty) {
+  const char* topic = "the marks";
+  static constexpr std::array<const char*, store::mark_block_count> kBlock = {
+      "first", "highest", "lowest", "last"};
+  constexpr std::uint16_t kNever = 0xFFFF;
+  auto add = [&](std::size_t block, const std::string& what) {
+    f.add(topic, capital(std::string("the ") + kBlock[block] + " mark of " + what +
+                         " is 65535, which no entry gives."));
+  };
+  for (std::size_t b = 0; b < store::mark_block_count; ++b) {
+    const auto physical = store::physical_marks(pty, b);
+    for (std::size_t i = 0; i < store::physical_count; ++i) {
+      if (physical.value(i) == kNever) add(b, std::string(store::physical_names[i]));
+    }
+    for (std::size_t r = 0; r < store::aerobic_count; ++r) {
+      const store::ConstAerobicEntry e = store::aerobic_marks(pty, b, r);
+      for (const int c : {aerobic::kDs, aerobic::kInt, aerobic::kCal}) {
+        if (aerobic::value(e, c) != kNever) continue;
+        add(b, aerobic_word(c) + " of " +
+                   exercise_label("aerobic", static_cast<int>(r), store::aerobic_list(pty, r)));
+      }
+    }
+    for (std::size_t s = 0; s < store::bodybuilding_count; ++s) {
+      const store::ConstBodybuildingEntry e = store::bodybuilding_marks(pty, b, s);
+      const std::size_t sets = b + 1 == store::mark_block_count ? store::set_count : 1;
+      for (std::size_t k = 0; k < sets; ++k) {
+        if (e.weight(k) != kNever) continue;
+        add(b, "the weight of " + exercise_label("bodybuilding", static_cast<int>(s),
+                                                 store::bodybuilding_list(pty, s)));
+        break;
+      }
+    }
+  }
+}
+
+// ---- leftover temporary files ----
+
+void check_temporaries(Findings& f, const DataSet& data) {
+  for (const std::string& name : data.leftover_temporaries) {
+    f.add("the files", name + " in the data directory is a temporary file that an interrupted "
+                                "save left behind; norbix never reads it, and it can be removed.");
   }
 }
 
@@ -455,26 +541,26 @@ void check_charts(Findings& f, const MasterImage& pty) {
       const std::string slot_name = "Chart " + std::to_string(n) + ", parameter " +
                                     std::string(1, static_cast<char>('A' + p)) + ",";
       const int level = slot.level();
-      if (level == charts::kLevelNone) continue;  // unassigned, whatever else it holds
-      if (level >= charts::kLevelCount) {
+      if (level == records::kLevelNone) continue;  // unassigned, whatever else it holds
+      if (level >= records::kLevelCount) {
         f.add(topic, slot_name + " has the level " + std::to_string(level) +
                          "; levels run from 0 (none) to 3 (bodybuilding).");
         continue;
       }
-      const int capacity = charts::level_capacity(level);
+      const int capacity = records::level_capacity(level);
       if (slot.item() >= capacity) {
-        const char* what = level == charts::kLevelPhysical  ? "physical value"
-                           : level == charts::kLevelAerobic ? "aerobic list position"
+        const char* what = level == records::kLevelPhysical  ? "physical value"
+                           : level == records::kLevelAerobic ? "aerobic list position"
                                                             : "bodybuilding list position";
         f.add(topic, slot_name + " names " + what + " " + std::to_string(slot.item()) +
                          "; they run from 0 to " + std::to_string(capacity - 1) + ".");
       }
-      if (level != charts::kLevelPhysical) {
-        const auto subcategories = charts::level_subcategories(level);
+      if (level != records::kLevelPhysical) {
+        const auto subcategories = records::level_subcategories(level);
         if (slot.subcategory() >= subcategories.size()) {
           f.add(topic, slot_name + " has the subcategory " + std::to_string(slot.subcategory()) +
                            "; the " +
-                           (level == charts::kLevelAerobic ? "aerobic" : "bodybuilding") +
+                           (level == records::kLevelAerobic ? "aerobic" : "bodybuilding") +
                            " subcategories run from 0 to " +
                            std::to_string(subcategories.size() - 1) + ".");
         }
@@ -494,6 +580,7 @@ CheckResult check_data_set(const DataSet& data) {
   }
   check_file(f, data.famlist_file, store::famlist_size, "the master aerobic list", true);
   check_file(f, data.fbmlist_file, store::fbmlist_size, "the master bodybuilding list", true);
+  check_temporaries(f, data);
   check_master_list(f, data.famlist_file, data.famlist, static_cast<int>(store::aerobic_count));
   check_master_list(f, data.fbmlist_file, data.fbmlist,
                     static_cast<int>(store::bodybuilding_count));
@@ -501,10 +588,8 @@ CheckResult check_data_set(const DataSet& data) {
 
   check_file_names(f, data.pty);
   check_headers(f, data.pty);
-  ToolProgram scratch(data.dir, {});
-  for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) {
-    check_month_figures(f, data, k, scratch.program());
-  }
+  for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) check_month_figures(f, data, k);
+  check_marks(f, data.pty);
   check_personal_list(f, "aerobic", static_cast<int>(store::aerobic_count),
                       static_cast<int>(store::aerobic_count),
                       [&](int i) { return store::aerobic_list(data.pty, at(i)); });

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "charts/chart_names.h"
 #include "entry/aerobic_columns.h"
+#include "records/chart_slots.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
 #include "store/tables.h"
@@ -343,27 +343,27 @@ Table charts_table(const MasterImage& pty) {
            "Low Limit", "High Limit"},
           {},
           false};
-  constexpr std::array<const char*, charts::kLevelCount> kKinds = {"", "Physical", "Aerobic",
+  constexpr std::array<const char*, records::kLevelCount> kKinds = {"", "Physical", "Aerobic",
                                                                    "Bodybuilding"};
   for (int n = 1; n <= static_cast<int>(store::chart_def_count); ++n) {
     const store::ConstChartDef def = store::chart_def(pty, at(n));
     for (int p = 0; p < static_cast<int>(store::chart_param_count); ++p) {
       const store::ConstChartParam slot = def.param(at(p));
-      const int level = charts::slot_level(slot);
-      if (level == charts::kLevelNone) continue;
+      const int level = records::slot_level(slot);
+      if (level == records::kLevelNone) continue;
       std::vector<Cell> row{count_cell(static_cast<std::uint32_t>(n)),
                             Cell::of_text(std::string(1, static_cast<char>('A' + p))),
                             Cell::of_text(kKinds[at(level)])};
-      if (level == charts::kLevelAerobic && slot.item() < store::aerobic_count) {
+      if (level == records::kLevelAerobic && slot.item() < store::aerobic_count) {
         row.push_back(value_cell(store::aerobic_list(pty, slot.item()).personal_no()));
-      } else if (level == charts::kLevelBodybuilding && slot.item() < store::bodybuilding_count) {
+      } else if (level == records::kLevelBodybuilding && slot.item() < store::bodybuilding_count) {
         row.push_back(value_cell(store::bodybuilding_list(pty, slot.item()).personal_no()));
       } else {
         row.push_back(Cell::empty());
       }
-      const std::string name = charts::item_name(pty, level, slot.item());
+      const std::string name = records::item_name(pty, level, slot.item());
       row.push_back(name.empty() ? Cell::empty() : Cell::of_text(utf8_of(name)));
-      const auto subcategories = charts::level_subcategories(level);
+      const auto subcategories = records::level_subcategories(level);
       row.push_back(slot.subcategory() < subcategories.size()
                         ? Cell::of_text(std::string(subcategories[slot.subcategory()].long_label))
                         : Cell::empty());
