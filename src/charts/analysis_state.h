@@ -8,17 +8,17 @@
 namespace norbix {
 
 using records::AnalysisState;
+using records::k30Days;
+using records::k60Days;
 using records::kCharts;
 using records::kDailyDays;
+using records::kMonthlyAvg;
+using records::kMonthlyTot;
 using records::kPieSlices;
 using records::kSeriesPoints;
 using records::kSlots;
-using records::PiePair;
 using records::PeriodKind;
-using records::kMonthlyAvg;
-using records::kMonthlyTot;
-using records::k30Days;
-using records::k60Days;
+using records::PiePair;
 
 enum PlotStyle : int { kSideBySide = 0, kStacked = 1, kLineStyle = 2 };
 

@@ -216,7 +216,8 @@ bool is_pie_slot(store::ConstChartParam slot, int pie_quantity) {
 
 }  // namespace
 
-void compute_span(const store::MasterImage& pty, const ChartContext& context, AnalysisState& state) {
+void compute_span(const store::MasterImage& pty, const ChartContext& context,
+                  AnalysisState& state) {
   const store::ScannedDate start = store::scan_date(store::master_fields(pty).start_date_text());
   // In 64 bits: a damaged start date may read as numbers near the int limits.
   long long months = (static_cast<long long>(context.today_month) - start.month) +
@@ -373,13 +374,13 @@ int pie_slot_count(const store::MasterImage& pty, int pie_quantity) {
   int n = 0;
   for (int chart = 0; chart < kCharts; ++chart) {
     const store::ConstChartDef def = chart_at(pty, chart);
-    for (int s = 0; s < kSlots; ++s) n += is_pie_slot(def.param(static_cast<std::size_t>(s)), pie_quantity);
+    for (int s = 0; s < kSlots; ++s)
+      n += is_pie_slot(def.param(static_cast<std::size_t>(s)), pie_quantity);
   }
   return n;
 }
 
-void prepare_pie(const store::MasterImage& pty, const ChartContext& context,
-                 AnalysisState& state) {
+void prepare_pie(const store::MasterImage& pty, const ChartContext& context, AnalysisState& state) {
   const bool last_30_days = state.pie_period == 0;
   const bool calories = state.pie_quantity == 0;
   state.title =

@@ -30,7 +30,7 @@ namespace norbix::records {
 struct ChartContext {
   int today_month = 0;
   int today_day = 0;
-  int today_year = 0;       // two digits, as the program keeps it
+  int today_year = 0;      // two digits, as the program keeps it
   std::string today_text;  // "mm/dd/yy"
   int colour_scheme = 0;
 };
@@ -117,7 +117,6 @@ int pie_slot_count(const store::MasterImage& pty, int pie_quantity);
 // state.period_count points.  series_count becomes the number of slices
 // found.  Weight x reps values are taken as their place within the slot's
 // scale limits.
-void prepare_pie(const store::MasterImage& pty, const ChartContext& context,
-                 AnalysisState& state);
+void prepare_pie(const store::MasterImage& pty, const ChartContext& context, AnalysisState& state);
 
 }  // namespace norbix::records

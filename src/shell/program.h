@@ -39,7 +39,7 @@ struct Program {
   store::MasterImage pty;
   store::MonthlyImage pte;
 
-  std::int16_t actfile = kNoFile;  // 0..3: which monthly file pte holds
+  std::int16_t actfile = kNoFile;           // 0..3: which monthly file pte holds
   std::int16_t data_drive = kProgramDrive;  // 77 program_dir, 1..4 drives A:..D:
   // Directory of the program's data when data_drive is 77 (the directory
   // of the executable, or the one the environment names).

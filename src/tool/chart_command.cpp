@@ -44,12 +44,11 @@ void prepare_chart_state(const DataSet& data, const ChartOptions& o, AnalysisSta
 
   // The data set has read the four files already; a month is "read" when
   // its file is there.
-  const records::MonthLoader load = [&data](const std::string& name,
-                                            std::span<std::uint8_t> into) {
+  const records::MonthLoader load = [&data](const std::string& name, std::span<std::uint8_t> into) {
     for (std::size_t i = 0; i < kMonthlyFiles; ++i) {
       if (data.monthly_files[i].name != name || !data.monthly_files[i].present) continue;
-      std::copy_n(data.monthly[i].bytes.begin(), std::min(into.size(), data.monthly[i].bytes.size()),
-                  into.begin());
+      std::copy_n(data.monthly[i].bytes.begin(),
+                  std::min(into.size(), data.monthly[i].bytes.size()), into.begin());
       return true;
     }
     return false;
@@ -89,7 +88,8 @@ charts::ChartLook chart_look_of(const ChartOptions& o) {
   look.sixteen_colours = kChartMode == 14 || kChartMode == 16;
   look.colour_scheme = charts::scheme_index(o.colour_scheme);
   look.pattern_mode = o.pattern_mode;
-  const auto& scheme = records::default_colour_schemes[static_cast<std::size_t>(look.colour_scheme)];
+  const auto& scheme =
+      records::default_colour_schemes[static_cast<std::size_t>(look.colour_scheme)];
   for (int f = 0; f < charts::kSchemeFieldCount; ++f) {
     look.colours[static_cast<std::size_t>(f)] =
         charts::scheme_colour(scheme[static_cast<std::size_t>(f)]);
@@ -147,8 +147,7 @@ int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
 
   bool written = false;
   if (ends_with(o.output, ".png")) {
-    const std::vector<std::uint8_t> png =
-        encode_png(chart_frame(look, *state), o.width, o.height);
+    const std::vector<std::uint8_t> png = encode_png(chart_frame(look, *state), o.width, o.height);
     std::ofstream file(o.output, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     written = !png.empty() && file.flush().good();

@@ -375,8 +375,8 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
 // would show it as a record.
 void check_marks(Findings& f, const MasterImage& pty) {
   const char* topic = "the marks";
-  static constexpr std::array<const char*, store::mark_block_count> kBlock = {
-      "first", "highest", "lowest", "last"};
+  static constexpr std::array<const char*, store::mark_block_count> kBlock = {"first", "highest",
+                                                                              "lowest", "last"};
   constexpr std::uint16_t kNever = 0xFFFF;
   auto add = [&](std::size_t block, const std::string& what) {
     f.add(topic, capital(std::string("the ") + kBlock[block] + " mark of " + what +
@@ -412,8 +412,9 @@ void check_marks(Findings& f, const MasterImage& pty) {
 
 void check_temporaries(Findings& f, const DataSet& data) {
   for (const std::string& name : data.leftover_temporaries) {
-    f.add("the files", name + " in the data directory is a temporary file that an interrupted "
-                                "save left behind; norbix never reads it, and it can be removed.");
+    f.add("the files", name +
+                           " in the data directory is a temporary file that an interrupted "
+                           "save left behind; norbix never reads it, and it can be removed.");
   }
 }
 
@@ -551,7 +552,7 @@ void check_charts(Findings& f, const MasterImage& pty) {
       if (slot.item() >= capacity) {
         const char* what = level == records::kLevelPhysical  ? "physical value"
                            : level == records::kLevelAerobic ? "aerobic list position"
-                                                            : "bodybuilding list position";
+                                                             : "bodybuilding list position";
         f.add(topic, slot_name + " names " + what + " " + std::to_string(slot.item()) +
                          "; they run from 0 to " + std::to_string(capacity - 1) + ".");
       }

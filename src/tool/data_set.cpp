@@ -17,7 +17,7 @@ constexpr std::string_view kMasterFileName = "fty.dat";
 constexpr std::string_view kAerobicListFileName = "famlist.dat";
 constexpr std::string_view kBodybuildingListFileName = "fbmlist.dat";
 constexpr std::array<std::string_view, 7> kDataNames = {
-    kMasterFileName, "f1.dat", "f2.dat", "f3.dat", "f4.dat", kAerobicListFileName,
+    kMasterFileName,          "f1.dat", "f2.dat", "f3.dat", "f4.dat", kAerobicListFileName,
     kBodybuildingListFileName};
 
 // Reads the front of `path` into `bytes` (at most bytes.size() of them).
@@ -64,7 +64,8 @@ std::filesystem::path master_list_path(const std::filesystem::path& dir,
   return std::filesystem::exists(beside, ec) ? beside : in_dir;
 }
 
-FileFound from_bytes(const std::string& name, const std::optional<std::span<const std::uint8_t>>& in,
+FileFound from_bytes(const std::string& name,
+                     const std::optional<std::span<const std::uint8_t>>& in,
                      std::span<std::uint8_t> image) {
   FileFound found;
   found.name = name;

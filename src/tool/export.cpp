@@ -344,7 +344,7 @@ Table charts_table(const MasterImage& pty) {
           {},
           false};
   constexpr std::array<const char*, records::kLevelCount> kKinds = {"", "Physical", "Aerobic",
-                                                                   "Bodybuilding"};
+                                                                    "Bodybuilding"};
   for (int n = 1; n <= static_cast<int>(store::chart_def_count); ++n) {
     const store::ConstChartDef def = store::chart_def(pty, at(n));
     for (int p = 0; p < static_cast<int>(store::chart_param_count); ++p) {

@@ -296,8 +296,8 @@ TEST(CheckTest, FindsEachKindOfFault) {
       {"temporary files left by saves",
        {},
        [](const fs::path& d) {
-         for (const char* n : {".fty.dat.tmp", ".f2.dat.Xy12Ab.tmp", ".notes.tmp", "f1.dat.tmp",
-                               ".fty.dat.bak"}) {
+         for (const char* n :
+              {".fty.dat.tmp", ".f2.dat.Xy12Ab.tmp", ".notes.tmp", "f1.dat.tmp", ".fty.dat.bak"}) {
            write_bytes(d / n, reinterpret_cast<const std::uint8_t*>("x"), 1);
          }
        },

@@ -1,11 +1,11 @@
-#include "lists/list_sort.h"
+#include "records/list_sort.h"
 
 #include <algorithm>
 
 #include "store/codec.h"
 #include "store/layout.h"
 
-namespace norbix {
+namespace norbix::records {
 
 namespace {
 
@@ -33,4 +33,4 @@ void sort_and_compact(std::span<std::uint8_t> list, std::size_t entry_size, std:
   }
 }
 
-}  // namespace norbix
+}  // namespace norbix::records
