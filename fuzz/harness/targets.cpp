@@ -12,6 +12,14 @@ const std::vector<Target>& all_targets() {
 #ifdef NORBIX_HAVE_TOOL
       {"tool_check_export", tool_check_export},
 #endif
+      {"master_file", master_file},
+      {"rollover", rollover},
+      {"list_sort", list_sort},
+      {"chart_series", chart_series},
+#ifdef NORBIX_HAVE_TOOL
+      {"tool_check", tool_check},
+      {"tool_export", tool_export},
+#endif
   };
   return targets;
 }

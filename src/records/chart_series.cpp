@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "records/chart_slots.h"
 #include "store/dates.h"
@@ -254,6 +255,21 @@ void read_daily_values(const store::MasterImage& pty, const ChartContext& contex
       master.current_month() == context.today_month && master.current_year() == context.today_year;
   months.read = {};
   months.files_asked = 0;
+  // The assigned slots, found once: the definitions are the same for
+  // every day.
+  struct Assigned {
+    std::size_t chart, slot;
+    store::ConstChartParam param;
+  };
+  std::vector<Assigned> assigned;
+  for (int chart = 0; chart < kCharts; ++chart) {
+    const store::ConstChartDef def = chart_at(pty, chart);
+    for (int s = 0; s < kSlots; ++s) {
+      const store::ConstChartParam slot = def.param(static_cast<std::size_t>(s));
+      if (slot_level(slot) == kLevelNone) continue;
+      assigned.push_back({static_cast<std::size_t>(chart), static_cast<std::size_t>(s), slot});
+    }
+  }
   int gathered = 0;
   for (int f = 0; f < kMonthlyFiles && gathered < kDailyDays; ++f) {
     const auto fu = static_cast<std::size_t>(f);
@@ -274,14 +290,7 @@ void read_daily_values(const store::MasterImage& pty, const ChartContext& contex
       const store::ConstDayRecord day =
           store::day_record(std::as_const(image), static_cast<std::size_t>(d));
       auto& row = state.daily_values[static_cast<std::size_t>(gathered)];
-      for (int chart = 0; chart < kCharts; ++chart) {
-        const store::ConstChartDef def = chart_at(pty, chart);
-        for (int s = 0; s < kSlots; ++s) {
-          const store::ConstChartParam slot = def.param(static_cast<std::size_t>(s));
-          if (slot_level(slot) == kLevelNone) continue;
-          row[static_cast<std::size_t>(chart)][static_cast<std::size_t>(s)] = day_value(day, slot);
-        }
-      }
+      for (const Assigned& a : assigned) row[a.chart][a.slot] = day_value(day, a.param);
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "records/list_sort.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "store/codec.h"
 #include "store/layout.h"
@@ -18,18 +19,22 @@ void sort_and_compact(std::span<std::uint8_t> list, std::size_t entry_size, std:
   auto entry = [&](std::size_t i) { return list.subspan(i * entry_size, entry_size); };
   auto number = [&](std::size_t i) { return store::load_u16(entry(i), kPersonalNo); };
 
-  // A bubble sort on purpose: it only ever swaps neighbours when the later
-  // one must come first, so equal numbers stay in the order the user gave
-  // them, and each pass zeroes an emptied entry as it drifts back.
-  for (std::size_t n = count; n >= 1; --n) {
-    for (std::size_t j = 0; j + 1 < n; ++j) {
-      const std::uint16_t left = number(j);
-      const std::uint16_t right = number(j + 1);
-      if (right != 0 && (left == 0 || left > right)) {
-        std::swap_ranges(entry(j).begin(), entry(j).end(), entry(j + 1).begin());
-      }
-      if (number(j + 1) == 0) std::ranges::fill(entry(j + 1), std::uint8_t{0});
-    }
+  // The numbered entries by number; a stable sort, so that equal numbers
+  // stay in the order the user gave them.
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (number(i) != 0) order.push_back(i);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return number(a) < number(b); });
+  std::vector<std::uint8_t> sorted;
+  sorted.reserve(order.size() * entry_size);
+  for (const std::size_t i : order) sorted.insert(sorted.end(), entry(i).begin(), entry(i).end());
+  std::ranges::copy(sorted, list.begin());
+  // Everything after them is cleared; with no numbered entry at all the
+  // first one keeps its bytes.
+  for (std::size_t i = std::max<std::size_t>(order.size(), 1); i < count; ++i) {
+    std::ranges::fill(entry(i), std::uint8_t{0});
   }
 }
 

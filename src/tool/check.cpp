@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -129,8 +130,11 @@ struct Header {
   int year = 0;
 };
 
+// Whether every byte is 0: the first one, and each the same as the one
+// before it (one memcmp over the span, which is quick on whole days).
 bool all_zero(std::span<const std::uint8_t> bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+  return bytes.empty() ||
+         (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
 }
 
 std::optional<Header> real_header(ConstMonthSummary s) {
@@ -245,35 +249,49 @@ bool same_bytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
-// The average of physical value c over the month's days that hold one, as
-// each accepted physical value leaves it.
-std::uint16_t physical_average(ConstMonthSummary month, const store::MonthlyImage& days, int c) {
+// The physical month averages over the month's days that hold a value,
+// as each accepted physical value leaves them.
+void physical_month(store::MonthSummary month, const store::MonthlyImage& days) {
   const int n = store::bounded_days_in_month(month);
-  std::uint32_t sum = 0;
-  std::uint32_t count = 0;
+  std::array<std::uint32_t, store::physical_count> sum{};
+  std::array<std::uint32_t, store::physical_count> count{};
   for (int d = 0; d < n; ++d) {
-    const std::uint16_t v = store::day_record(days, at(d)).physical(at(c));
-    if (v == 0) continue;
-    sum += v;
-    ++count;
+    const store::ConstDayRecord day = store::day_record(days, at(d));
+    if (all_zero(day.physical_values().bytes())) continue;
+    for (std::size_t i = 0; i < store::physical_count; ++i) {
+      const std::uint16_t v = day.physical(i);
+      if (v == 0) continue;
+      sum[i] += v;
+      ++count[i];
+    }
   }
-  return count == 0 ? 0 : static_cast<std::uint16_t>(sum / count);
+  for (std::size_t i = 0; i < store::physical_count; ++i) {
+    month.set_physical_summary(i,
+                               count[i] == 0 ? 0 : static_cast<std::uint16_t>(sum[i] / count[i]));
+  }
 }
 
-// The figures of aerobic column c of exercise r over the month's days, as
-// each accepted aerobic value leaves them.
-void aerobic_month(store::MonthSummary month, const store::MonthlyImage& days, int r, int c) {
+// The figures of the seven columns of aerobic exercise r over the month's
+// days, as each accepted aerobic value leaves them.
+void aerobic_month(store::MonthSummary month, const store::MonthlyImage& days, int r) {
   const int n = store::bounded_days_in_month(month);
-  std::uint32_t sum = 0;
-  unsigned count = 0;
+  std::array<std::uint32_t, aerobic::kColumnCount> sum{};
+  std::array<unsigned, aerobic::kColumnCount> count{};
   for (int d = 0; d < n; ++d) {
-    const std::uint16_t v = aerobic::value(store::day_record(days, at(d)).aerobic(at(r)), c);
-    if (v == 0) continue;
-    ++count;
-    sum += v;
+    const store::ConstAerobicEntry e = store::day_record(days, at(d)).aerobic(at(r));
+    if (all_zero(e.bytes())) continue;
+    for (int c = 0; c < aerobic::kColumnCount; ++c) {
+      const std::uint16_t v = aerobic::value(e, c);
+      if (v == 0) continue;
+      ++count[at(c)];
+      sum[at(c)] += v;
+    }
   }
-  aerobic::set_month_figures(month.aerobic(at(r)), c, static_cast<std::uint8_t>(count), sum,
-                             static_cast<std::uint16_t>(count == 0 ? 0 : sum / count));
+  for (int c = 0; c < aerobic::kColumnCount; ++c) {
+    const unsigned k = count[at(c)];
+    aerobic::set_month_figures(month.aerobic(at(r)), c, static_cast<std::uint8_t>(k), sum[at(c)],
+                               static_cast<std::uint16_t>(k == 0 ? 0 : sum[at(c)] / k));
+  }
 }
 
 // The month figures of month summary k as the program's own rules work
@@ -290,12 +308,8 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
   std::array<std::uint8_t, store::month_summary_size> copy{};
   std::copy(stored.bytes().begin(), stored.bytes().end(), copy.begin());
   const store::MonthSummary worked{std::span<std::uint8_t>(copy)};
-  for (int i = 0; i < static_cast<int>(store::physical_count); ++i) {
-    worked.set_physical_summary(at(i), physical_average(stored, *days, i));
-  }
-  for (int r = 0; r < static_cast<int>(store::aerobic_count); ++r) {
-    for (int c = 0; c < aerobic::kColumnCount; ++c) aerobic_month(worked, *days, r, c);
-  }
+  physical_month(worked, *days);
+  for (int r = 0; r < static_cast<int>(store::aerobic_count); ++r) aerobic_month(worked, *days, r);
   for (int s = 0; s < static_cast<int>(store::bodybuilding_count); ++s) {
     update_bodybuilding_month(worked, *days, s);
   }
@@ -343,8 +357,7 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
   for (int d = 0; d < static_cast<int>(store::day_count); ++d) {
     const store::ConstDayRecord day = store::day_record(*days, at(d));
     if (d >= last) {
-      const auto bytes = day.bytes();
-      if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; })) {
+      if (!all_zero(day.bytes())) {
         f.add(topic, file + " holds values on day " + std::to_string(d + 1) + ", but " +
                          month_label(stored.month(), stored.year()) + " has " +
                          std::to_string(last) + " days.");
@@ -353,6 +366,8 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
     }
     for (int s = 0; s < static_cast<int>(store::bodybuilding_count); ++s) {
       const store::ConstBodybuildingEntry entry = day.bodybuilding(at(s));
+      // An exercise not done that day: its totals are zero as its sets.
+      if (all_zero(entry.bytes())) continue;
       std::array<std::uint8_t, store::bodybuilding_entry_size> copy{};
       std::copy(entry.bytes().begin(), entry.bytes().end(), copy.begin());
       const store::BodybuildingEntry totals{std::span<std::uint8_t>(copy)};
@@ -421,22 +436,27 @@ void check_temporaries(Findings& f, const DataSet& data) {
 // ---- lists ----
 
 // The name field of a list entry: a NUL must end it, and the bytes before
-// it must be characters (no control bytes).
-void check_name(Findings& f, const std::string& topic, const std::string& entry_name,
+// it must be characters (no control bytes).  entry_name() names the entry
+// in a sentence; it is only asked for when there is something to tell.
+template <class Name>
+void check_name(Findings& f, const std::string& topic, const Name& entry_name,
                 store::ConstListEntry entry) {
   const auto name = entry.bytes().subspan(store::list_entry_layout::name.offset,
                                           store::list_entry_layout::name.size);
-  const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
+  const void* nul = std::memchr(name.data(), 0, name.size());
+  const auto end = nul == nullptr
+                       ? name.end()
+                       : name.begin() + (static_cast<const std::uint8_t*>(nul) - name.data());
   if (end == name.end()) {
     f.add(topic,
-          "The name of " + entry_name + " fills its field without the NUL byte that ends it.");
+          "The name of " + entry_name() + " fills its field without the NUL byte that ends it.");
   }
   const auto bad =
       std::find_if(name.begin(), end, [](std::uint8_t b) { return b < 0x20 || b == 0x7F; });
   if (bad != end) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", *bad);
-    f.add(topic, "The name of " + entry_name + " holds the byte " + byte +
+    f.add(topic, "The name of " + entry_name() + " holds the byte " + byte +
                      ", which is no printable character.");
   }
 }
@@ -450,39 +470,40 @@ void check_personal_list(Findings& f, const char* kind, int count, int limit, En
   int last_number = 0;
   for (int i = 0; i < count; ++i) {
     const store::ConstListEntry e = entry_at(i);
-    const std::string entry_name = "entry " + std::to_string(i + 1) + " of the " + kind + " list";
+    const auto entry_name = [&] {
+      return "entry " + std::to_string(i + 1) + " of the " + kind + " list";
+    };
     const int number = e.personal_no();
     check_name(f, topic, entry_name, e);
     if (e.master_no() > store::master_list_count) {
-      f.add(topic, capital(entry_name) + " has the master number " + std::to_string(e.master_no()) +
-                       "; the master lists have " + std::to_string(store::master_list_count) +
-                       " entries.");
+      f.add(topic, capital(entry_name()) + " has the master number " +
+                       std::to_string(e.master_no()) + "; the master lists have " +
+                       std::to_string(store::master_list_count) + " entries.");
     }
     if (number == 0) {
-      const auto bytes = e.bytes();
-      const bool zero =
-          std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+      const bool zero = all_zero(e.bytes());
       // Sorting never clears the first entry: with no numbered entry at
       // all it keeps its name.
       if (!zero && (i > 0 || any_number)) {
-        f.add(topic, capital(entry_name) +
+        f.add(topic, capital(entry_name()) +
                          " has no personal number, but its bytes are not all zero as an empty "
                          "entry's are.");
       }
       after_empty = true;
       continue;
     }
-    const std::string which =
-        entry_name + " (" + utf8_of(e.name()) + ", no. " + std::to_string(number) + ")";
+    const auto which = [&] {
+      return entry_name() + " (" + utf8_of(e.name()) + ", no. " + std::to_string(number) + ")";
+    };
     if (number > limit) {
-      f.add(topic, capital(which) + " has a personal number above " + std::to_string(limit) +
+      f.add(topic, capital(which()) + " has a personal number above " + std::to_string(limit) +
                        "; the " + kind + " list numbers 1 to " + std::to_string(limit) + ".");
     }
     if (after_empty) {
-      f.add(topic,
-            capital(which) + " comes after an empty entry; the list keeps its used entries first.");
+      f.add(topic, capital(which()) +
+                       " comes after an empty entry; the list keeps its used entries first.");
     } else if (number < last_number) {
-      f.add(topic, capital(which) + " comes after no. " + std::to_string(last_number) +
+      f.add(topic, capital(which()) + " comes after no. " + std::to_string(last_number) +
                        "; the list is kept in number order.");
     }
     last_number = number;
@@ -495,10 +516,10 @@ void check_master_list(Findings& f, const FileFound& file, const List& list, int
   const std::string topic = file.name;
   for (int i = 0; i < static_cast<int>(store::master_list_count); ++i) {
     const store::ConstListEntry e = store::master_list_entry(list, at(i));
-    const std::string entry_name = "entry " + std::to_string(i + 1) + " of " + file.name;
+    const auto entry_name = [&] { return "entry " + std::to_string(i + 1) + " of " + file.name; };
     check_name(f, topic, entry_name, e);
     if (e.personal_no() > limit) {
-      f.add(topic, capital(entry_name) + " carries the personal number " +
+      f.add(topic, capital(entry_name()) + " carries the personal number " +
                        std::to_string(e.personal_no()) + "; at most " + std::to_string(limit) +
                        " can be given.");
     }
@@ -539,10 +560,10 @@ void check_charts(Findings& f, const MasterImage& pty) {
     const store::ConstChartDef def = store::chart_def(pty, at(n));
     for (int p = 0; p < static_cast<int>(store::chart_param_count); ++p) {
       const store::ConstChartParam slot = def.param(at(p));
-      const std::string slot_name = "Chart " + std::to_string(n) + ", parameter " +
-                                    std::string(1, static_cast<char>('A' + p)) + ",";
       const int level = slot.level();
       if (level == records::kLevelNone) continue;  // unassigned, whatever else it holds
+      const std::string slot_name = "Chart " + std::to_string(n) + ", parameter " +
+                                    std::string(1, static_cast<char>('A' + p)) + ",";
       if (level >= records::kLevelCount) {
         f.add(topic, slot_name + " has the level " + std::to_string(level) +
                          "; levels run from 0 (none) to 3 (bodybuilding).");

@@ -107,16 +107,26 @@ bool is_temporary_of(std::string_view name, std::string_view data_name) {
          name.substr(1, data_name.size()) == data_name && name.ends_with(".tmp");
 }
 
+void fill_data_set(DataSet& data, const FileBytes& files) {
+  data.dir.clear();
+  data.pty.bytes.fill(0);
+  for (store::MonthlyImage& m : data.monthly) m.bytes.fill(0);
+  data.famlist.bytes.fill(0);
+  data.fbmlist.bytes.fill(0);
+  data.leftover_temporaries.clear();
+  data.master = from_bytes(std::string(kMasterFileName), files.master, data.pty.bytes);
+  for (std::size_t i = 0; i < kMonthlyFiles; ++i) {
+    data.monthly_files[i] = from_bytes(monthly_name(i), files.monthly[i], data.monthly[i].bytes);
+  }
+  data.famlist_file =
+      from_bytes(std::string(kAerobicListFileName), files.famlist, data.famlist.bytes);
+  data.fbmlist_file =
+      from_bytes(std::string(kBodybuildingListFileName), files.fbmlist, data.fbmlist.bytes);
+}
+
 std::unique_ptr<DataSet> data_set_of(const FileBytes& files) {
   auto data = std::make_unique<DataSet>();
-  data->master = from_bytes(std::string(kMasterFileName), files.master, data->pty.bytes);
-  for (std::size_t i = 0; i < kMonthlyFiles; ++i) {
-    data->monthly_files[i] = from_bytes(monthly_name(i), files.monthly[i], data->monthly[i].bytes);
-  }
-  data->famlist_file =
-      from_bytes(std::string(kAerobicListFileName), files.famlist, data->famlist.bytes);
-  data->fbmlist_file =
-      from_bytes(std::string(kBodybuildingListFileName), files.fbmlist, data->fbmlist.bytes);
+  fill_data_set(*data, files);
   return data;
 }
 

@@ -65,6 +65,8 @@ struct FileBytes {
 // image takes the front of its bytes, and a file's size is its bytes'
 // count.  The paths are the bare file names.
 std::unique_ptr<DataSet> data_set_of(const FileBytes& files);
+// The same into an existing data set, which is cleared first.
+void fill_data_set(DataSet& data, const FileBytes& files);
 
 // Whether `name` is a temporary file a save of data file `data_name`
 // leaves behind: "." + data_name + anything + ".tmp".

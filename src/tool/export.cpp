@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 
 #include "entry/aerobic_columns.h"
 #include "records/chart_slots.h"
@@ -31,6 +33,14 @@ constexpr int kSets = static_cast<int>(store::set_count);
 bool any_value(const std::vector<Cell>& cells, std::size_t from) {
   return std::any_of(cells.begin() + static_cast<std::ptrdiff_t>(from), cells.end(),
                      [](const Cell& c) { return c.kind != Cell::Kind::kEmpty; });
+}
+
+// Whether every byte is 0 (the first, and each the same as the one before
+// it): an exercise not done, whose row would be left out anyway, is passed
+// over before its cells are made.
+bool all_zero(std::span<const std::uint8_t> bytes) {
+  return bytes.empty() ||
+         (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
 }
 
 // An exercise's personal number and name (for data at position r/s).
@@ -111,6 +121,7 @@ Table physical_table(const DataSet& data, std::vector<std::string>& notes) {
   Table t{"physical", {"Date"}, {}, false};
   for (int i = 0; i < kPhysical; ++i) t.columns.push_back(physical_title(i));
   for_each_day(data, notes, [&](const std::string& date, store::ConstDayRecord day) {
+    if (all_zero(day.physical_values().bytes())) return;
     std::vector<Cell> row{Cell::of_text(date)};
     for (int i = 0; i < kPhysical; ++i) {
       row.push_back(value_cell(day.physical(at(i)), physical_in_tenths(i)));
@@ -126,6 +137,7 @@ Table aerobic_table(const DataSet& data) {
   std::vector<std::string> ignored;  // physical_table has told about missing months
   for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day) {
     for (int r = 0; r < kAerobic; ++r) {
+      if (all_zero(day.aerobic(at(r)).bytes())) continue;
       std::vector<Cell> row{Cell::of_text(date)};
       add_exercise(row, store::aerobic_list(data.pty, at(r)));
       for (int c = 0; c < aerobic::kColumnCount; ++c) {
@@ -152,6 +164,7 @@ Table bodybuilding_table(const DataSet& data) {
   for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day) {
     for (int s = 0; s < kBodybuilding; ++s) {
       const store::ConstBodybuildingEntry e = day.bodybuilding(at(s));
+      if (all_zero(e.bytes())) continue;
       std::vector<Cell> row{Cell::of_text(date)};
       add_exercise(row, store::bodybuilding_list(data.pty, at(s)));
       for (int k = 0; k < kSets; ++k) {
@@ -206,6 +219,7 @@ Table monthly_aerobic_table(const MasterImage& pty) {
   for_each_month(pty, [&](const std::string& month, ConstMonthSummary summary) {
     for (int r = 0; r < kAerobic; ++r) {
       const store::ConstAerobicSummary s = summary.aerobic(at(r));
+      if (all_zero(s.bytes())) continue;
       std::vector<Cell> row{Cell::of_text(month)};
       add_exercise(row, store::aerobic_list(pty, at(r)));
       bool any = false;
@@ -235,6 +249,7 @@ Table monthly_bodybuilding_table(const MasterImage& pty) {
   for_each_month(pty, [&](const std::string& month, ConstMonthSummary summary) {
     for (int s = 0; s < kBodybuilding; ++s) {
       const store::ConstBodybuildingSummary b = summary.bodybuilding(at(s));
+      if (all_zero(b.bytes())) continue;
       std::vector<Cell> row{Cell::of_text(month)};
       add_exercise(row, store::bodybuilding_list(pty, at(s)));
       row.push_back(count_cell(b.days()));
@@ -400,18 +415,25 @@ const std::vector<std::string>& export_table_names() {
   return names;
 }
 
+Table export_table(const DataSet& data, std::string_view name, std::vector<std::string>& notes) {
+  if (name == "user") return user_table(data.pty);
+  if (name == "physical") return physical_table(data, notes);
+  if (name == "aerobic") return aerobic_table(data);
+  if (name == "bodybuilding") return bodybuilding_table(data);
+  if (name == "monthly_physical") return monthly_physical_table(data.pty);
+  if (name == "monthly_aerobic") return monthly_aerobic_table(data.pty);
+  if (name == "monthly_bodybuilding") return monthly_bodybuilding_table(data.pty);
+  if (name == "marks") return marks_table(data.pty);
+  if (name == "lists") return lists_table(data.pty);
+  if (name == "charts") return charts_table(data.pty);
+  return Table{};
+}
+
 std::vector<Table> export_tables(const DataSet& data, std::vector<std::string>& notes) {
   std::vector<Table> tables;
-  tables.push_back(user_table(data.pty));
-  tables.push_back(physical_table(data, notes));
-  tables.push_back(aerobic_table(data));
-  tables.push_back(bodybuilding_table(data));
-  tables.push_back(monthly_physical_table(data.pty));
-  tables.push_back(monthly_aerobic_table(data.pty));
-  tables.push_back(monthly_bodybuilding_table(data.pty));
-  tables.push_back(marks_table(data.pty));
-  tables.push_back(lists_table(data.pty));
-  tables.push_back(charts_table(data.pty));
+  for (const std::string& name : export_table_names()) {
+    tables.push_back(export_table(data, name, notes));
+  }
   return tables;
 }
 
