@@ -317,9 +317,13 @@ int main(int argc, char** argv) {
   write_seeds(corpus / "chart_series", {files_input(d, d.master, {daily_chart}),
                                         files_input(d, d.master, {year_pie}), none});
   // The tool's: fty.dat, the newest month's file, the master lists.
-  write_seeds(corpus / "tool_check",
-              {join_parts({d.master, d.monthly, d.famlist, d.fbmlist}),
-               join_parts({damaged_names(d.master), d.monthly, d.famlist, d.fbmlist}), none});
+  // tool_check: the first part picks the group of checks (7: all, 3: the
+  // month figures).
+  write_seeds(
+      corpus / "tool_check",
+      {join_parts({Bytes{7}, d.master, d.monthly, d.famlist, d.fbmlist}),
+       join_parts({Bytes{3}, d.master, d.monthly, d.famlist, d.fbmlist}),
+       join_parts({Bytes{7}, damaged_names(d.master), d.monthly, d.famlist, d.fbmlist}), none});
   write_seeds(
       corpus / "tool_export",
       {join_parts({Bytes{1}, d.master, d.monthly, d.famlist, d.fbmlist}),

@@ -55,7 +55,7 @@ int list_sort(const std::uint8_t* data, std::size_t size);
 int chart_series(const std::uint8_t* data, std::size_t size);
 
 // norbix-tool check of fty.dat, the newest month's file and the master
-// lists, in memory.
+// lists, in memory: one group of checks a run, the first part picks it.
 int tool_check(const std::uint8_t* data, std::size_t size);
 
 // norbix-tool export of one table (the first part picks it and the

@@ -52,8 +52,11 @@ tool::DataSet& data_set_from(const std::vector<Part>& parts, std::size_t first) 
 
 int tool_check(const std::uint8_t* data, std::size_t size) {
 #ifdef NORBIX_HAVE_TOOL
-  const std::vector<Part> parts = split_parts(data, size, 4);
-  const tool::CheckResult result = tool::check_data_set(data_set_from(parts, 0));
+  // Part 0 picks the group of checks; parts 1..4 are the files.
+  const std::vector<Part> parts = split_parts(data, size, 5);
+  const auto part = static_cast<tool::CheckPart>(part_byte(parts[0], 0) %
+                                                 (static_cast<int>(tool::CheckPart::kAll) + 1));
+  const tool::CheckResult result = tool::check_data_set(data_set_from(parts, 1), part);
   require(result.sound() == result.sentences.empty(), "sound exactly when nothing is told");
   require(result.problems >= static_cast<int>(result.sentences.size()) / 2,
           "every sentence tells a problem or counts more");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "entry/aerobic_columns.h"
@@ -36,12 +37,12 @@ constexpr int kTold = 10;  // sentences told of one kind in one place
 // file gives a readable report rather than thousands of lines.
 class Findings {
  public:
-  void add(const std::string& topic, std::string sentence) {
+  void add(std::string_view topic, std::string sentence) {
     ++problems_;
     auto it = std::find_if(topics_.begin(), topics_.end(),
                            [&](const Topic& t) { return t.name == topic; });
     if (it == topics_.end()) {
-      topics_.push_back({topic, {}, 0});
+      topics_.push_back({std::string(topic), {}, 0});
       it = topics_.end() - 1;
     }
     if (static_cast<int>(it->told.size()) < kTold) {
@@ -594,31 +595,42 @@ void check_charts(Findings& f, const MasterImage& pty) {
 
 }  // namespace
 
-CheckResult check_data_set(const DataSet& data) {
+CheckResult check_data_set(const DataSet& data, CheckPart part) {
   Findings f;
-  check_file(f, data.master, store::tysize, "a master data file", false);
-  for (const FileFound& file : data.monthly_files) {
-    check_file(f, file, store::esize, "a monthly data file", false);
+  const auto wanted = [part](CheckPart p) { return part == CheckPart::kAll || part == p; };
+  if (wanted(CheckPart::kFiles)) {
+    check_file(f, data.master, store::tysize, "a master data file", false);
+    for (const FileFound& file : data.monthly_files) {
+      check_file(f, file, store::esize, "a monthly data file", false);
+    }
+    check_file(f, data.famlist_file, store::famlist_size, "the master aerobic list", true);
+    check_file(f, data.fbmlist_file, store::fbmlist_size, "the master bodybuilding list", true);
+    check_temporaries(f, data);
   }
-  check_file(f, data.famlist_file, store::famlist_size, "the master aerobic list", true);
-  check_file(f, data.fbmlist_file, store::fbmlist_size, "the master bodybuilding list", true);
-  check_temporaries(f, data);
-  check_master_list(f, data.famlist_file, data.famlist, static_cast<int>(store::aerobic_count));
-  check_master_list(f, data.fbmlist_file, data.fbmlist,
-                    static_cast<int>(store::bodybuilding_count));
+  if (wanted(CheckPart::kMasterLists)) {
+    check_master_list(f, data.famlist_file, data.famlist, static_cast<int>(store::aerobic_count));
+    check_master_list(f, data.fbmlist_file, data.fbmlist,
+                      static_cast<int>(store::bodybuilding_count));
+  }
   if (!data.master.present) return f.result();
 
-  check_file_names(f, data.pty);
-  check_headers(f, data.pty);
-  for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) check_month_figures(f, data, k);
-  check_marks(f, data.pty);
-  check_personal_list(f, "aerobic", static_cast<int>(store::aerobic_count),
-                      static_cast<int>(store::aerobic_count),
-                      [&](int i) { return store::aerobic_list(data.pty, at(i)); });
-  check_personal_list(f, "bodybuilding", static_cast<int>(store::bodybuilding_count),
-                      static_cast<int>(store::bodybuilding_count),
-                      [&](int i) { return store::bodybuilding_list(data.pty, at(i)); });
-  check_charts(f, data.pty);
+  if (wanted(CheckPart::kMonths)) {
+    check_file_names(f, data.pty);
+    check_headers(f, data.pty);
+  }
+  if (wanted(CheckPart::kMonthFigures)) {
+    for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) check_month_figures(f, data, k);
+  }
+  if (wanted(CheckPart::kMarks)) check_marks(f, data.pty);
+  if (wanted(CheckPart::kLists)) {
+    check_personal_list(f, "aerobic", static_cast<int>(store::aerobic_count),
+                        static_cast<int>(store::aerobic_count),
+                        [&](int i) { return store::aerobic_list(data.pty, at(i)); });
+    check_personal_list(f, "bodybuilding", static_cast<int>(store::bodybuilding_count),
+                        static_cast<int>(store::bodybuilding_count),
+                        [&](int i) { return store::bodybuilding_list(data.pty, at(i)); });
+  }
+  if (wanted(CheckPart::kCharts)) check_charts(f, data.pty);
   return f.result();
 }
 

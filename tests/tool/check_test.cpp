@@ -355,6 +355,21 @@ TEST(CheckTest, EdgesThatAreNotFaults) {
   EXPECT_EQ(check(files).sentences, Lines{});
 }
 
+TEST(CheckTest, OneGroupOfChecksTellsOnlyItsOwn) {
+  DataFiles files;
+  store::physical_marks(files.pty, store::mark_highest).set_value(0, 0xFFFF);
+  files.month(1).set_month_name("MAR");
+  TempDir dir;
+  files.write(dir.path());
+  const std::unique_ptr<DataSet> data = load_data_set(dir.path(), {});
+  EXPECT_EQ(check_data_set(*data, CheckPart::kMarks).sentences,
+            Lines{"The highest mark of Body Weight is 65535, which no entry gives."});
+  EXPECT_EQ(check_data_set(*data, CheckPart::kMonths).sentences,
+            Lines{"Month summary 1 (FEB 91) is named \"MAR\" instead of \"FEB\"."});
+  EXPECT_TRUE(check_data_set(*data, CheckPart::kCharts).sound());
+  EXPECT_EQ(check_data_set(*data).problems, 2);
+}
+
 TEST(CheckTest, ManyFaultsOfOneKindInOnePlaceAreCounted) {
   DataFiles files;
   for (int i = 0; i < 12; ++i) files.day(0, 3).set_physical(static_cast<std::size_t>(i), 100);
