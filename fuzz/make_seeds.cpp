@@ -147,6 +147,15 @@ Bytes unsorted_lists(Bytes master) {
   return Bytes(pty.bytes.begin(), pty.bytes.end());
 }
 
+// A file without its trailing zero bytes: every reader fills a short file
+// up with zeros, so this is the same data in a smaller input (the newest
+// month's file holds only its first days), which the fuzzer mutates and
+// hashes faster.  The check then reports the file as short.
+Bytes trimmed(Bytes file) {
+  while (!file.empty() && file.back() == 0) file.pop_back();
+  return file;
+}
+
 // The parts of a fast target's input: `front` (the choices, when the
 // target takes them) then fty.dat and f1.dat .. f4.dat.
 Bytes files_input(const Data& d, const Bytes& master, std::initializer_list<Bytes> front) {
@@ -316,17 +325,21 @@ int main(int argc, char** argv) {
   const Bytes year_pie = {0, 0x0B, 0, 112, 2, 0, 4, 0};
   write_seeds(corpus / "chart_series", {files_input(d, d.master, {daily_chart}),
                                         files_input(d, d.master, {year_pie}), none});
-  // The tool's: fty.dat, the newest month's file, the master lists.
-  // tool_check: the first part picks the group of checks (7: all, 3: the
-  // month figures).
-  write_seeds(
-      corpus / "tool_check",
-      {join_parts({Bytes{7}, d.master, d.monthly, d.famlist, d.fbmlist}),
-       join_parts({Bytes{3}, d.master, d.monthly, d.famlist, d.fbmlist}),
-       join_parts({Bytes{7}, damaged_names(d.master), d.monthly, d.famlist, d.fbmlist}), none});
+  // The tool's: a choice, fty.dat, the newest month's file, the master
+  // lists.  tool_check's choice picks the group of checks (0..6, one seed
+  // each); tool_export's the table and the format.
+  const Bytes newest = trimmed(d.monthly);
+  std::vector<Bytes> check_seeds;
+  for (std::uint8_t group = 0; group < 7; ++group) {
+    check_seeds.push_back(join_parts({Bytes{group}, d.master, newest, d.famlist, d.fbmlist}));
+  }
+  check_seeds.push_back(
+      join_parts({Bytes{2}, damaged_names(d.master), newest, d.famlist, d.fbmlist}));
+  check_seeds.push_back(none);
+  write_seeds(corpus / "tool_check", check_seeds);
   write_seeds(
       corpus / "tool_export",
-      {join_parts({Bytes{1}, d.master, d.monthly, d.famlist, d.fbmlist}),
-       join_parts({Bytes{0x87}, unsorted_lists(d.master), d.monthly, d.famlist, d.fbmlist}), none});
+      {join_parts({Bytes{1}, d.master, newest, d.famlist, d.fbmlist}),
+       join_parts({Bytes{0x87}, unsorted_lists(d.master), newest, d.famlist, d.fbmlist}), none});
   return 0;
 }

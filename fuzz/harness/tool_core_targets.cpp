@@ -55,7 +55,7 @@ int tool_check(const std::uint8_t* data, std::size_t size) {
   // Part 0 picks the group of checks; parts 1..4 are the files.
   const std::vector<Part> parts = split_parts(data, size, 5);
   const auto part = static_cast<tool::CheckPart>(part_byte(parts[0], 0) %
-                                                 (static_cast<int>(tool::CheckPart::kAll) + 1));
+                                                 static_cast<int>(tool::CheckPart::kAll));
   const tool::CheckResult result = tool::check_data_set(data_set_from(parts, 1), part);
   require(result.sound() == result.sentences.empty(), "sound exactly when nothing is told");
   require(result.problems >= static_cast<int>(result.sentences.size()) / 2,

@@ -123,6 +123,7 @@ Table physical_table(const DataSet& data, std::vector<std::string>& notes) {
   for_each_day(data, notes, [&](const std::string& date, store::ConstDayRecord day) {
     if (all_zero(day.physical_values().bytes())) return;
     std::vector<Cell> row{Cell::of_text(date)};
+    row.reserve(t.columns.size());
     for (int i = 0; i < kPhysical; ++i) {
       row.push_back(value_cell(day.physical(at(i)), physical_in_tenths(i)));
     }
@@ -139,6 +140,7 @@ Table aerobic_table(const DataSet& data) {
     for (int r = 0; r < kAerobic; ++r) {
       if (all_zero(day.aerobic(at(r)).bytes())) continue;
       std::vector<Cell> row{Cell::of_text(date)};
+      row.reserve(t.columns.size());
       add_exercise(row, store::aerobic_list(data.pty, at(r)));
       for (int c = 0; c < aerobic::kColumnCount; ++c) {
         row.push_back(value_cell(aerobic::value(day.aerobic(at(r)), c), aerobic::in_tenths(c)));
@@ -166,6 +168,7 @@ Table bodybuilding_table(const DataSet& data) {
       const store::ConstBodybuildingEntry e = day.bodybuilding(at(s));
       if (all_zero(e.bytes())) continue;
       std::vector<Cell> row{Cell::of_text(date)};
+      row.reserve(t.columns.size());
       add_exercise(row, store::bodybuilding_list(data.pty, at(s)));
       for (int k = 0; k < kSets; ++k) {
         row.push_back(value_cell(e.reps(at(k))));
@@ -200,6 +203,7 @@ Table monthly_physical_table(const MasterImage& pty) {
   for (int i = 0; i < kPhysical; ++i) t.columns.push_back(physical_title(i));
   for_each_month(pty, [&](const std::string& month, ConstMonthSummary summary) {
     std::vector<Cell> row{Cell::of_text(month)};
+    row.reserve(t.columns.size());
     for (int i = 0; i < kPhysical; ++i) {
       row.push_back(value_cell(summary.physical_summary(at(i)), physical_in_tenths(i)));
     }
@@ -221,6 +225,7 @@ Table monthly_aerobic_table(const MasterImage& pty) {
       const store::ConstAerobicSummary s = summary.aerobic(at(r));
       if (all_zero(s.bytes())) continue;
       std::vector<Cell> row{Cell::of_text(month)};
+      row.reserve(t.columns.size());
       add_exercise(row, store::aerobic_list(pty, at(r)));
       bool any = false;
       for (int c = 0; c < aerobic::kColumnCount; ++c) {
@@ -251,6 +256,7 @@ Table monthly_bodybuilding_table(const MasterImage& pty) {
       const store::ConstBodybuildingSummary b = summary.bodybuilding(at(s));
       if (all_zero(b.bytes())) continue;
       std::vector<Cell> row{Cell::of_text(month)};
+      row.reserve(t.columns.size());
       add_exercise(row, store::bodybuilding_list(pty, at(s)));
       row.push_back(count_cell(b.days()));
       row.push_back(value_cell(b.sets_total()));

@@ -1,11 +1,21 @@
 #include "tool/json_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace norbix::tool {
 
 std::string json_string(std::string_view text) {
   std::string out = "\"";
+  // Most texts need no escape at all.
+  const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+  });
+  if (plain) {
+    out.append(text);
+    out += '"';
+    return out;
+  }
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
@@ -52,12 +62,19 @@ std::string json_value(const Cell& cell) {
   return "null";
 }
 
-std::string json_row(const Table& table, const std::vector<Cell>& row) {
+// The members' names of a table's rows, quoted once for all its rows.
+std::vector<std::string> json_keys(const Table& table) {
+  std::vector<std::string> keys;
+  keys.reserve(table.columns.size());
+  for (const std::string& column : table.columns) keys.push_back(json_string(column) + ": ");
+  return keys;
+}
+
+std::string json_row(const std::vector<std::string>& keys, const std::vector<Cell>& row) {
   std::string out = "{";
-  for (std::size_t c = 0; c < table.columns.size() && c < row.size(); ++c) {
+  for (std::size_t c = 0; c < keys.size() && c < row.size(); ++c) {
     if (c > 0) out += ", ";
-    out += json_string(table.columns[c]);
-    out += ": ";
+    out += keys[c];
     out += json_value(row[c]);
   }
   out += "}";
@@ -70,9 +87,10 @@ void write_json(std::ostream& out, const std::vector<Table>& tables) {
   out << "{";
   for (std::size_t t = 0; t < tables.size(); ++t) {
     const Table& table = tables[t];
+    const std::vector<std::string> keys = json_keys(table);
     out << (t == 0 ? "\n" : ",\n") << "  " << json_string(table.name) << ": ";
     if (table.single_row && table.rows.size() == 1) {
-      out << json_row(table, table.rows.front());
+      out << json_row(keys, table.rows.front());
       continue;
     }
     if (table.rows.empty()) {
@@ -81,7 +99,7 @@ void write_json(std::ostream& out, const std::vector<Table>& tables) {
     }
     out << "[";
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      out << (r == 0 ? "\n" : ",\n") << "    " << json_row(table, table.rows[r]);
+      out << (r == 0 ? "\n" : ",\n") << "    " << json_row(keys, table.rows[r]);
     }
     out << "\n  ]";
   }
