@@ -71,10 +71,13 @@ FileFound from_bytes(const std::string& name,
   found.name = name;
   found.path = name;
   if (!in) {
+    std::fill(image.begin(), image.end(), std::uint8_t{0});
     found.error = "it is missing";
     return found;
   }
-  std::copy_n(in->begin(), std::min(in->size(), image.size()), image.begin());
+  const std::size_t n = std::min(in->size(), image.size());
+  std::copy_n(in->begin(), n, image.begin());
+  std::fill(image.begin() + static_cast<std::ptrdiff_t>(n), image.end(), std::uint8_t{0});
   found.present = true;
   found.size = in->size();
   return found;
@@ -108,11 +111,8 @@ bool is_temporary_of(std::string_view name, std::string_view data_name) {
 }
 
 void fill_data_set(DataSet& data, const FileBytes& files) {
+  // Each image is written whole below: its file's bytes, zeros after them.
   data.dir.clear();
-  data.pty.bytes.fill(0);
-  for (store::MonthlyImage& m : data.monthly) m.bytes.fill(0);
-  data.famlist.bytes.fill(0);
-  data.fbmlist.bytes.fill(0);
   data.leftover_temporaries.clear();
   data.master = from_bytes(std::string(kMasterFileName), files.master, data.pty.bytes);
   for (std::size_t i = 0; i < kMonthlyFiles; ++i) {

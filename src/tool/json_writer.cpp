@@ -50,16 +50,19 @@ std::string json_string(std::string_view text) {
 
 namespace {
 
-std::string json_value(const Cell& cell) {
+void write_value(std::ostream& out, const Cell& cell) {
   switch (cell.kind) {
     case Cell::Kind::kEmpty:
-      return "null";
+      out << "null";
+      return;
     case Cell::Kind::kNumber:
-      return cell.text;
+      out << cell.text;
+      return;
     case Cell::Kind::kText:
-      return json_string(cell.text);
+      out << json_string(cell.text);
+      return;
   }
-  return "null";
+  out << "null";
 }
 
 // The members' names of a table's rows, quoted once for all its rows.
@@ -70,15 +73,15 @@ std::vector<std::string> json_keys(const Table& table) {
   return keys;
 }
 
-std::string json_row(const std::vector<std::string>& keys, const std::vector<Cell>& row) {
-  std::string out = "{";
+void write_row(std::ostream& out, const std::vector<std::string>& keys,
+               const std::vector<Cell>& row) {
+  out << '{';
   for (std::size_t c = 0; c < keys.size() && c < row.size(); ++c) {
-    if (c > 0) out += ", ";
-    out += keys[c];
-    out += json_value(row[c]);
+    if (c > 0) out << ", ";
+    out << keys[c];
+    write_value(out, row[c]);
   }
-  out += "}";
-  return out;
+  out << '}';
 }
 
 }  // namespace
@@ -90,7 +93,7 @@ void write_json(std::ostream& out, const std::vector<Table>& tables) {
     const std::vector<std::string> keys = json_keys(table);
     out << (t == 0 ? "\n" : ",\n") << "  " << json_string(table.name) << ": ";
     if (table.single_row && table.rows.size() == 1) {
-      out << json_row(keys, table.rows.front());
+      write_row(out, keys, table.rows.front());
       continue;
     }
     if (table.rows.empty()) {
@@ -99,7 +102,8 @@ void write_json(std::ostream& out, const std::vector<Table>& tables) {
     }
     out << "[";
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      out << (r == 0 ? "\n" : ",\n") << "    " << json_row(keys, table.rows[r]);
+      out << (r == 0 ? "\n" : ",\n") << "    ";
+      write_row(out, keys, table.rows[r]);
     }
     out << "\n  ]";
   }
