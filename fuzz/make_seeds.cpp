@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "file_parts.h"
 #include "fuzz_input.h"
 #include "store/create.h"
 #include "store/images.h"
@@ -68,8 +70,11 @@ Script to_menu() {
 
 struct Data {
   Bytes master;
-  Bytes monthly;  // the newest month's file
-  Bytes lists;    // famlist.dat then fbmlist.dat, as the monthly part
+  Bytes monthly;               // the newest month's file
+  Bytes lists;                 // famlist.dat then fbmlist.dat, as the monthly part
+  std::array<Bytes, 4> files;  // f1.dat .. f4.dat
+  Bytes famlist;
+  Bytes fbmlist;
 };
 
 Data demo_data(const std::filesystem::path& lists_dir) {
@@ -89,6 +94,9 @@ Data demo_data(const std::filesystem::path& lists_dir) {
     norbix::store::MasterImage pty;
     std::copy_n(d.master.begin(), std::min(d.master.size(), pty.bytes.size()), pty.bytes.begin());
     d.monthly = read_file(dir / norbix::store::monthly_file_name(pty, 0).value_or("f1.dat"));
+    for (std::size_t i = 0; i < d.files.size(); ++i) {
+      d.files[i] = read_file(dir / ("f" + std::to_string(i + 1) + ".dat"));
+    }
   } else {
     std::fprintf(stderr, "norbix_fuzz_seeds: demo data failed: %s\n", err.str().c_str());
   }
@@ -102,10 +110,12 @@ Data demo_data(const std::filesystem::path& lists_dir) {
     const norbix::store::MasterImage pty = norbix::store::create_master_image(user).value();
     d.master.assign(pty.bytes.begin(), pty.bytes.end());
     d.monthly.assign(norbix::store::esize, 0);
+    for (Bytes& f : d.files) f.assign(norbix::store::esize, 0);
   }
-  d.lists = read_file(lists_dir / "famlist.dat");
-  const Bytes fbm = read_file(lists_dir / "fbmlist.dat");
-  d.lists.insert(d.lists.end(), fbm.begin(), fbm.end());
+  d.famlist = read_file(lists_dir / "famlist.dat");
+  d.fbmlist = read_file(lists_dir / "fbmlist.dat");
+  d.lists = d.famlist;
+  d.lists.insert(d.lists.end(), d.fbmlist.begin(), d.fbmlist.end());
   return d;
 }
 
@@ -117,6 +127,38 @@ Bytes damaged_names(Bytes master) {
   fields.set_monthly_file_name(1, "../fty.dat");
   fields.set_monthly_file_name(2, "f1.dat");
   return Bytes(pty.bytes.begin(), pty.bytes.end());
+}
+
+// The same master file with its personal lists out of order: numbers
+// reversed, one repeated, an entry emptied between numbered ones.
+Bytes unsorted_lists(Bytes master) {
+  norbix::store::MasterImage pty;
+  std::copy_n(master.begin(), std::min(master.size(), pty.bytes.size()), pty.bytes.begin());
+  for (std::size_t r = 0; r < 6; ++r) {
+    norbix::store::aerobic_list(pty, r).set_personal_no(static_cast<std::uint16_t>(9 - r));
+  }
+  norbix::store::aerobic_list(pty, 2).set_personal_no(0);
+  norbix::store::bodybuilding_list(pty, 1).set_personal_no(
+      norbix::store::bodybuilding_list(pty, 0).personal_no());
+  return Bytes(pty.bytes.begin(), pty.bytes.end());
+}
+
+// A file without its trailing zero bytes: every reader fills a short file
+// up with zeros, so this is the same data in a smaller input (the newest
+// month's file holds only its first days), which the fuzzer mutates and
+// hashes faster.  The check then reports the file as short.
+Bytes trimmed(Bytes file) {
+  while (!file.empty() && file.back() == 0) file.pop_back();
+  return file;
+}
+
+// The parts of a fast target's input: `front` (the choices, when the
+// target takes them) then fty.dat and f1.dat .. f4.dat.
+Bytes files_input(const Data& d, const Bytes& master, std::initializer_list<Bytes> front) {
+  std::vector<Bytes> parts(front);
+  parts.push_back(master);
+  parts.insert(parts.end(), d.files.begin(), d.files.end());
+  return norbix::fuzz::join_parts(parts);
 }
 
 void write_seeds(const std::filesystem::path& dir, const std::vector<Bytes>& seeds) {
@@ -258,5 +300,42 @@ int main(int argc, char** argv) {
   write_seeds(corpus / "tool_check_export",
               {join_input(none, d.master, d.monthly),
                join_input(none, damaged_names(d.master), d.monthly), join_input(none, none, none)});
+
+  // ---- The fast targets ----
+  using norbix::fuzz::join_parts;
+  const Bytes short_master(d.master.begin(),
+                           d.master.begin() + static_cast<std::ptrdiff_t>(d.master.size() / 2));
+  write_seeds(corpus / "master_file",
+              {join_parts({d.master, d.monthly}), join_parts({damaged_names(d.master), d.monthly}),
+               join_parts({short_master}), none});
+  // The input's size picks a roll-over of 1, 2 or 3 months.
+  Bytes longer = d.master;
+  longer.push_back(0);
+  Bytes longest = longer;
+  longest.push_back(0);
+  write_seeds(corpus / "rollover", {d.master, longer, longest, damaged_names(d.master)});
+  write_seeds(corpus / "list_sort", {d.master, unsorted_lists(d.master)});
+  // Choices: chart, kind (bit 0 graphics, bit 1 pie, then period or pie
+  // quantity and period), -, slices + 100, scheme, today's month/day/year.
+  const Bytes daily_chart = {2, 0x0C, 0, 0, 1, 0, 4, 0};
+  const Bytes year_pie = {0, 0x0B, 0, 112, 2, 0, 4, 0};
+  write_seeds(corpus / "chart_series", {files_input(d, d.master, {daily_chart}),
+                                        files_input(d, d.master, {year_pie}), none});
+  // The tool's: a choice, fty.dat, the newest month's file, the master
+  // lists.  tool_check's choice picks the group of checks (0..6, one seed
+  // each); tool_export's the table and the format.
+  const Bytes newest = trimmed(d.monthly);
+  std::vector<Bytes> check_seeds;
+  for (std::uint8_t group = 0; group < 7; ++group) {
+    check_seeds.push_back(join_parts({Bytes{group}, d.master, newest, d.famlist, d.fbmlist}));
+  }
+  check_seeds.push_back(
+      join_parts({Bytes{2}, damaged_names(d.master), newest, d.famlist, d.fbmlist}));
+  check_seeds.push_back(none);
+  write_seeds(corpus / "tool_check", check_seeds);
+  write_seeds(
+      corpus / "tool_export",
+      {join_parts({Bytes{1}, d.master, newest, d.famlist, d.fbmlist}),
+       join_parts({Bytes{0x87}, unsorted_lists(d.master), newest, d.famlist, d.fbmlist}), none});
   return 0;
 }

@@ -6,8 +6,9 @@
 #                                       SECONDS (default 15)
 #   fuzz/run.sh --seeds                 writes the starting corpus fuzz/corpus/ anew
 #
-# New inputs the fuzzer finds go to a scratch corpus, never into the seeds
-# kept in fuzz/corpus/<target>/.  A finding (crash-*, leak-*, timeout-*,
+# Each target prints one line: "== NAME: N execs, M execs/s".  New inputs
+# the fuzzer finds go to a scratch corpus, never into the seeds kept in
+# fuzz/corpus/<target>/.  A finding (crash-*, leak-*, timeout-*,
 # oom-*) is left in build-fuzz/findings/<target>/, and the script fails.
 # NORBIX_FUZZ_BUILD names another build directory; NORBIX_FUZZ_JOBS the
 # parallel compile jobs.
@@ -16,7 +17,11 @@ cd "$(dirname "$0")/.."
 
 build=${NORBIX_FUZZ_BUILD:-build-fuzz}
 jobs=${NORBIX_FUZZ_JOBS:-$(nproc)}
-targets=(startup_menu entry_screens exercise_lists chart_setup chart_data tool_check_export)
+# The session targets (a key script and files; whole screens), then the
+# fast targets (files cut apart at a separator; the core in memory).
+session_targets=(startup_menu entry_screens exercise_lists chart_setup chart_data tool_check_export)
+fast_targets=(master_file rollover list_sort chart_series tool_check tool_export import_readers)
+targets=("${session_targets[@]}" "${fast_targets[@]}")
 
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNORBIX_SANITIZE=ON -DNORBIX_FUZZ=ON -DNORBIX_TESTS=OFF \
@@ -46,15 +51,25 @@ failed=()
 for exe in "${built[@]}"; do
   t=${exe#fuzz_}
   mkdir -p "$build/findings/$t" "$scratch/$t"
-  echo "== $t: ${seconds}s"
-  # An input is a key script and two data files (about 110 KB at most).
-  if ! "$build/fuzz/$exe" -max_total_time="$seconds" -max_len=120000 -timeout=20 \
+  # A session input is a key script and two data files (about 110 KB at
+  # most); a fast one is up to five files (chart_series: fty.dat and the
+  # four monthly files, about 290 KB; the others at most about 120 KB).
+  max_len=120000
+  extra=()
+  case " ${fast_targets[*]} " in
+    *" $t "*) extra=(-dict=fuzz/parts.dict) ;;
+  esac
+  [ "$t" = chart_series ] && max_len=300000
+  if ! "$build/fuzz/$exe" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
       -rss_limit_mb=3072 -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
-      "$scratch/$t" "fuzz/corpus/$t" 2>"$scratch/$t.log"; then
+      "${extra[@]}" "$scratch/$t" "fuzz/corpus/$t" 2>"$scratch/$t.log"; then
     tail -n 60 "$scratch/$t.log"
+    echo "== $t: FAILED"
     failed+=("$t")
   else
-    grep -E '^(stat::number_of_executed_units|stat::new_units_added|Done)' "$scratch/$t.log" || true
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/$t.log")
+    speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$scratch/$t.log")
+    echo "== $t: ${execs:-?} execs, ${speed:-?} execs/s"
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then

@@ -34,12 +34,45 @@ int chart_data(const std::uint8_t* data, std::size_t size);
 // norbix-tool check and export (CSV and JSON) of the files.
 int tool_check_export(const std::uint8_t* data, std::size_t size);
 
+// ---- Fast targets: one file, or a few cut apart (file_parts.h), in
+// memory, one operation and one property a run ----
+
+// fty.dat and a monthly file decoded: every name and count that comes out
+// is one the readers may use.
+int master_file(const std::uint8_t* data, std::size_t size);
+
+// fty.dat rolled over by 1..3 months: the summaries shift, the new months
+// are real and empty, the file names stay four different names.
+int rollover(const std::uint8_t* data, std::size_t size);
+
+// The personal lists of fty.dat sorted and compacted: stably by number,
+// emptied entries cleared, and a second sort changes nothing.
+int list_sort(const std::uint8_t* data, std::size_t size);
+
+// The chart month reader over fty.dat and four monthly files, and one
+// chart or pie the choices part picks prepared: counts bounded, numbers
+// finite.
+int chart_series(const std::uint8_t* data, std::size_t size);
+
+// norbix-tool check of fty.dat, the newest month's file and the master
+// lists, in memory: one group of checks a run, the first part picks it.
+int tool_check(const std::uint8_t* data, std::size_t size);
+
+// norbix-tool export of one table (the first part picks it and the
+// format) of the same files in memory.
+int tool_export(const std::uint8_t* data, std::size_t size);
+
+// norbix-tool import's readers: the first byte picks CSV, GPX or TCX, the
+// rest is the file; a file is read whole or refused whole, and every
+// session made of an activity has the values an aerobic row holds.
+int import_readers(const std::uint8_t* data, std::size_t size);
+
 struct Target {
   const char* name;  // its fuzzer is fuzz_<name>; its seeds are in corpus/<name>/
   TargetFunction run;
 };
 
-// Every target built here (tool_check_export only with the tool).
+// Every target built here (the tool's only with the tool).
 const std::vector<Target>& all_targets();
 
 }  // namespace norbix::fuzz

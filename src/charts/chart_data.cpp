@@ -1,245 +1,31 @@
 #include "charts/chart_data.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <optional>
-#include <string_view>
-#include <utility>
+#include <memory>
 
-#include "charts/chart_names.h"
-#include "charts/chart_tables.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
-#include "store/dates.h"
-#include "store/monthly_files.h"
-#include "store/scale.h"
 
 namespace norbix::charts {
 
 namespace {
 
-constexpr int kMaxMonths = 24;
-constexpr int kMaxDays = 60;
-constexpr int kMonthlyFiles = 4;
-constexpr int kPhysicalGirthFirst = 2;  // Neck
-constexpr int kPhysicalGirthLast = 16;  // Right Calf
-constexpr int kLegendNameWidth = 29;
-constexpr std::size_t kBlankLegend = 72;
 constexpr int kReadingColour = 9;
 constexpr int kReadingWindowRefused = 250;
 
-// Aerobic and bodybuilding subcategories, in the order of their tables.
-enum AerobicColumn : int { kThr = 0, kDs, kNu, kTime, kInt, kEl, kCal };
-enum BodybuildingQuantity : int { kSets = 0, kReps, kWxr, kRta };
-
-constexpr std::array<std::string_view, 4> kPeriodTitles = {"Monthly Averages", "Monthly Totals",
-                                                           "30 Day Plot", "60 Day Plot"};
-constexpr std::array<std::string_view, 2> kPiePeriodWords = {"Last 30 Days", "Last Year"};
-constexpr std::array<std::string_view, 2> kPieQuantityWords = {"Calories", "Weight X Reps"};
-
-int bounded(int value, int low, int high) {
-  return std::clamp(value, low, high);
-}
-
-bool is_daily(int period_kind) {
-  return period_kind == k30Days || period_kind == k60Days;
-}
-
-// Chart `index` (0..49) of the master image; an index outside gives an
-// empty definition, whose slots all read as unassigned.
-store::ConstChartDef chart_at(const store::MasterImage& pty, int index) {
-  if (index < 0 || index >= kCharts) return store::ConstChartDef();
-  return store::chart_def(pty, static_cast<std::size_t>(index) + 1);
-}
-
-// The slot's item when it lies inside its level's table, else nullopt: the
-// slot then names nothing and reads 0 everywhere.
-std::optional<std::size_t> slot_item(store::ConstChartParam slot, int level) {
-  const int item = slot.item();
-  if (item >= level_capacity(level)) return std::nullopt;
-  return static_cast<std::size_t>(item);
-}
-
-// A value the files keep in tenths, shown in whole units on the charts.
-bool kept_in_tenths(int level, int item, int subcategory) {
-  switch (level) {
-    case kLevelPhysical:
-      return item >= kPhysicalGirthFirst && item <= kPhysicalGirthLast;
-    case kLevelAerobic:
-      return subcategory == kDs || subcategory == kInt;
-    case kLevelBodybuilding:
-      return subcategory == kRta;
-    default:
-      return false;
-  }
-}
-
-// The value of a parameter on one day, as the daily table keeps it.
-std::uint16_t day_value(store::ConstDayRecord day, store::ConstChartParam slot) {
-  const int level = slot_level(slot);
-  const std::optional<std::size_t> item = slot_item(slot, level);
-  if (!item) return 0;
-  if (level == kLevelPhysical) return day.physical(*item);
-  if (level == kLevelAerobic) {
-    const store::ConstAerobicEntry e = day.aerobic(*item);
-    switch (slot.subcategory()) {
-      case kThr:
-        return e.thr();
-      case kDs:
-        return e.ds();
-      case kNu:
-        return e.nu();
-      case kTime:
-        return e.time();
-      case kInt:
-        return e.intensity();
-      case kEl:
-        return e.el();
-      case kCal:
-        return e.cal();
-      default:
-        return 0;
-    }
-  }
-  if (level == kLevelBodybuilding) {
-    const store::ConstBodybuildingEntry e = day.bodybuilding(*item);
-    switch (slot.subcategory()) {
-      case kSets:
-        return e.sets();
-      case kReps:
-        return e.reps_total();
-      case kWxr:
-        // Kept in tenths of its value so that it fits 16 bits; a damaged
-        // day beyond even that saturates instead of wrapping round.
-        return static_cast<std::uint16_t>(std::min<std::uint32_t>(e.wxr() / 10, 0xFFFF));
-      case kRta:
-        return e.rta_avg();
-      default:
-        return 0;
-    }
-  }
-  return 0;
-}
-
-// The value of a parameter in one month summary: its average, or its total
-// for the monthly-total charts.
-double month_value(store::ConstMonthSummary month, store::ConstChartParam slot, bool total) {
-  const int level = slot_level(slot);
-  const std::optional<std::size_t> item = slot_item(slot, level);
-  if (!item) return 0;
-  if (level == kLevelPhysical) return month.physical_summary(*item);
-  if (level == kLevelAerobic) {
-    const store::ConstAerobicSummary a = month.aerobic(*item);
-    switch (slot.subcategory()) {
-      case kThr:
-        return total ? a.thr_total() : a.thr_avg();
-      case kDs:
-        return total ? a.ds_total() : a.ds_avg();
-      case kNu:
-        return total ? a.nu_total() : a.nu_avg();
-      case kTime:
-        return total ? a.time_total() : a.time_avg();
-      case kInt:
-        return total ? a.int_total() : a.int_avg();
-      case kEl:
-        return total ? a.el_total() : a.el_avg();
-      case kCal:
-        return total ? a.cal_total() : a.cal_avg();
-      default:
-        return 0;
-    }
-  }
-  if (level == kLevelBodybuilding) {
-    const store::ConstBodybuildingSummary b = month.bodybuilding(*item);
-    switch (slot.subcategory()) {
-      case kSets:
-        return total ? b.sets_total() : b.sets_avg();
-      case kReps:
-        return total ? b.reps_total() : b.reps_avg();
-      case kWxr:
-        return total ? b.wxr_total() : b.wxr_avg();
-      case kRta:
-        return b.rta_avg();  // a month's rest times have no total
-      default:
-        return 0;
-    }
-  }
-  return 0;
-}
-
-// The slot's two scale limits as values.
-double high_limit_of(store::ConstChartParam slot) {
-  return store::scale_value(store::stored_high_index(slot.high_decade(), slot.high_step()));
-}
-double low_limit_of(store::ConstChartParam slot) {
-  return store::low_limit_value(store::stored_low_index(slot.low_decade(), slot.low_step()));
-}
-
-// A number formatted with snprintf into a std::string.
-template <class... Args>
-std::string formatted(const char* format, Args... args) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format, args...);
-  return buffer;
-}
-
-std::string legend_of(const Program& program, const AnalysisState& state, int s,
-                      store::ConstChartParam slot) {
-  const int level = slot_level(slot);
-  if (level == kLevelNone) return std::string(kBlankLegend, ' ');
-  std::string legend;
-  if (state.graphics_charts == 0) {
-    legend += static_cast<char>(series_symbol(program.colour_scheme, s));
-  }
-  legend += static_cast<char>('A' + s);
-  legend += ' ';
-  legend += slot_name(program.pty, slot);
-  if (legend.size() < kLegendNameWidth) legend.resize(kLegendNameWidth, ' ');
-  if (state.graphics_charts != 0) legend += formatted("(NO. %.2d)  ", slot.item() + 1);
-  std::string label = level == kLevelPhysical ? std::string() : std::string(slot_short_label(slot));
-  label.resize(std::max<std::size_t>(label.size(), 4), ' ');
-  legend += label;
-  const std::size_t u = static_cast<std::size_t>(s);
-  legend += formatted("  Range %lu to %lu", static_cast<unsigned long>(state.series_low[u]),
-                      static_cast<unsigned long>(state.series_high[u]));
-  return legend;
-}
-
-std::string subtitle_of(const Program& program) {
-  return store::master_fields(program.pty).full_name() + " " + program.today_text;
-}
-
 }  // namespace
 
-void compute_span(const Program& program, AnalysisState& state) {
-  const store::ScannedDate start =
-      store::scan_date(store::master_fields(program.pty).start_date_text());
-  // In 64 bits: a damaged start date may read as numbers near the int limits.
-  long long months = (static_cast<long long>(program.today_month) - start.month) +
-                     12LL * (static_cast<long long>(program.today_year) - start.year);
-  months = std::clamp(months, 0LL, static_cast<long long>(kMaxMonths));
-  long long days = (static_cast<long long>(program.today_day) - start.day + 1) + 30 * months;
-  days = std::clamp(days, -32768LL, static_cast<long long>(kMaxDays));
-  state.span_months = static_cast<int>(months);
-  state.span_days = static_cast<int>(days);
+records::ChartContext chart_context(const Program& program) {
+  records::ChartContext c;
+  c.today_month = program.today_month;
+  c.today_day = program.today_day;
+  c.today_year = program.today_year;
+  c.today_text = program.today_text;
+  c.colour_scheme = program.colour_scheme;
+  return c;
 }
 
-int chart_period_count(const AnalysisState& state) {
-  // A day span below 0 (today before the start date) counts as larger than
-  // any maximum, as the unsigned comparison of the counts makes it.
-  const auto days = [&state](int maximum) {
-    return state.span_days < 0 ? maximum : std::min(maximum, state.span_days);
-  };
-  const auto months = [&state](int maximum) { return std::min(maximum, state.span_months + 1); };
-  if (state.display_kind == 1) return state.pie_period == 0 ? days(30) : months(12);
-  switch (state.period_kind) {
-    case k30Days:
-      return days(30);
-    case k60Days:
-      return days(60);
-    default:
-      return months(kMaxMonths);
-  }
+void compute_span(const Program& program, AnalysisState& state) {
+  records::compute_span(program.pty, chart_context(program), state);
 }
 
 void read_daily_values(Program& program, AnalysisState& state) {
@@ -258,186 +44,26 @@ void read_daily_values(Program& program, AnalysisState& state) {
   kit.window_show(box, 1);
   kit.flush();
 
-  const store::ConstMasterFields master = store::master_fields(std::as_const(program.pty));
-  const bool month0_is_today =
-      master.current_month() == program.today_month && master.current_year() == program.today_year;
-  int gathered = 0;
-  bool holds_file = false;
-  for (int f = 0; f < kMonthlyFiles && gathered < kDailyDays; ++f) {
-    program.actfile = static_cast<std::int16_t>(f);
-    // Empty days unless the file says otherwise: a failed or short read
-    // must not pass the previous month's days off as this month's.
-    program.pte.bytes.fill(0);
-    const std::optional<std::string> name =
-        store::monthly_file_name(program.pty, static_cast<std::size_t>(f));
-    holds_file =
-        name && read_data_file(program, *name, program.pte.bytes.data(), program.pte.bytes.size(),
-                               0, program.data_drive, "Error Reading Plot Data (XX).") != 1;
-
-    const int days = store::bounded_days_in_month(
-        store::month_summary(std::as_const(program.pty), static_cast<std::size_t>(f)));
-    const int first = f == 0 && month0_is_today ? bounded(program.today_day - 1, 0, 30) : days - 1;
-    for (int d = first; d >= 0 && gathered < kDailyDays; --d, ++gathered) {
-      const store::ConstDayRecord day =
-          store::day_record(std::as_const(program.pte), static_cast<std::size_t>(d));
-      auto& row = state.daily_values[static_cast<std::size_t>(gathered)];
-      for (int chart = 0; chart < kCharts; ++chart) {
-        const store::ConstChartDef def = chart_at(program.pty, chart);
-        for (int s = 0; s < kSlots; ++s) {
-          const store::ConstChartParam slot = def.param(static_cast<std::size_t>(s));
-          if (slot_level(slot) == kLevelNone) continue;
-          row[static_cast<std::size_t>(chart)][static_cast<std::size_t>(s)] = day_value(day, slot);
-        }
-      }
-    }
-  }
-  // Entry screens save pte to the file actfile names: it must name a file
-  // only when pte really holds that file.
-  if (!holds_file) program.actfile = kNoFile;
+  const auto months = std::make_unique<records::ChartMonths>();
+  const records::MonthLoader load = [&program](const std::string& name,
+                                               std::span<std::uint8_t> into) {
+    return read_data_file(program, name, into.data(), into.size(), 0, program.data_drive,
+                          "Error Reading Plot Data (XX).") != 1;
+  };
+  records::read_daily_values(program.pty, chart_context(program), load, *months, state);
   kit.window_close(box, before);
 }
 
 void fill_series(const Program& program, AnalysisState& state) {
-  state.series_values = {};
-  const store::ConstChartDef def = chart_at(program.pty, state.chart_index);
-  if (def.empty()) return;
-  const bool daily = is_daily(state.period_kind);
-  const bool total = state.period_kind == kMonthlyTot;
-  const int points = bounded(state.period_count, 0, daily ? kDailyDays : kMaxMonths);
-  const int series = bounded(state.series_count, 0, kSlots);
-  const auto chart = static_cast<std::size_t>(state.chart_index);
-  for (int s = 0; s < series; ++s) {
-    const auto su = static_cast<std::size_t>(s);
-    const store::ConstChartParam slot = def.param(su);
-    const int level = slot_level(slot);
-    if (level == kLevelNone) continue;
-    const bool tenths = kept_in_tenths(level, slot.item(), slot.subcategory());
-    const bool daily_wxr = daily && level == kLevelBodybuilding && slot.subcategory() == kWxr;
-    for (int k = 0; k < points; ++k) {
-      const auto ku = static_cast<std::size_t>(k);
-      double v = daily ? state.daily_values[ku][chart][su]
-                       : month_value(store::month_summary(program.pty, ku), slot, total);
-      if (tenths) v /= 10.0;
-      if (daily_wxr) v *= 10.0;
-      state.series_values[su][ku] = v;
-    }
-  }
-}
-
-double automatic_high_limit(double largest) {
-  for (int i = 0; i <= store::scale_index_max; ++i) {
-    const double rung = store::scale_value(i);
-    if (rung > largest) return rung;
-  }
-  return store::scale_value(store::scale_index_max);
+  records::fill_series(program.pty, state);
 }
 
 void prepare_chart(const Program& program, AnalysisState& state) {
-  const int kind = bounded(state.period_kind, 0, static_cast<int>(kPeriodTitles.size()) - 1);
-  state.title = formatted("%s for Chart No. %d", std::string(kPeriodTitles[kind]).c_str(),
-                          state.chart_index + 1);
-  state.subtitle = subtitle_of(program);
-
-  const store::ConstChartDef def = chart_at(program.pty, state.chart_index);
-  state.series_count = 0;
-  for (int s = 0; s < kSlots; ++s) {
-    if (slot_level(def.param(static_cast<std::size_t>(s))) != kLevelNone)
-      state.series_count = s + 1;
-  }
-  fill_series(program, state);
-
-  const int points = bounded(state.period_count, 0, kSeriesPoints);
-  for (int s = 0; s < kSlots; ++s) {
-    const auto su = static_cast<std::size_t>(s);
-    const store::ConstChartParam slot = def.param(su);
-    auto& values = state.series_values[su];
-    double low = 0;
-    double high = 0;
-    if (s < state.series_count) {
-      const double user_high = high_limit_of(slot);
-      // An unassigned slot below the last assigned one is an empty series:
-      // the limits its leftover bytes hold must not push it off the chart.
-      if (slot_level(slot) == kLevelNone || user_high < 5 || state.period_kind == kMonthlyTot) {
-        double largest = 0;
-        for (int k = 0; k < points; ++k)
-          largest = std::max(largest, values[static_cast<std::size_t>(k)]);
-        high = automatic_high_limit(largest);
-      } else {
-        low = low_limit_of(slot);
-        high = user_high;
-      }
-      if (low != high) {
-        for (int k = 0; k < points; ++k) {
-          double& v = values[static_cast<std::size_t>(k)];
-          v = (v - low) / (high - low);
-        }
-      }
-    }
-    state.series_low[su] = low;
-    state.series_high[su] = high;
-    state.legends[su] = s < state.series_count ? legend_of(program, state, s, slot)
-                                               : std::string(kBlankLegend, ' ');
-  }
+  records::prepare_chart(program.pty, chart_context(program), state);
 }
 
 void prepare_pie(const Program& program, AnalysisState& state) {
-  const bool last_30_days = state.pie_period == 0;
-  const bool calories = state.pie_quantity == 0;
-  state.title =
-      formatted("Average %s, %s", std::string(kPiePeriodWords[last_30_days ? 0 : 1]).c_str(),
-                std::string(kPieQuantityWords[calories ? 0 : 1]).c_str());
-  state.subtitle = subtitle_of(program);
-
-  const int wanted = bounded(state.series_count, 1, kPieSlices);
-  const int want_level = calories ? kLevelAerobic : kLevelBodybuilding;
-  const int want_subcategory = calories ? static_cast<int>(kCal) : static_cast<int>(kWxr);
-  int found = 0;
-  for (int chart = 0; chart < kCharts && found < wanted; ++chart) {
-    const store::ConstChartDef def = chart_at(program.pty, chart);
-    for (int s = 0; s < kSlots && found < wanted; ++s) {
-      const store::ConstChartParam slot = def.param(static_cast<std::size_t>(s));
-      if (slot_level(slot) != want_level || slot.subcategory() != want_subcategory) continue;
-      state.pie_pairs[static_cast<std::size_t>(found++)] = PiePair{chart, s};
-    }
-  }
-  state.series_count = found;
-
-  const int points = bounded(state.period_count, 0, last_30_days ? kDailyDays : kMaxMonths);
-  for (int i = 0; i < kPieSlices; ++i) {
-    const auto iu = static_cast<std::size_t>(i);
-    if (i >= found) {
-      state.pie_pairs[iu] = PiePair{};
-      state.pie_values[iu] = 0;
-      state.slice_labels[iu].clear();
-      continue;
-    }
-    const PiePair pair = state.pie_pairs[iu];
-    const store::ConstChartParam slot =
-        chart_at(program.pty, pair.chart).param(static_cast<std::size_t>(pair.slot));
-    state.slice_labels[iu] = slot_name(program.pty, slot);
-    const std::optional<std::size_t> item = slot_item(slot, want_level);
-    const double low = low_limit_of(slot);
-    const double high = high_limit_of(slot);
-    double sum = 0;
-    int n = 0;
-    for (int k = 0; k < points; ++k) {
-      const auto ku = static_cast<std::size_t>(k);
-      double v = 0;
-      if (last_30_days) {
-        v = state.daily_values[ku][static_cast<std::size_t>(pair.chart)]
-                              [static_cast<std::size_t>(pair.slot)];
-        if (!calories) v *= 10.0;
-      } else if (item) {
-        const store::ConstMonthSummary month = store::month_summary(program.pty, ku);
-        v = calories ? month.aerobic(*item).cal_avg() : month.bodybuilding(*item).wxr_avg();
-      }
-      if (v <= 0) continue;
-      ++n;
-      if (!calories) v = high - low > 0 && v > low ? (v - low) / (high - low) : 0;
-      if (v > 0) sum += v;
-    }
-    state.pie_values[iu] = n > 0 ? sum / n : 0;
-  }
+  records::prepare_pie(program.pty, chart_context(program), state);
 }
 
 }  // namespace norbix::charts

@@ -1,97 +1,39 @@
-// The numbers the charts draw: the daily table read from the four monthly
-// files, the series of a column or line chart with their limits, titles and
-// legends, and the averages of a pie.  Everything here fills an
-// AnalysisState; nothing draws (chart_view.h does).
-//
-// Every number taken from the master image is bounded before use: a slot's
-// level, item, subcategory and scale bytes, a month's days_in_month (1..31),
-// the monthly file names (only "f1.dat".."f4.dat" are read).  A damaged
-// fty.dat gives empty or zero series, never a fault.
-//
-// Texts put into the state (titles, legends, slice labels) are CP437 bytes,
-// as the names stand in the master image.
+// The numbers the charts draw, for the charts screens: the records layer
+// prepares them (records/chart_series.h) from the master image and the
+// monthly files; here they are asked for with the program's date and
+// switches, and the monthly files are read with the program's file access
+// (its pop-ups when a file cannot be read) under the "READING FILES!" box.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <string>
-
 #include "charts/analysis_state.h"
+#include "records/chart_series.h"
 #include "shell/program.h"
 
 namespace norbix::charts {
 
-// ---- The span of recorded data ----
+using records::automatic_high_limit;
+using records::chart_period_count;
 
-// Works out state.span_months and state.span_days from the master image's
-// start date and today's date: months = (today's month - start month) +
-// 12 x (today's year - start year), bounded to 0..24; days = (today's day -
-// start day + 1) + 30 x months, at most 60 and possibly negative (today
-// before the start date).  A start date that does not read as three numbers
-// counts its missing numbers as 0, which gives the full span.
+// The date and switches of the program the charts take.
+records::ChartContext chart_context(const Program& program);
+
+// records::compute_span with the program's master image and date.
 void compute_span(const Program& program, AnalysisState& state);
 
-// The number of points of the chart state describes (display_kind,
-// period_kind, pie_period): the smaller of the chart's maximum (24 months,
-// 30 or 60 days, 12 months or 30 days for a pie) and the span; a negative
-// day span counts as larger than any maximum.
-int chart_period_count(const AnalysisState& state);
-
-// ---- The daily table ----
-
-// Fills state.daily_values from the monthly files, newest day first: the
-// file of month 0 from today's day (when month 0 is today's month) or from
-// its last day, then months 1, 2, 3 from their last days, until 60 days are
-// gathered or the four files are read.  Each file is read whole into
-// program.pte with read_data_file (its pop-ups when it fails).  Slots
-// that are unassigned are not written; days not gathered keep what they
-// held.  Shows the "READING FILES!" box while it works.
-//
-// pte is emptied before each file is read, so a file that cannot be read
-// (or a month whose file name is not one of "f1.dat".."f4.dat") gives
-// empty days rather than the days of the month read before it.  On return
-// program.actfile names the file pte holds: the last file read, or
-// kNoFile when the last month could not be read (pte then holds no file,
-// and nothing may save it as one).
+// Fills state.daily_values from the monthly files (records::read_daily_values),
+// each file read with read_data_file (its pop-ups when it fails) into an
+// image of its own: program.pte and program.actfile are left as they are,
+// so an entry screen's month is never replaced by a chart's.  Shows the
+// "READING FILES!" box while it works.
 //
 // A box the kit refuses is fatal: the console error box (code 250, the
 // kit's result as special code) and the end of the program.
 void read_daily_values(Program& program, AnalysisState& state);
 
-// ---- Column and line charts ----
-
-// Fills state.series_values for chart state.chart_index: series s <
-// state.series_count (slot s), points k < state.period_count.  Daily
-// charts take daily_values; monthly charts take the month summaries'
-// averages or totals.  Values kept in tenths (girths, distance, intensity,
-// rest time) are divided by 10, and a daily weight x reps (kept / 10 in the
-// daily table) is multiplied by 10.  Unassigned slots, and every point
-// beyond the counts, are 0.
+// records::fill_series, prepare_chart and prepare_pie on the program's
+// master image, date and colour scheme.
 void fill_series(const Program& program, AnalysisState& state);
-
-// Prepares the chart state.chart_index for drawing: series_count (1 + the
-// highest assigned slot, 0 for a chart with no assigned slot), the series
-// (fill_series), each series' limits (automatic on AUTOSCALE and for
-// monthly totals, else the slot's scale limits), the points normalised to
-// their limits, the title, the subtitle and one legend per series (with the
-// colour scheme's plot character in the text display mode).
-// state.period_kind, period_count and graphics_charts must be set.
 void prepare_chart(const Program& program, AnalysisState& state);
-
-// The first rung of the scale ladder strictly above `largest`, or the top
-// rung (2 500 000) when none is: the automatic high limit.
-double automatic_high_limit(double largest);
-
-// ---- Pie charts ----
-
-// Prepares the pie asked for by state.pie_quantity (calories, weight x
-// reps), state.pie_period and state.series_count (1..15 slices asked; a
-// count outside is taken as its nearest bound): the title and subtitle, the
-// slots that make the slices (aerobic CAL or bodybuilding WxR parameters in
-// chart order, then slot order), their labels and their averages over
-// state.period_count points.  series_count becomes the number of slices
-// found.  Weight x reps values are taken as their place within the slot's
-// scale limits.
 void prepare_pie(const Program& program, AnalysisState& state);
 
 }  // namespace norbix::charts

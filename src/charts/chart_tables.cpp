@@ -1,18 +1,8 @@
 #include "charts/chart_tables.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace norbix::charts {
-
-int scheme_index(int colour_scheme) {
-  return std::clamp(colour_scheme, 0, kColourSchemeCount - 1);
-}
-
-std::uint8_t series_symbol(int colour_scheme, int series) {
-  const auto& symbols = series_symbols[static_cast<std::size_t>(scheme_index(colour_scheme))];
-  return symbols[static_cast<std::size_t>(((series % kSlots) + kSlots) % kSlots)];
-}
 
 const FillMask& series_fill(int series) {
   const int n = static_cast<int>(fill_masks.size());

@@ -14,11 +14,12 @@
 
 #include "charts/analysis_state.h"
 #include "platform/chart_palette.h"
+#include "records/chart_slots.h"
 
 namespace norbix::charts {
 
-inline constexpr int kColourSchemeCount = 5;
-inline constexpr int kSchemeFieldCount = 11;
+using records::kColourSchemeCount;
+using records::kSchemeFieldCount;
 
 // The eleven colour numbers of a scheme, in the order of
 // Program::colour_schemes and of the colour setup form.
@@ -33,15 +34,7 @@ enum SchemeField : int {
   kAxesColour = 10,
 };
 
-// The plot characters (CP437) of series A..D in each of the five colour
-// schemes.
-inline constexpr std::array<std::array<std::uint8_t, kSlots>, 5> series_symbols = {{
-    {0xFA, 0xFE, 0xF8, '-'},
-    {0xF8, '-', '*', '~'},
-    {'*', '~', 0xFA, 0xFE},
-    {0xFA, 0xF8, '-', '~'},
-    {0xFE, '-', 0xF8, '~'},
-}};
+using records::series_symbols;
 
 // The fills of the pattern settings 1 and 3; series s takes mask s mod 4.
 inline constexpr std::array<FillMask, 4> fill_masks = {{
@@ -51,13 +44,9 @@ inline constexpr std::array<FillMask, 4> fill_masks = {{
     {0x99, 0xCC, 0x66, 0x33, 0x99, 0xCC, 0x66, 0x33},
 }};
 
-// A colour scheme number as the tables may use it: 0..4, anything else
-// taken as the nearest of them.
-int scheme_index(int colour_scheme);
-
-// The plot character of series s (taken mod 4) in the scheme (bounded as
-// scheme_index).
-std::uint8_t series_symbol(int colour_scheme, int series);
+// Scheme numbers and plot characters, bounded (records/chart_slots.h).
+using records::scheme_index;
+using records::series_symbol;
 
 // The fill of series s (any s, taken mod 4).
 const FillMask& series_fill(int series);

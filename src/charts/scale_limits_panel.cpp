@@ -48,32 +48,6 @@ void draw_limits(ChartSetupScreen& screen, const ScaleLimits& limits) {
 
 }  // namespace
 
-ScaleLimits ScaleLimits::from_slot(store::ConstChartParam slot) {
-  ScaleLimits limits;
-  limits.high = store::stored_high_index(slot.high_decade(), slot.high_step());
-  limits.low = store::stored_low_index(slot.low_decade(), slot.low_step());
-  if (limits.low > 0 && limits.high <= limits.low) limits.high = limits.low + 1;
-  return limits;
-}
-
-void ScaleLimits::raise() {
-  if (high_selected) {
-    if (high < store::scale_high_index_max) ++high;
-  } else {
-    if (low < store::scale_low_index_max) ++low;
-  }
-  if (high <= low) high = low + 1;
-}
-
-void ScaleLimits::lower() {
-  if (high_selected) {
-    if (high > 0) --high;
-  } else {
-    if (low > 0) --low;
-  }
-  if (low > 0 && high <= low) low = high - 1;
-}
-
 SetupStep choose_scale_limits(ChartSetupScreen& screen) {
   Kit& kit = screen.kit();
   const WindowId w = screen.panel;
@@ -100,11 +74,7 @@ SetupStep choose_scale_limits(ChartSetupScreen& screen) {
         break;
       case keys::kEnter: {
         kit.window_clear(w);
-        const store::ChartParam p = screen.param();
-        p.set_high_decade(store::scale_decade(limits.high));
-        p.set_high_step(store::scale_step(limits.high));
-        p.set_low_decade(store::scale_decade(limits.low));
-        p.set_low_step(store::scale_step(limits.low));
+        limits.store_into(screen.param());
         return SetupStep::kChartNumber;
       }
       case keys::kEsc:

@@ -8,7 +8,7 @@
 
 #include "lists/list_form.h"
 #include "lists/list_menu.h"
-#include "lists/list_sort.h"
+#include "records/list_sort.h"
 #include "shell/data_location.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
@@ -146,7 +146,7 @@ bool edit_list(ListScreen& screen, int list_mode, int list_kind) {
   // itself carries would throw the user's list away.
   const bool keep_personal = list_mode == kListMaster && end == kFormEscaped;
   if (!keep_personal) {
-    sort_and_compact(work, entry_size, static_cast<std::size_t>(list.entry_count()));
+    records::sort_and_compact(work, entry_size, static_cast<std::size_t>(list.entry_count()));
     std::copy_n(work.begin(), personal.size(), personal.begin());
   }
 

@@ -60,23 +60,27 @@ std::filesystem::path user_data_directory(const EnvLookup& env) {
   return home / ".local" / "share" / "norbix";
 }
 
+std::filesystem::path program_data_directory(
+    const std::filesystem::path& executable_dir, const EnvLookup& env,
+    const std::function<bool(const std::filesystem::path&)>& exists) {
+  const std::filesystem::path data_dir = env_path(env, "NORBIX_DATA_DIR");
+  if (!data_dir.empty()) return data_dir;
+  const std::filesystem::path beside = executable_dir / kMasterFileName;
+  std::error_code ec;
+  const bool kept_beside = !executable_dir.empty() &&
+                           (exists ? exists(beside) : std::filesystem::exists(beside, ec));
+  const std::filesystem::path user_dir = user_data_directory(env);
+  return kept_beside || user_dir.empty() ? executable_dir : user_dir;
+}
+
 void locate_data(Program& program, const std::filesystem::path& executable_dir,
                  const EnvLookup& env) {
   program.executable_dir = executable_dir;
-  const std::filesystem::path data_dir = env_path(env, "NORBIX_DATA_DIR");
-  const std::filesystem::path beside = executable_dir / kMasterFileName;
-  std::error_code ec;
-  const bool kept_beside =
-      !executable_dir.empty() && (program.files != nullptr ? exists(*program.files, beside)
-                                                           : std::filesystem::exists(beside, ec));
-  const std::filesystem::path user_dir = user_data_directory(env);
-  if (!data_dir.empty()) {
-    program.program_dir = data_dir;
-  } else if (kept_beside || user_dir.empty()) {
-    program.program_dir = executable_dir;
-  } else {
-    program.program_dir = user_dir;
+  std::function<bool(const std::filesystem::path&)> exists_at;
+  if (program.files != nullptr) {
+    exists_at = [&program](const std::filesystem::path& p) { return exists(*program.files, p); };
   }
+  program.program_dir = program_data_directory(executable_dir, env, exists_at);
   for (std::size_t i = 0; i < kDriveVariables.size(); ++i) {
     program.drive_dirs[i] = env_path(env, kDriveVariables[i]);
   }

@@ -52,6 +52,15 @@ std::filesystem::path executable_directory(const char* argv0);
 // when HOME is unset or empty too.
 std::filesystem::path user_data_directory(const EnvLookup& env);
 
+// The program's own data place (data_drive 77): the directory
+// NORBIX_DATA_DIR names; else the executable's directory when it already
+// holds fty.dat (as before the user's data directory was used), or when
+// there is no user data directory; else user_data_directory.  `exists`
+// tells whether a file is there (the real file system when not given).
+std::filesystem::path program_data_directory(
+    const std::filesystem::path& executable_dir, const EnvLookup& env,
+    const std::function<bool(const std::filesystem::path&)>& exists = {});
+
 // Fills program_dir, executable_dir and drive_dirs from the executable's
 // directory and the environment (NORBIX_DATA_DIR, XDG_DATA_HOME, HOME,
 // NORBIX_DRIVE_A .. _D; an empty value counts as not set), as the top of

@@ -13,6 +13,7 @@
 
 #include "platform/kit.h"
 #include "platform/video.h"
+#include "records/chart_slots.h"
 #include "records/directory_lock.h"
 #include "store/images.h"
 
@@ -39,7 +40,7 @@ struct Program {
   store::MasterImage pty;
   store::MonthlyImage pte;
 
-  std::int16_t actfile = kNoFile;  // 0..3: which monthly file pte holds
+  std::int16_t actfile = kNoFile;           // 0..3: which monthly file pte holds
   std::int16_t data_drive = kProgramDrive;  // 77 program_dir, 1..4 drives A:..D:
   // Directory of the program's data when data_drive is 77 (the directory
   // of the executable, or the one the environment names).
@@ -93,13 +94,7 @@ struct Program {
   std::int16_t chart_mode = 0;
   int colour_scheme = 0;
   int pattern_mode = 0;
-  std::array<std::array<int, 11>, 5> colour_schemes = {{
-      {10, 0, 0, 14, 11, 12, 10, 1, 0, 1, 15},
-      {0, 0, 0, 4, 14, 2, 1, 12, 0, 15, 2},
-      {13, 0, 0, 15, 3, 14, 2, 12, 0, 10, 2},
-      {15, 0, 0, 4, 2, 15, 5, 11, 0, 9, 5},
-      {0, 0, 0, 7, 14, 3, 5, 14, 0, 15, 2},
-  }};
+  std::array<std::array<int, 11>, 5> colour_schemes = records::default_colour_schemes;
 
   // The system date as (month, day, four-digit year); tests replace it.
   std::function<void(int& month, int& day, int& year)> system_date;

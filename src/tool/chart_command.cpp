@@ -4,15 +4,12 @@
 #include <fstream>
 #include <memory>
 
-#include "charts/chart_data.h"
-#include "charts/chart_draw.h"
+#include "charts/chart_tables.h"
 #include "platform/chart.h"
 #include "platform/frame_encode.h"
-#include "platform/terminal_headless.h"
 #include "platform/video.h"
+#include "records/chart_series.h"
 #include "store/dates.h"
-#include "tool/data_set.h"
-#include "tool/tool_program.h"
 
 namespace norbix::tool {
 
@@ -36,26 +33,41 @@ bool ends_with(const std::filesystem::path& path, const char* ext) {
 
 }  // namespace
 
-void prepare_chart_state(Program& program, const ChartOptions& o, AnalysisState& state) {
-  store::scan_date(o.today, program.today_month, program.today_day, program.today_year);
-  program.today_text = o.today;
-  program.chart_mode = kChartMode;
-  program.colour_scheme = o.colour_scheme;
-  program.pattern_mode = o.pattern_mode;
+void prepare_chart_state(const DataSet& data, const ChartOptions& o, AnalysisState& state) {
+  records::ChartContext context;
+  const store::ScannedDate today = store::scan_date(o.today);
+  context.today_month = today.month;
+  context.today_day = today.day;
+  context.today_year = today.year;
+  context.today_text = o.today;
+  context.colour_scheme = o.colour_scheme;
+
+  // The data set has read the four files already; a month is "read" when
+  // its file is there.
+  const records::MonthLoader load = [&data](const std::string& name, std::span<std::uint8_t> into) {
+    for (std::size_t i = 0; i < kMonthlyFiles; ++i) {
+      if (data.monthly_files[i].name != name || !data.monthly_files[i].present) continue;
+      std::copy_n(data.monthly[i].bytes.begin(),
+                  std::min(into.size(), data.monthly[i].bytes.size()), into.begin());
+      return true;
+    }
+    return false;
+  };
+  const auto months = std::make_unique<records::ChartMonths>();
 
   state.graphics_charts = 1;
-  charts::compute_span(program, state);
+  records::compute_span(data.pty, context, state);
   if (o.pie) {
     state.display_kind = 1;
     state.series_count = o.slices;
     state.pie_quantity = o.pie_quantity;
     state.pie_period = o.pie_period;
     if (state.pie_period == 0) {
-      charts::read_daily_values(program, state);
+      records::read_daily_values(data.pty, context, load, *months, state);
       state.daily_loaded = true;
     }
-    state.period_count = charts::chart_period_count(state);
-    charts::prepare_pie(program, state);
+    state.period_count = records::chart_period_count(state);
+    records::prepare_pie(data.pty, context, state);
     return;
   }
   state.display_kind = 0;
@@ -64,18 +76,32 @@ void prepare_chart_state(Program& program, const ChartOptions& o, AnalysisState&
   state.period_kind = o.period_kind;
   state.chart_index = o.chart - 1;
   if (state.period_kind == k30Days || state.period_kind == k60Days) {
-    charts::read_daily_values(program, state);
+    records::read_daily_values(data.pty, context, load, *months, state);
     state.daily_loaded = true;
   }
-  state.period_count = charts::chart_period_count(state);
-  charts::prepare_chart(program, state);
+  state.period_count = records::chart_period_count(state);
+  records::prepare_chart(data.pty, context, state);
 }
 
-PixelPage chart_frame(const Program& program, const AnalysisState& state) {
+charts::ChartLook chart_look_of(const ChartOptions& o) {
+  charts::ChartLook look;
+  look.sixteen_colours = kChartMode == 14 || kChartMode == 16;
+  look.colour_scheme = charts::scheme_index(o.colour_scheme);
+  look.pattern_mode = o.pattern_mode;
+  const auto& scheme =
+      records::default_colour_schemes[static_cast<std::size_t>(look.colour_scheme)];
+  for (int f = 0; f < charts::kSchemeFieldCount; ++f) {
+    look.colours[static_cast<std::size_t>(f)] =
+        charts::scheme_colour(scheme[static_cast<std::size_t>(f)]);
+  }
+  return look;
+}
+
+PixelPage chart_frame(const charts::ChartLook& look, const AnalysisState& state) {
   const VideoMode* mode = find_video_mode(kChartMode);
   PixelPage page(mode->width, mode->height, mode->colours);
   ChartLayer layer(page);
-  charts::draw_chart_picture(layer, charts::chart_look(program), state, frame_bottom());
+  charts::draw_chart_picture(layer, look, state, frame_bottom());
   return page;
 }
 
@@ -101,36 +127,31 @@ int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
     }
   }
 
-  ToolProgram tool(o.dir, o.executable_dir);
-  Program& program = tool.program();
-  program.pty = data->pty;
   auto state = std::make_unique<AnalysisState>();
-  try {
-    prepare_chart_state(program, o, *state);
-  } catch (const KeysExhausted&) {
-    err << "norbix-tool: chart: the monthly files in " << o.dir.string() << " cannot be read.\n";
-    return 1;
-  }
+  prepare_chart_state(*data, o, *state);
   if (!charts::chart_has_data(*state)) {
-    if (o.pie) {
-      err << "norbix-tool: chart: a pie needs at least two parameters (aerobic CAL or "
-             "bodybuilding WxR) in the chart definitions; "
-          << state->series_count << " found.\n";
-    } else {
+    if (!o.pie) {
       err << "norbix-tool: chart: chart " << o.chart << " has no parameters assigned.\n";
+    } else if (const int held = records::pie_slot_count(data->pty, o.pie_quantity); held < 2) {
+      err << "norbix-tool: chart: a pie needs at least two parameters ("
+          << (o.pie_quantity == 0 ? "aerobic CAL" : "bodybuilding WxR")
+          << ") in the chart definitions; " << held << " found.\n";
+    } else {
+      err << "norbix-tool: chart: a pie needs at least two slices, and --slices " << o.slices
+          << " asks for fewer (the chart definitions hold " << held << " "
+          << (o.pie_quantity == 0 ? "aerobic CAL" : "bodybuilding WxR") << " parameters).\n";
     }
     return 1;
   }
+  const charts::ChartLook look = chart_look_of(o);
 
   bool written = false;
   if (ends_with(o.output, ".png")) {
-    const std::vector<std::uint8_t> png =
-        encode_png(chart_frame(program, *state), o.width, o.height);
+    const std::vector<std::uint8_t> png = encode_png(chart_frame(look, *state), o.width, o.height);
     std::ofstream file(o.output, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     written = !png.empty() && file.flush().good();
   } else {
-    const charts::ChartLook look = charts::chart_look(program);
     written = chart_write_file(o.output.string(), o.width, o.height, [&](ChartLayer& layer) {
                 charts::draw_chart_picture(layer, look, *state, frame_bottom());
               }) == 0;

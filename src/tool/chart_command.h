@@ -15,8 +15,9 @@
 #include <string>
 
 #include "charts/analysis_state.h"
+#include "charts/chart_draw.h"
 #include "platform/pixel_page.h"
-#include "shell/program.h"
+#include "tool/data_set.h"
 
 namespace norbix::tool {
 
@@ -42,18 +43,24 @@ struct ChartOptions {
   std::string today;
 };
 
-// Prepares the chart the options ask for from program.pty (already loaded)
-// and the monthly files of program's data drive, as the analysis screens
-// prepare it: state ends up ready for drawing.
-void prepare_chart_state(Program& program, const ChartOptions& options, AnalysisState& state);
+// Prepares the chart the options ask for from the data set's master image
+// and monthly files, as the analysis screens prepare it (the records
+// layer's chart series): state ends up ready for drawing.  A monthly file
+// the data set lacks gives empty days.
+void prepare_chart_state(const DataSet& data, const ChartOptions& options, AnalysisState& state);
+
+// The look of the options' colour scheme and pattern setting in the
+// program's chart mode, with the colour schemes every run starts with.
+charts::ChartLook chart_look_of(const ChartOptions& options);
 
 // The picture of a prepared chart on the program's graphics page (mode 16:
 // 640 x 350, 16 colours), as the program draws it before its key line.
-PixelPage chart_frame(const Program& program, const AnalysisState& state);
+PixelPage chart_frame(const charts::ChartLook& look, const AnalysisState& state);
 
-// Reads the data directory, draws the chart and writes the file.  Returns
-// 0, or 1 with a message on `err` (the data cannot be read, the chart has
-// no parameters, the file cannot be written).
+// Reads the data directory (plain reads, no lock), draws the chart and
+// writes the file.  Returns 0, or 1 with a message on `err` (the data
+// cannot be read, the chart has no parameters, a pie has fewer than two
+// slices, the file cannot be written).
 int run_chart(const ChartOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace norbix::tool

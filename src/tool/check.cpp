@@ -3,22 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
-#include "charts/chart_names.h"
-#include "entry/aerobic_check.h"
 #include "entry/aerobic_columns.h"
-#include "entry/physical_form.h"
 #include "entry/set_check.h"
+#include "records/chart_slots.h"
 #include "store/layout.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
 #include "store/tables.h"
 #include "tool/quantities.h"
 #include "tool/table.h"
-#include "tool/tool_program.h"
 #include "tool/years.h"
 
 namespace norbix::tool {
@@ -38,12 +37,12 @@ constexpr int kTold = 10;  // sentences told of one kind in one place
 // file gives a readable report rather than thousands of lines.
 class Findings {
  public:
-  void add(const std::string& topic, std::string sentence) {
+  void add(std::string_view topic, std::string sentence) {
     ++problems_;
     auto it = std::find_if(topics_.begin(), topics_.end(),
                            [&](const Topic& t) { return t.name == topic; });
     if (it == topics_.end()) {
-      topics_.push_back({topic, {}, 0});
+      topics_.push_back({std::string(topic), {}, 0});
       it = topics_.end() - 1;
     }
     if (static_cast<int>(it->told.size()) < kTold) {
@@ -132,6 +131,13 @@ struct Header {
   int year = 0;
 };
 
+// Whether every byte is 0: the first one, and each the same as the one
+// before it (one memcmp over the span, which is quick on whole days).
+bool all_zero(std::span<const std::uint8_t> bytes) {
+  return bytes.empty() ||
+         (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
+}
+
 std::optional<Header> real_header(ConstMonthSummary s) {
   if (s.month() < 1 || s.month() > 12 || s.year() < 0 || s.year() > 99) return std::nullopt;
   return Header{s.month(), s.year()};
@@ -150,6 +156,10 @@ void check_headers(Findings& f, const MasterImage& pty) {
     if (s.month() == 0) {
       if (k < static_cast<int>(kMonthlyFiles)) {
         f.add(topic, summary_name(k) + " holds no month; the four newest summaries always do.");
+      } else if (!all_zero(s.bytes())) {
+        f.add(topic, summary_name(k) +
+                         " holds no month (month 0), but its other bytes are not all zero as an "
+                         "unused summary's are.");
       }
       newer_empty = true;
       newer.reset();
@@ -240,9 +250,54 @@ bool same_bytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
+// The physical month averages over the month's days that hold a value,
+// as each accepted physical value leaves them.
+void physical_month(store::MonthSummary month, const store::MonthlyImage& days) {
+  const int n = store::bounded_days_in_month(month);
+  std::array<std::uint32_t, store::physical_count> sum{};
+  std::array<std::uint32_t, store::physical_count> count{};
+  for (int d = 0; d < n; ++d) {
+    const store::ConstDayRecord day = store::day_record(days, at(d));
+    if (all_zero(day.physical_values().bytes())) continue;
+    for (std::size_t i = 0; i < store::physical_count; ++i) {
+      const std::uint16_t v = day.physical(i);
+      if (v == 0) continue;
+      sum[i] += v;
+      ++count[i];
+    }
+  }
+  for (std::size_t i = 0; i < store::physical_count; ++i) {
+    month.set_physical_summary(i,
+                               count[i] == 0 ? 0 : static_cast<std::uint16_t>(sum[i] / count[i]));
+  }
+}
+
+// The figures of the seven columns of aerobic exercise r over the month's
+// days, as each accepted aerobic value leaves them.
+void aerobic_month(store::MonthSummary month, const store::MonthlyImage& days, int r) {
+  const int n = store::bounded_days_in_month(month);
+  std::array<std::uint32_t, aerobic::kColumnCount> sum{};
+  std::array<unsigned, aerobic::kColumnCount> count{};
+  for (int d = 0; d < n; ++d) {
+    const store::ConstAerobicEntry e = store::day_record(days, at(d)).aerobic(at(r));
+    if (all_zero(e.bytes())) continue;
+    for (int c = 0; c < aerobic::kColumnCount; ++c) {
+      const std::uint16_t v = aerobic::value(e, c);
+      if (v == 0) continue;
+      ++count[at(c)];
+      sum[at(c)] += v;
+    }
+  }
+  for (int c = 0; c < aerobic::kColumnCount; ++c) {
+    const unsigned k = count[at(c)];
+    aerobic::set_month_figures(month.aerobic(at(r)), c, static_cast<std::uint8_t>(k), sum[at(c)],
+                               static_cast<std::uint16_t>(k == 0 ? 0 : sum[at(c)] / k));
+  }
+}
+
 // The month figures of month summary k as the program's own rules work
 // them out from the month's days, against what the summary says.
-void check_month_figures(Findings& f, const DataSet& data, int k, Program& scratch) {
+void check_month_figures(Findings& f, const DataSet& data, int k) {
   const ConstMonthSummary stored = store::month_summary(data.pty, at(k));
   const store::MonthlyImage* days = month_days(data, at(k));
   if (days == nullptr || !real_header(stored)) return;
@@ -250,17 +305,14 @@ void check_month_figures(Findings& f, const DataSet& data, int k, Program& scrat
   const std::string where = month_label(stored.month(), stored.year()) + " (" + file + ")";
   const std::string topic = where;
 
-  scratch.pty = data.pty;
-  scratch.pte = *days;
-  scratch.actfile = static_cast<std::int16_t>(k);
-  for (int i = 0; i < static_cast<int>(store::physical_count); ++i)
-    update_physical_month(scratch, i);
-  for (int r = 0; r < static_cast<int>(store::aerobic_count); ++r) {
-    for (int c = 0; c < aerobic::kColumnCount; ++c) update_aerobic_month(scratch, r, c);
-  }
-  const store::MonthSummary worked = store::month_summary(scratch.pty, at(k));
+  // The summary worked out again, in a copy of its bytes.
+  std::array<std::uint8_t, store::month_summary_size> copy{};
+  std::copy(stored.bytes().begin(), stored.bytes().end(), copy.begin());
+  const store::MonthSummary worked{std::span<std::uint8_t>(copy)};
+  physical_month(worked, *days);
+  for (int r = 0; r < static_cast<int>(store::aerobic_count); ++r) aerobic_month(worked, *days, r);
   for (int s = 0; s < static_cast<int>(store::bodybuilding_count); ++s) {
-    update_bodybuilding_month(worked, scratch.pte, s);
+    update_bodybuilding_month(worked, *days, s);
   }
 
   for (int i = 0; i < static_cast<int>(store::physical_count); ++i) {
@@ -306,8 +358,7 @@ void check_month_figures(Findings& f, const DataSet& data, int k, Program& scrat
   for (int d = 0; d < static_cast<int>(store::day_count); ++d) {
     const store::ConstDayRecord day = store::day_record(*days, at(d));
     if (d >= last) {
-      const auto bytes = day.bytes();
-      if (std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; })) {
+      if (!all_zero(day.bytes())) {
         f.add(topic, file + " holds values on day " + std::to_string(d + 1) + ", but " +
                          month_label(stored.month(), stored.year()) + " has " +
                          std::to_string(last) + " days.");
@@ -316,6 +367,8 @@ void check_month_figures(Findings& f, const DataSet& data, int k, Program& scrat
     }
     for (int s = 0; s < static_cast<int>(store::bodybuilding_count); ++s) {
       const store::ConstBodybuildingEntry entry = day.bodybuilding(at(s));
+      // An exercise not done that day: its totals are zero as its sets.
+      if (all_zero(entry.bytes())) continue;
       std::array<std::uint8_t, store::bodybuilding_entry_size> copy{};
       std::copy(entry.bytes().begin(), entry.bytes().end(), copy.begin());
       const store::BodybuildingEntry totals{std::span<std::uint8_t>(copy)};
@@ -331,25 +384,80 @@ void check_month_figures(Findings& f, const DataSet& data, int k, Program& scrat
   }
 }
 
+// ---- marks ----
+
+// A 16-bit mark of 65535: no entry form accepts a value that large (the
+// damage of a file filled with 0xFF bytes), and the statistics windows
+// would show it as a record.
+void check_marks(Findings& f, const MasterImage& pty) {
+  const char* topic = "the marks";
+  static constexpr std::array<const char*, store::mark_block_count> kBlock = {"first", "highest",
+                                                                              "lowest", "last"};
+  constexpr std::uint16_t kNever = 0xFFFF;
+  auto add = [&](std::size_t block, const std::string& what) {
+    f.add(topic, capital(std::string("the ") + kBlock[block] + " mark of " + what +
+                         " is 65535, which no entry gives."));
+  };
+  for (std::size_t b = 0; b < store::mark_block_count; ++b) {
+    const auto physical = store::physical_marks(pty, b);
+    for (std::size_t i = 0; i < store::physical_count; ++i) {
+      if (physical.value(i) == kNever) add(b, std::string(store::physical_names[i]));
+    }
+    for (std::size_t r = 0; r < store::aerobic_count; ++r) {
+      const store::ConstAerobicEntry e = store::aerobic_marks(pty, b, r);
+      for (const int c : {aerobic::kDs, aerobic::kInt, aerobic::kCal}) {
+        if (aerobic::value(e, c) != kNever) continue;
+        add(b, aerobic_word(c) + " of " +
+                   exercise_label("aerobic", static_cast<int>(r), store::aerobic_list(pty, r)));
+      }
+    }
+    for (std::size_t s = 0; s < store::bodybuilding_count; ++s) {
+      const store::ConstBodybuildingEntry e = store::bodybuilding_marks(pty, b, s);
+      const std::size_t sets = b + 1 == store::mark_block_count ? store::set_count : 1;
+      for (std::size_t k = 0; k < sets; ++k) {
+        if (e.weight(k) != kNever) continue;
+        add(b, "the weight of " + exercise_label("bodybuilding", static_cast<int>(s),
+                                                 store::bodybuilding_list(pty, s)));
+        break;
+      }
+    }
+  }
+}
+
+// ---- leftover temporary files ----
+
+void check_temporaries(Findings& f, const DataSet& data) {
+  for (const std::string& name : data.leftover_temporaries) {
+    f.add("the files", name +
+                           " in the data directory is a temporary file that an interrupted "
+                           "save left behind; norbix never reads it, and it can be removed.");
+  }
+}
+
 // ---- lists ----
 
 // The name field of a list entry: a NUL must end it, and the bytes before
-// it must be characters (no control bytes).
-void check_name(Findings& f, const std::string& topic, const std::string& entry_name,
+// it must be characters (no control bytes).  entry_name() names the entry
+// in a sentence; it is only asked for when there is something to tell.
+template <class Name>
+void check_name(Findings& f, const std::string& topic, const Name& entry_name,
                 store::ConstListEntry entry) {
   const auto name = entry.bytes().subspan(store::list_entry_layout::name.offset,
                                           store::list_entry_layout::name.size);
-  const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
+  const void* nul = std::memchr(name.data(), 0, name.size());
+  const auto end = nul == nullptr
+                       ? name.end()
+                       : name.begin() + (static_cast<const std::uint8_t*>(nul) - name.data());
   if (end == name.end()) {
     f.add(topic,
-          "The name of " + entry_name + " fills its field without the NUL byte that ends it.");
+          "The name of " + entry_name() + " fills its field without the NUL byte that ends it.");
   }
   const auto bad =
       std::find_if(name.begin(), end, [](std::uint8_t b) { return b < 0x20 || b == 0x7F; });
   if (bad != end) {
     char byte[8];
     std::snprintf(byte, sizeof byte, "0x%02X", *bad);
-    f.add(topic, "The name of " + entry_name + " holds the byte " + byte +
+    f.add(topic, "The name of " + entry_name() + " holds the byte " + byte +
                      ", which is no printable character.");
   }
 }
@@ -363,39 +471,40 @@ void check_personal_list(Findings& f, const char* kind, int count, int limit, En
   int last_number = 0;
   for (int i = 0; i < count; ++i) {
     const store::ConstListEntry e = entry_at(i);
-    const std::string entry_name = "entry " + std::to_string(i + 1) + " of the " + kind + " list";
+    const auto entry_name = [&] {
+      return "entry " + std::to_string(i + 1) + " of the " + kind + " list";
+    };
     const int number = e.personal_no();
     check_name(f, topic, entry_name, e);
     if (e.master_no() > store::master_list_count) {
-      f.add(topic, capital(entry_name) + " has the master number " + std::to_string(e.master_no()) +
-                       "; the master lists have " + std::to_string(store::master_list_count) +
-                       " entries.");
+      f.add(topic, capital(entry_name()) + " has the master number " +
+                       std::to_string(e.master_no()) + "; the master lists have " +
+                       std::to_string(store::master_list_count) + " entries.");
     }
     if (number == 0) {
-      const auto bytes = e.bytes();
-      const bool zero =
-          std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+      const bool zero = all_zero(e.bytes());
       // Sorting never clears the first entry: with no numbered entry at
       // all it keeps its name.
       if (!zero && (i > 0 || any_number)) {
-        f.add(topic, capital(entry_name) +
+        f.add(topic, capital(entry_name()) +
                          " has no personal number, but its bytes are not all zero as an empty "
                          "entry's are.");
       }
       after_empty = true;
       continue;
     }
-    const std::string which =
-        entry_name + " (" + utf8_of(e.name()) + ", no. " + std::to_string(number) + ")";
+    const auto which = [&] {
+      return entry_name() + " (" + utf8_of(e.name()) + ", no. " + std::to_string(number) + ")";
+    };
     if (number > limit) {
-      f.add(topic, capital(which) + " has a personal number above " + std::to_string(limit) +
+      f.add(topic, capital(which()) + " has a personal number above " + std::to_string(limit) +
                        "; the " + kind + " list numbers 1 to " + std::to_string(limit) + ".");
     }
     if (after_empty) {
-      f.add(topic,
-            capital(which) + " comes after an empty entry; the list keeps its used entries first.");
+      f.add(topic, capital(which()) +
+                       " comes after an empty entry; the list keeps its used entries first.");
     } else if (number < last_number) {
-      f.add(topic, capital(which) + " comes after no. " + std::to_string(last_number) +
+      f.add(topic, capital(which()) + " comes after no. " + std::to_string(last_number) +
                        "; the list is kept in number order.");
     }
     last_number = number;
@@ -408,10 +517,10 @@ void check_master_list(Findings& f, const FileFound& file, const List& list, int
   const std::string topic = file.name;
   for (int i = 0; i < static_cast<int>(store::master_list_count); ++i) {
     const store::ConstListEntry e = store::master_list_entry(list, at(i));
-    const std::string entry_name = "entry " + std::to_string(i + 1) + " of " + file.name;
+    const auto entry_name = [&] { return "entry " + std::to_string(i + 1) + " of " + file.name; };
     check_name(f, topic, entry_name, e);
     if (e.personal_no() > limit) {
-      f.add(topic, capital(entry_name) + " carries the personal number " +
+      f.add(topic, capital(entry_name()) + " carries the personal number " +
                        std::to_string(e.personal_no()) + "; at most " + std::to_string(limit) +
                        " can be given.");
     }
@@ -452,29 +561,29 @@ void check_charts(Findings& f, const MasterImage& pty) {
     const store::ConstChartDef def = store::chart_def(pty, at(n));
     for (int p = 0; p < static_cast<int>(store::chart_param_count); ++p) {
       const store::ConstChartParam slot = def.param(at(p));
+      const int level = slot.level();
+      if (level == records::kLevelNone) continue;  // unassigned, whatever else it holds
       const std::string slot_name = "Chart " + std::to_string(n) + ", parameter " +
                                     std::string(1, static_cast<char>('A' + p)) + ",";
-      const int level = slot.level();
-      if (level == charts::kLevelNone) continue;  // unassigned, whatever else it holds
-      if (level >= charts::kLevelCount) {
+      if (level >= records::kLevelCount) {
         f.add(topic, slot_name + " has the level " + std::to_string(level) +
                          "; levels run from 0 (none) to 3 (bodybuilding).");
         continue;
       }
-      const int capacity = charts::level_capacity(level);
+      const int capacity = records::level_capacity(level);
       if (slot.item() >= capacity) {
-        const char* what = level == charts::kLevelPhysical  ? "physical value"
-                           : level == charts::kLevelAerobic ? "aerobic list position"
-                                                            : "bodybuilding list position";
+        const char* what = level == records::kLevelPhysical  ? "physical value"
+                           : level == records::kLevelAerobic ? "aerobic list position"
+                                                             : "bodybuilding list position";
         f.add(topic, slot_name + " names " + what + " " + std::to_string(slot.item()) +
                          "; they run from 0 to " + std::to_string(capacity - 1) + ".");
       }
-      if (level != charts::kLevelPhysical) {
-        const auto subcategories = charts::level_subcategories(level);
+      if (level != records::kLevelPhysical) {
+        const auto subcategories = records::level_subcategories(level);
         if (slot.subcategory() >= subcategories.size()) {
           f.add(topic, slot_name + " has the subcategory " + std::to_string(slot.subcategory()) +
                            "; the " +
-                           (level == charts::kLevelAerobic ? "aerobic" : "bodybuilding") +
+                           (level == records::kLevelAerobic ? "aerobic" : "bodybuilding") +
                            " subcategories run from 0 to " +
                            std::to_string(subcategories.size() - 1) + ".");
         }
@@ -486,32 +595,42 @@ void check_charts(Findings& f, const MasterImage& pty) {
 
 }  // namespace
 
-CheckResult check_data_set(const DataSet& data) {
+CheckResult check_data_set(const DataSet& data, CheckPart part) {
   Findings f;
-  check_file(f, data.master, store::tysize, "a master data file", false);
-  for (const FileFound& file : data.monthly_files) {
-    check_file(f, file, store::esize, "a monthly data file", false);
+  const auto wanted = [part](CheckPart p) { return part == CheckPart::kAll || part == p; };
+  if (wanted(CheckPart::kFiles)) {
+    check_file(f, data.master, store::tysize, "a master data file", false);
+    for (const FileFound& file : data.monthly_files) {
+      check_file(f, file, store::esize, "a monthly data file", false);
+    }
+    check_file(f, data.famlist_file, store::famlist_size, "the master aerobic list", true);
+    check_file(f, data.fbmlist_file, store::fbmlist_size, "the master bodybuilding list", true);
+    check_temporaries(f, data);
   }
-  check_file(f, data.famlist_file, store::famlist_size, "the master aerobic list", true);
-  check_file(f, data.fbmlist_file, store::fbmlist_size, "the master bodybuilding list", true);
-  check_master_list(f, data.famlist_file, data.famlist, static_cast<int>(store::aerobic_count));
-  check_master_list(f, data.fbmlist_file, data.fbmlist,
-                    static_cast<int>(store::bodybuilding_count));
+  if (wanted(CheckPart::kMasterLists)) {
+    check_master_list(f, data.famlist_file, data.famlist, static_cast<int>(store::aerobic_count));
+    check_master_list(f, data.fbmlist_file, data.fbmlist,
+                      static_cast<int>(store::bodybuilding_count));
+  }
   if (!data.master.present) return f.result();
 
-  check_file_names(f, data.pty);
-  check_headers(f, data.pty);
-  ToolProgram scratch(data.dir, {});
-  for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) {
-    check_month_figures(f, data, k, scratch.program());
+  if (wanted(CheckPart::kMonths)) {
+    check_file_names(f, data.pty);
+    check_headers(f, data.pty);
   }
-  check_personal_list(f, "aerobic", static_cast<int>(store::aerobic_count),
-                      static_cast<int>(store::aerobic_count),
-                      [&](int i) { return store::aerobic_list(data.pty, at(i)); });
-  check_personal_list(f, "bodybuilding", static_cast<int>(store::bodybuilding_count),
-                      static_cast<int>(store::bodybuilding_count),
-                      [&](int i) { return store::bodybuilding_list(data.pty, at(i)); });
-  check_charts(f, data.pty);
+  if (wanted(CheckPart::kMonthFigures)) {
+    for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) check_month_figures(f, data, k);
+  }
+  if (wanted(CheckPart::kMarks)) check_marks(f, data.pty);
+  if (wanted(CheckPart::kLists)) {
+    check_personal_list(f, "aerobic", static_cast<int>(store::aerobic_count),
+                        static_cast<int>(store::aerobic_count),
+                        [&](int i) { return store::aerobic_list(data.pty, at(i)); });
+    check_personal_list(f, "bodybuilding", static_cast<int>(store::bodybuilding_count),
+                        static_cast<int>(store::bodybuilding_count),
+                        [&](int i) { return store::bodybuilding_list(data.pty, at(i)); });
+  }
+  if (wanted(CheckPart::kCharts)) check_charts(f, data.pty);
   return f.result();
 }
 

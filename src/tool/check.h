@@ -36,6 +36,20 @@ struct CheckResult {
   bool sound() const { return problems == 0; }
 };
 
-CheckResult check_data_set(const DataSet& data);
+// The groups of checks, in the order the report tells them.
+enum class CheckPart {
+  kFiles,         // the seven files' presence and sizes, leftover temporary files
+  kMasterLists,   // famlist.dat and fbmlist.dat
+  kMonths,        // the monthly file names and the month summaries' headers
+  kMonthFigures,  // the four newest months' figures against their days
+  kMarks,
+  kLists,   // the personal exercise lists
+  kCharts,  // the chart definitions
+  kAll,
+};
+
+// Every check, or only those of `part` (the fuzz targets check one group a
+// run).  Without a master file only the files and master lists are checked.
+CheckResult check_data_set(const DataSet& data, CheckPart part = CheckPart::kAll);
 
 }  // namespace norbix::tool

@@ -22,7 +22,6 @@
 #include "tool/import_command.h"
 #include "tool/export.h"
 #include "tool/json_writer.h"
-#include "tool/tool_program.h"
 #include "tool/years.h"
 
 namespace norbix::tool {
@@ -170,9 +169,7 @@ std::string today_text(const ToolEnvironment& environment) {
 std::filesystem::path data_dir(const Parsed& p, const ToolEnvironment& environment) {
   if (const std::string* dir = option(p, "dir")) return *dir;
   // Where norbix looks for "1. Current Drive\Path".
-  ToolProgram locate({}, environment.executable_dir);
-  locate_data(locate.program(), environment.executable_dir, environment.env);
-  return locate.program().program_dir;
+  return program_data_directory(environment.executable_dir, environment.env);
 }
 
 bool is_protected(const std::filesystem::path& path) {

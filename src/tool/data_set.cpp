@@ -1,17 +1,24 @@
 #include "tool/data_set.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <span>
 #include <system_error>
 
-#include "shell/data_location.h"
 #include "store/monthly_files.h"
 
 namespace norbix::tool {
 
 namespace {
+
+constexpr std::string_view kMasterFileName = "fty.dat";
+constexpr std::string_view kAerobicListFileName = "famlist.dat";
+constexpr std::string_view kBodybuildingListFileName = "fbmlist.dat";
+constexpr std::array<std::string_view, 7> kDataNames = {
+    kMasterFileName,          "f1.dat", "f2.dat", "f3.dat", "f4.dat", kAerobicListFileName,
+    kBodybuildingListFileName};
 
 // Reads the front of `path` into `bytes` (at most bytes.size() of them).
 FileFound read_front(const std::string& name, const std::filesystem::path& path,
@@ -55,7 +62,71 @@ std::filesystem::path master_list_path(const std::filesystem::path& dir,
   });
 }
 
+FileFound from_bytes(const std::string& name,
+                     const std::optional<std::span<const std::uint8_t>>& in,
+                     std::span<std::uint8_t> image) {
+  FileFound found;
+  found.name = name;
+  found.path = name;
+  if (!in) {
+    std::fill(image.begin(), image.end(), std::uint8_t{0});
+    found.error = "it is missing";
+    return found;
+  }
+  const std::size_t n = std::min(in->size(), image.size());
+  std::copy_n(in->begin(), n, image.begin());
+  std::fill(image.begin() + static_cast<std::ptrdiff_t>(n), image.end(), std::uint8_t{0});
+  found.present = true;
+  found.size = in->size();
+  return found;
+}
+
+std::string monthly_name(std::size_t i) {
+  return "f" + std::to_string(i + 1) + ".dat";
+}
+
+std::vector<std::string> temporaries_in(const std::filesystem::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir, ec);
+  if (ec) return out;
+  for (const std::filesystem::directory_entry& e : it) {
+    const std::string name = e.path().filename().string();
+    if (std::any_of(kDataNames.begin(), kDataNames.end(),
+                    [&](std::string_view d) { return is_temporary_of(name, d); })) {
+      out.push_back(name);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 }  // namespace
+
+bool is_temporary_of(std::string_view name, std::string_view data_name) {
+  return name.size() >= 1 + data_name.size() + 4 && name.front() == '.' &&
+         name.substr(1, data_name.size()) == data_name && name.ends_with(".tmp");
+}
+
+void fill_data_set(DataSet& data, const FileBytes& files) {
+  // Each image is written whole below: its file's bytes, zeros after them.
+  data.dir.clear();
+  data.leftover_temporaries.clear();
+  data.master = from_bytes(std::string(kMasterFileName), files.master, data.pty.bytes);
+  for (std::size_t i = 0; i < kMonthlyFiles; ++i) {
+    data.monthly_files[i] = from_bytes(monthly_name(i), files.monthly[i], data.monthly[i].bytes);
+  }
+  data.famlist_file =
+      from_bytes(std::string(kAerobicListFileName), files.famlist, data.famlist.bytes);
+  data.fbmlist_file =
+      from_bytes(std::string(kBodybuildingListFileName), files.fbmlist, data.fbmlist.bytes);
+}
+
+std::unique_ptr<DataSet> data_set_of(const FileBytes& files) {
+  auto data = std::make_unique<DataSet>();
+  fill_data_set(*data, files);
+  return data;
+}
 
 std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
                                        const std::filesystem::path& executable_dir) {
@@ -63,7 +134,7 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
   data->dir = dir;
   data->master = read_front(std::string(kMasterFileName), dir / kMasterFileName, data->pty.bytes);
   for (std::size_t i = 0; i < kMonthlyFiles; ++i) {
-    const std::string name = "f" + std::to_string(i + 1) + ".dat";
+    const std::string name = monthly_name(i);
     data->monthly_files[i] = read_front(name, dir / name, data->monthly[i].bytes);
   }
   data->famlist_file =
@@ -72,6 +143,7 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
   data->fbmlist_file = read_front(std::string(kBodybuildingListFileName),
                                   master_list_path(dir, executable_dir, kBodybuildingListFileName),
                                   data->fbmlist.bytes);
+  data->leftover_temporaries = temporaries_in(dir);
   return data;
 }
 

@@ -12,7 +12,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "store/images.h"
 
@@ -43,12 +46,38 @@ struct DataSet {
   FileFound famlist_file;
   store::BodybuildingMasterList fbmlist;
   FileFound fbmlist_file;
+
+  // Temporary files a save left behind in the directory: dot-files whose
+  // name starts with "." and a data file's name and ends in ".tmp".
+  std::vector<std::string> leftover_temporaries;
 };
+
+// The bytes of the seven files, for a data set made in memory (the fuzz
+// targets, tests): a file given as nullopt is missing.
+struct FileBytes {
+  std::optional<std::span<const std::uint8_t>> master;
+  std::array<std::optional<std::span<const std::uint8_t>>, kMonthlyFiles> monthly;
+  std::optional<std::span<const std::uint8_t>> famlist;
+  std::optional<std::span<const std::uint8_t>> fbmlist;
+};
+
+// A data set of those bytes, read as load_data_set reads files: each
+// image takes the front of its bytes, and a file's size is its bytes'
+// count.  The paths are the bare file names.
+std::unique_ptr<DataSet> data_set_of(const FileBytes& files);
+// The same into an existing data set, which is cleared first.
+void fill_data_set(DataSet& data, const FileBytes& files);
+
+// Whether `name` is a temporary file a save of data file `data_name`
+// leaves behind: "." + data_name + anything + ".tmp".
+bool is_temporary_of(std::string_view name, std::string_view data_name);
 
 // Reads fty.dat and f1.dat .. f4.dat from `dir`, and the master exercise
 // lists from `dir` or, where `dir` lacks one, from `executable_dir` (where
-// the program finds them too).  Never fails: what cannot be read is marked
-// in its FileFound and leaves its image zero.
+// the program finds them too), with plain reads and no lock: a running
+// norbix may hold the directory.  Never fails: what cannot be read is
+// marked in its FileFound and leaves its image zero.  Lists the temporary
+// files left in `dir`.
 std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
                                        const std::filesystem::path& executable_dir);
 

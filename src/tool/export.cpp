@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 
-#include "charts/chart_names.h"
 #include "entry/aerobic_columns.h"
+#include "records/chart_slots.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
 #include "store/tables.h"
@@ -31,6 +33,14 @@ constexpr int kSets = static_cast<int>(store::set_count);
 bool any_value(const std::vector<Cell>& cells, std::size_t from) {
   return std::any_of(cells.begin() + static_cast<std::ptrdiff_t>(from), cells.end(),
                      [](const Cell& c) { return c.kind != Cell::Kind::kEmpty; });
+}
+
+// Whether every byte is 0 (the first, and each the same as the one before
+// it): an exercise not done, whose row would be left out anyway, is passed
+// over before its cells are made.
+bool all_zero(std::span<const std::uint8_t> bytes) {
+  return bytes.empty() ||
+         (bytes[0] == 0 && std::memcmp(bytes.data(), bytes.data() + 1, bytes.size() - 1) == 0);
 }
 
 // An exercise's personal number and name (for data at position r/s).
@@ -111,7 +121,9 @@ Table physical_table(const DataSet& data, std::vector<std::string>& notes) {
   Table t{"physical", {"Date"}, {}, false};
   for (int i = 0; i < kPhysical; ++i) t.columns.push_back(physical_title(i));
   for_each_day(data, notes, [&](const std::string& date, store::ConstDayRecord day) {
+    if (all_zero(day.physical_values().bytes())) return;
     std::vector<Cell> row{Cell::of_text(date)};
+    row.reserve(t.columns.size());
     for (int i = 0; i < kPhysical; ++i) {
       row.push_back(value_cell(day.physical(at(i)), physical_in_tenths(i)));
     }
@@ -126,7 +138,9 @@ Table aerobic_table(const DataSet& data) {
   std::vector<std::string> ignored;  // physical_table has told about missing months
   for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day) {
     for (int r = 0; r < kAerobic; ++r) {
+      if (all_zero(day.aerobic(at(r)).bytes())) continue;
       std::vector<Cell> row{Cell::of_text(date)};
+      row.reserve(t.columns.size());
       add_exercise(row, store::aerobic_list(data.pty, at(r)));
       for (int c = 0; c < aerobic::kColumnCount; ++c) {
         row.push_back(value_cell(aerobic::value(day.aerobic(at(r)), c), aerobic::in_tenths(c)));
@@ -152,7 +166,9 @@ Table bodybuilding_table(const DataSet& data) {
   for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day) {
     for (int s = 0; s < kBodybuilding; ++s) {
       const store::ConstBodybuildingEntry e = day.bodybuilding(at(s));
+      if (all_zero(e.bytes())) continue;
       std::vector<Cell> row{Cell::of_text(date)};
+      row.reserve(t.columns.size());
       add_exercise(row, store::bodybuilding_list(data.pty, at(s)));
       for (int k = 0; k < kSets; ++k) {
         row.push_back(value_cell(e.reps(at(k))));
@@ -187,6 +203,7 @@ Table monthly_physical_table(const MasterImage& pty) {
   for (int i = 0; i < kPhysical; ++i) t.columns.push_back(physical_title(i));
   for_each_month(pty, [&](const std::string& month, ConstMonthSummary summary) {
     std::vector<Cell> row{Cell::of_text(month)};
+    row.reserve(t.columns.size());
     for (int i = 0; i < kPhysical; ++i) {
       row.push_back(value_cell(summary.physical_summary(at(i)), physical_in_tenths(i)));
     }
@@ -206,7 +223,9 @@ Table monthly_aerobic_table(const MasterImage& pty) {
   for_each_month(pty, [&](const std::string& month, ConstMonthSummary summary) {
     for (int r = 0; r < kAerobic; ++r) {
       const store::ConstAerobicSummary s = summary.aerobic(at(r));
+      if (all_zero(s.bytes())) continue;
       std::vector<Cell> row{Cell::of_text(month)};
+      row.reserve(t.columns.size());
       add_exercise(row, store::aerobic_list(pty, at(r)));
       bool any = false;
       for (int c = 0; c < aerobic::kColumnCount; ++c) {
@@ -235,7 +254,9 @@ Table monthly_bodybuilding_table(const MasterImage& pty) {
   for_each_month(pty, [&](const std::string& month, ConstMonthSummary summary) {
     for (int s = 0; s < kBodybuilding; ++s) {
       const store::ConstBodybuildingSummary b = summary.bodybuilding(at(s));
+      if (all_zero(b.bytes())) continue;
       std::vector<Cell> row{Cell::of_text(month)};
+      row.reserve(t.columns.size());
       add_exercise(row, store::bodybuilding_list(pty, at(s)));
       row.push_back(count_cell(b.days()));
       row.push_back(value_cell(b.sets_total()));
@@ -343,27 +364,27 @@ Table charts_table(const MasterImage& pty) {
            "Low Limit", "High Limit"},
           {},
           false};
-  constexpr std::array<const char*, charts::kLevelCount> kKinds = {"", "Physical", "Aerobic",
-                                                                   "Bodybuilding"};
+  constexpr std::array<const char*, records::kLevelCount> kKinds = {"", "Physical", "Aerobic",
+                                                                    "Bodybuilding"};
   for (int n = 1; n <= static_cast<int>(store::chart_def_count); ++n) {
     const store::ConstChartDef def = store::chart_def(pty, at(n));
     for (int p = 0; p < static_cast<int>(store::chart_param_count); ++p) {
       const store::ConstChartParam slot = def.param(at(p));
-      const int level = charts::slot_level(slot);
-      if (level == charts::kLevelNone) continue;
+      const int level = records::slot_level(slot);
+      if (level == records::kLevelNone) continue;
       std::vector<Cell> row{count_cell(static_cast<std::uint32_t>(n)),
                             Cell::of_text(std::string(1, static_cast<char>('A' + p))),
                             Cell::of_text(kKinds[at(level)])};
-      if (level == charts::kLevelAerobic && slot.item() < store::aerobic_count) {
+      if (level == records::kLevelAerobic && slot.item() < store::aerobic_count) {
         row.push_back(value_cell(store::aerobic_list(pty, slot.item()).personal_no()));
-      } else if (level == charts::kLevelBodybuilding && slot.item() < store::bodybuilding_count) {
+      } else if (level == records::kLevelBodybuilding && slot.item() < store::bodybuilding_count) {
         row.push_back(value_cell(store::bodybuilding_list(pty, slot.item()).personal_no()));
       } else {
         row.push_back(Cell::empty());
       }
-      const std::string name = charts::item_name(pty, level, slot.item());
+      const std::string name = records::item_name(pty, level, slot.item());
       row.push_back(name.empty() ? Cell::empty() : Cell::of_text(utf8_of(name)));
-      const auto subcategories = charts::level_subcategories(level);
+      const auto subcategories = records::level_subcategories(level);
       row.push_back(slot.subcategory() < subcategories.size()
                         ? Cell::of_text(std::string(subcategories[slot.subcategory()].long_label))
                         : Cell::empty());
@@ -400,18 +421,25 @@ const std::vector<std::string>& export_table_names() {
   return names;
 }
 
+Table export_table(const DataSet& data, std::string_view name, std::vector<std::string>& notes) {
+  if (name == "user") return user_table(data.pty);
+  if (name == "physical") return physical_table(data, notes);
+  if (name == "aerobic") return aerobic_table(data);
+  if (name == "bodybuilding") return bodybuilding_table(data);
+  if (name == "monthly_physical") return monthly_physical_table(data.pty);
+  if (name == "monthly_aerobic") return monthly_aerobic_table(data.pty);
+  if (name == "monthly_bodybuilding") return monthly_bodybuilding_table(data.pty);
+  if (name == "marks") return marks_table(data.pty);
+  if (name == "lists") return lists_table(data.pty);
+  if (name == "charts") return charts_table(data.pty);
+  return Table{};
+}
+
 std::vector<Table> export_tables(const DataSet& data, std::vector<std::string>& notes) {
   std::vector<Table> tables;
-  tables.push_back(user_table(data.pty));
-  tables.push_back(physical_table(data, notes));
-  tables.push_back(aerobic_table(data));
-  tables.push_back(bodybuilding_table(data));
-  tables.push_back(monthly_physical_table(data.pty));
-  tables.push_back(monthly_aerobic_table(data.pty));
-  tables.push_back(monthly_bodybuilding_table(data.pty));
-  tables.push_back(marks_table(data.pty));
-  tables.push_back(lists_table(data.pty));
-  tables.push_back(charts_table(data.pty));
+  for (const std::string& name : export_table_names()) {
+    tables.push_back(export_table(data, name, notes));
+  }
   return tables;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tool/data_set.h"
@@ -28,5 +29,10 @@ const std::vector<std::string>& export_table_names();
 // read, damaged monthly file names) is left out, with a sentence saying so
 // added to `notes`.  The data set must hold a master file.
 std::vector<Table> export_tables(const DataSet& data, std::vector<std::string>& notes);
+
+// One of those tables by its name (export_table_names); a table without a
+// name, columns or rows for any other name.  Notes as export_tables gives
+// them for that table.
+Table export_table(const DataSet& data, std::string_view name, std::vector<std::string>& notes);
 
 }  // namespace norbix::tool

@@ -109,6 +109,12 @@ TEST_F(ChartData, DailyTableRunsFromTodayBackThroughTheMonthlyFiles) {
   day(2, 26).set_physical(0, 115);  // day 61: not taken
   write_monthly_files();
   state->daily_values[0][1][0] = 77;  // chart 2 is unassigned: left alone
+  // An entry screen's month with a value not yet saved: the charts read
+  // their months into images of their own and leave it alone.
+  program->actfile = 0;
+  program->pte = monthly[0];
+  store::day_record(program->pte, 0).set_physical(1, 1234);
+  const store::MonthlyImage entry_month = program->pte;
 
   read_daily_values(*program, *state);
 
@@ -119,12 +125,11 @@ TEST_F(ChartData, DailyTableRunsFromTodayBackThroughTheMonthlyFiles) {
                                 value(55), value(56), value(59)};
   EXPECT_EQ(got, (std::vector<int>{180, 179, 150, 149, 120, 119, 116}));
   EXPECT_EQ(state->daily_values[0][1][0], 77);
-  // Sixty days were gathered from three files; the fourth was not opened,
-  // and the monthly image is left holding the last one read.
+  // Sixty days were gathered from three files; the fourth was not opened.
   EXPECT_EQ(logged_count("open f3.dat"), 1);
   EXPECT_EQ(logged_count("open f4.dat"), 0);
-  EXPECT_EQ(program->actfile, 2);
-  EXPECT_EQ(program->pte.bytes, monthly[2].bytes);
+  EXPECT_EQ(program->actfile, 0);
+  EXPECT_EQ(program->pte.bytes, entry_month.bytes);
   // The box shown while the files were read (the last screen presented).
   EXPECT_EQ(screen_rows(term.screen(), 8, 16, 25, 32), (Lines{
                                                            "┌──────────────────────────────┐",
@@ -184,7 +189,7 @@ TEST_F(ChartData, AMonthThatCannotBeReadGivesEmptyDaysAndNoMonthlyFile) {
   // Day 56 is November 30th: December's 30th must not stand in for it.
   EXPECT_EQ(state->daily_values[26][0][0], 140);
   EXPECT_EQ(state->daily_values[56][0][0], 0);
-  // The monthly image holds no month now: nothing may save it as one.
+  // The entry screens' monthly image was not used for the reading.
   EXPECT_EQ(program->actfile, kNoFile);
   EXPECT_TRUE(ever_seen("Error Reading Plot Data (XX)."));
 
@@ -208,7 +213,7 @@ TEST_F(ChartData, DamagedMasterFileGivesZerosWithoutReachingOutside) {
 
   for (int s = 0; s < 4; ++s) EXPECT_EQ(state->daily_values[0][0][static_cast<std::size_t>(s)], 0);
   // 25 + 31 + 1 days, then the month without a valid file: read from no
-  // file, and the image claims none.
+  // file.
   EXPECT_EQ(logged_count("open fty.dat"), 0);
   EXPECT_EQ(program->actfile, kNoFile);
   prepare(k30Days, 60);

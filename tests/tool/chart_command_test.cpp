@@ -207,12 +207,23 @@ TEST_F(ChartFileTest, WhatCannotBeDrawnIsSaidAndNoFileWritten) {
   ToolRun r = chart({"--chart", "20", "--period", "monthly-avg", "--output", file.string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "norbix-tool: chart: chart 20 has no parameters assigned.\n");
+  // The definitions hold five calorie parameters: the one slice asked for
+  // is what stands in the way, and the count told is the definitions'.
   r = chart(
       {"--pie", "calories", "--period", "30-days", "--slices", "1", "--output", file.string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err,
-            "norbix-tool: chart: a pie needs at least two parameters (aerobic CAL or bodybuilding "
-            "WxR) in the chart definitions; 1 found.\n");
+            "norbix-tool: chart: a pie needs at least two slices, and --slices 1 asks for fewer "
+            "(the chart definitions hold 5 aerobic CAL parameters).\n");
+  // New files define no chart at all.
+  TempDir fresh;
+  DataFiles().write(fresh.path());
+  r = run_tool({"--dir", fresh.path().string(), "chart", "--today", "03/20/91", "--pie", "wxr",
+                "--period", "last-year", "--output", file.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "norbix-tool: chart: a pie needs at least two parameters (bodybuilding WxR) in the "
+            "chart definitions; 0 found.\n");
   EXPECT_FALSE(fs::exists(file));
 }
 

@@ -115,6 +115,15 @@ TEST(CheckTest, FindsEachKindOfFault) {
        [](DataFiles& f) { f.month(0).set_days_in_month(30); },
        {},
        {"Month summary 0 (MAR 91) says it has 30 days; MAR has 31."}},
+      {"an unused summary that is not empty",
+       [](DataFiles& f) {
+         const auto bytes = f.month(10).bytes();
+         std::fill(bytes.begin(), bytes.end(), std::uint8_t{0xFF});
+         f.month(10).set_month(0);
+       },
+       {},
+       {"Month summary 10 holds no month (month 0), but its other bytes are not all zero as an "
+        "unused summary's are."}},
       {"month 13",
        [](DataFiles& f) { f.month(1).set_month(13); },
        {},
@@ -270,6 +279,32 @@ TEST(CheckTest, FindsEachKindOfFault) {
        {},
        {"The name of entry 1 of the aerobic list fills its field without the NUL byte that ends "
         "it."}},
+      // ---- marks ----
+      {"marks of 65535",
+       [](DataFiles& f) {
+         store::physical_marks(f.pty, store::mark_highest).set_value(0, 0xFFFF);
+         name(aerobic(f, 0), 1, "RUNNING");
+         store::aerobic_marks(f.pty, store::mark_first, 0).set_cal(0xFFFF);
+         store::bodybuilding_marks(f.pty, 3, 4).set_weight(5, 0xFFFF);
+       },
+       {},
+       {"The first mark of Calories of RUNNING (no. 1) is 65535, which no entry gives.",
+        "The highest mark of Body Weight is 65535, which no entry gives.",
+        "The last mark of the weight of the bodybuilding exercise at position 5 is 65535, which "
+        "no entry gives."}},
+      // ---- temporary files ----
+      {"temporary files left by saves",
+       {},
+       [](const fs::path& d) {
+         for (const char* n :
+              {".fty.dat.tmp", ".f2.dat.Xy12Ab.tmp", ".notes.tmp", "f1.dat.tmp", ".fty.dat.bak"}) {
+           write_bytes(d / n, reinterpret_cast<const std::uint8_t*>("x"), 1);
+         }
+       },
+       {".f2.dat.Xy12Ab.tmp in the data directory is a temporary file that an interrupted save "
+        "left behind; norbix never reads it, and it can be removed.",
+        ".fty.dat.tmp in the data directory is a temporary file that an interrupted save left "
+        "behind; norbix never reads it, and it can be removed."}},
       {"a control byte in a name",
        [](DataFiles& f) { name(aerobic(f, 0), 1, "RUN\x07"); },
        {},
@@ -318,6 +353,21 @@ TEST(CheckTest, EdgesThatAreNotFaults) {
   files.day(0, 2).set_physical(0, 161);
   files.month(0).set_physical_summary(0, 155);
   EXPECT_EQ(check(files).sentences, Lines{});
+}
+
+TEST(CheckTest, OneGroupOfChecksTellsOnlyItsOwn) {
+  DataFiles files;
+  store::physical_marks(files.pty, store::mark_highest).set_value(0, 0xFFFF);
+  files.month(1).set_month_name("MAR");
+  TempDir dir;
+  files.write(dir.path());
+  const std::unique_ptr<DataSet> data = load_data_set(dir.path(), {});
+  EXPECT_EQ(check_data_set(*data, CheckPart::kMarks).sentences,
+            Lines{"The highest mark of Body Weight is 65535, which no entry gives."});
+  EXPECT_EQ(check_data_set(*data, CheckPart::kMonths).sentences,
+            Lines{"Month summary 1 (FEB 91) is named \"MAR\" instead of \"FEB\"."});
+  EXPECT_TRUE(check_data_set(*data, CheckPart::kCharts).sound());
+  EXPECT_EQ(check_data_set(*data).problems, 2);
 }
 
 TEST(CheckTest, ManyFaultsOfOneKindInOnePlaceAreCounted) {

@@ -139,9 +139,6 @@ TEST_F(DemoYearTest, EveryExerciseHasMarksAndFiguresInTheNewestMonthAndTheYear) 
 
 // Each demo chart, in each period and as both pies, has points to draw.
 TEST_F(DemoYearTest, EveryChartHasSomethingToShow) {
-  ToolProgram tool(dir->path(), {});
-  Program& program = tool.program();
-  program.pty = data->pty;
   for (int n = 1; n <= static_cast<int>(demo::demo_charts().size()); ++n) {
     for (int period = kMonthlyAvg; period <= k60Days; ++period) {
       ChartOptions o;
@@ -149,7 +146,7 @@ TEST_F(DemoYearTest, EveryChartHasSomethingToShow) {
       o.period_kind = period;
       o.today = "12/15/24";
       auto state = std::make_unique<AnalysisState>();
-      prepare_chart_state(program, o, *state);
+      prepare_chart_state(*data, o, *state);
       ASSERT_GT(state->series_count, 0) << n;
       for (int s = 0; s < state->series_count; ++s) {
         const auto& points = state->series_values[static_cast<std::size_t>(s)];
@@ -167,7 +164,7 @@ TEST_F(DemoYearTest, EveryChartHasSomethingToShow) {
       o.pie_period = period;
       o.today = "12/15/24";
       auto state = std::make_unique<AnalysisState>();
-      prepare_chart_state(program, o, *state);
+      prepare_chart_state(*data, o, *state);
       EXPECT_GE(state->series_count, 4) << quantity << " " << period;
       for (int s = 0; s < state->series_count; ++s) {
         EXPECT_GT(state->pie_values[static_cast<std::size_t>(s)], 0)

@@ -1,5 +1,5 @@
 // What a slot's stored bytes name, however damaged they are.
-#include "charts/chart_names.h"
+#include "records/chart_slots.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "store/images.h"
 
-namespace norbix::charts {
+namespace norbix::records {
 namespace {
 
 class ChartNames : public ::testing::Test {
@@ -79,4 +79,4 @@ TEST_F(ChartNames, TheItemChoiceOffersTheEntriesInUse) {
 }
 
 }  // namespace
-}  // namespace norbix::charts
+}  // namespace norbix::records

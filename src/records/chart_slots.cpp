@@ -1,9 +1,11 @@
-#include "charts/chart_names.h"
+#include "records/chart_slots.h"
+
+#include <algorithm>
 
 #include "store/layout.h"
 #include "store/tables.h"
 
-namespace norbix::charts {
+namespace norbix::records {
 
 int bounded_level(std::uint8_t stored) {
   return stored < kLevelCount ? static_cast<int>(stored) : static_cast<int>(kLevelNone);
@@ -66,4 +68,14 @@ std::string_view slot_short_label(store::ConstChartParam slot) {
   return s < table.size() ? table[s].short_label : std::string_view();
 }
 
-}  // namespace norbix::charts
+int scheme_index(int colour_scheme) {
+  return std::clamp(colour_scheme, 0, kColourSchemeCount - 1);
+}
+
+std::uint8_t series_symbol(int colour_scheme, int series) {
+  const auto& symbols = series_symbols[static_cast<std::size_t>(scheme_index(colour_scheme))];
+  const int n = static_cast<int>(symbols.size());
+  return symbols[static_cast<std::size_t>(((series % n) + n) % n)];
+}
+
+}  // namespace norbix::records

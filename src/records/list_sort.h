@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-namespace norbix {
+namespace norbix::records {
 
 // Sorts the first `count` entries of `list`, a run of list entries of
 // `entry_size` bytes each (32 aerobic, 30 bodybuilding; the personal number
@@ -27,4 +27,4 @@ namespace norbix {
 // it is not, nothing is changed.
 void sort_and_compact(std::span<std::uint8_t> list, std::size_t entry_size, std::size_t count);
 
-}  // namespace norbix
+}  // namespace norbix::records

@@ -1,4 +1,4 @@
-#include "lists/list_sort.h"
+#include "records/list_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace norbix {
+namespace norbix::records {
 namespace {
 
 struct Given {
@@ -126,4 +126,4 @@ TEST(SortAndCompactBounds, RefusesACountLargerThanTheBuffer) {
 }
 
 }  // namespace
-}  // namespace norbix
+}  // namespace norbix::records
