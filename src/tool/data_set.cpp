@@ -7,6 +7,7 @@
 #include <span>
 #include <system_error>
 
+#include "shell/data_location.h"
 #include "store/monthly_files.h"
 
 namespace norbix::tool {
