@@ -297,12 +297,11 @@ void aerobic_month(store::MonthSummary month, const store::MonthlyImage& days, i
 
 // The month figures of month summary k as the program's own rules work
 // them out from the month's days, against what the summary says.
-void check_month_figures(Findings& f, const DataSet& data, int k) {
-  const ConstMonthSummary stored = store::month_summary(data.pty, at(k));
-  const store::MonthlyImage* days = month_days(data, at(k));
-  if (days == nullptr || !real_header(stored)) return;
-  const std::string file = data.monthly_files[at(monthly_file_index(data.pty, at(k)))].name;
-  const std::string where = month_label(stored.month(), stored.year()) + " (" + file + ")";
+// One month's summary against its days; `where` names the month in the
+// sentences ("MAR 91 (f1.dat)").
+void check_figures(Findings& f, ConstMonthSummary stored, const store::MonthlyImage& month_days,
+                   const MasterImage& names, const std::string& file, const std::string& where) {
+  const store::MonthlyImage* days = &month_days;
   const std::string topic = where;
 
   // The summary worked out again, in a copy of its bytes.
@@ -334,7 +333,7 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
         continue;
       }
       f.add(topic, where + ": the " + aerobic_word(c) + " figures of " +
-                       exercise_label("aerobic", r, store::aerobic_list(data.pty, at(r))) +
+                       exercise_label("aerobic", r, store::aerobic_list(names, at(r))) +
                        " are " + aerobic_figures(said, c) + "; the daily values give " +
                        aerobic_figures(given, c) + ".");
     }
@@ -345,7 +344,7 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
     // Byte 17 is reserved and never written.
     if (same_bytes(said.bytes().first(17), given.bytes().first(17))) continue;
     f.add(topic, where + ": the month summary of " +
-                     exercise_label("bodybuilding", s, store::bodybuilding_list(data.pty, at(s))) +
+                     exercise_label("bodybuilding", s, store::bodybuilding_list(names, at(s))) +
                      " is " + bodybuilding_figures(said) + "; the daily values give " +
                      bodybuilding_figures(given) + ".");
   }
@@ -375,12 +374,42 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
       update_day_totals(totals);
       if (same_bytes(entry.bytes(), copy)) continue;
       f.add(topic,
-            years_of(data.pty).date(stored.month(), d + 1, stored.year()) + " (" + file +
+            years_of(names).date(stored.month(), d + 1, stored.year()) + " (" + file +
                 "): the day totals of " +
-                exercise_label("bodybuilding", s, store::bodybuilding_list(data.pty, at(s))) +
+                exercise_label("bodybuilding", s, store::bodybuilding_list(names, at(s))) +
                 " are " + day_totals(entry) + "; its six sets give " +
                 day_totals(store::ConstBodybuildingEntry(totals)) + ".");
     }
+  }
+}
+
+void check_month_figures(Findings& f, const DataSet& data, int k) {
+  const ConstMonthSummary stored = store::month_summary(data.pty, at(k));
+  const store::MonthlyImage* days = month_days(data, at(k));
+  if (days == nullptr || !real_header(stored)) return;
+  const std::string file = data.monthly_files[at(monthly_file_index(data.pty, at(k)))].name;
+  check_figures(f, stored, *days, data.pty, file,
+                month_label(stored.month(), stored.year()) + " (" + file + ")");
+}
+
+// The months kept in history/: each a whole monthly file and a whole
+// fty.dat whose four active months hold the month the name says, with that
+// month's summary matching its days.
+void check_history(Findings& f, const DataSet& data) {
+  for (const auto& h : data.history) {
+    check_file(f, h->days_file, store::esize, "a monthly data file", false);
+    check_file(f, h->master_file, store::tysize, "a master data file", false);
+    if (!h->days_file.present || !h->master_file.present) continue;
+    const int k = history_summary_index(*h);
+    if (k < 0) {
+      f.add("the month history", h->master_file.name + " holds no month " + h->month +
+                                     " among its four active months, so " + h->days_file.name +
+                                     " belongs to no month it names.");
+      continue;
+    }
+    const ConstMonthSummary stored = store::month_summary(h->master, at(k));
+    check_figures(f, stored, h->days, h->master, h->days_file.name,
+                  month_label(stored.month(), stored.year()) + " (" + h->days_file.name + ")");
   }
 }
 
@@ -631,6 +660,7 @@ CheckResult check_data_set(const DataSet& data, CheckPart part) {
                         [&](int i) { return store::bodybuilding_list(data.pty, at(i)); });
   }
   if (wanted(CheckPart::kCharts)) check_charts(f, data.pty);
+  if (wanted(CheckPart::kHistory)) check_history(f, data);
   return f.result();
 }
 

@@ -45,6 +45,7 @@ enum class CheckPart {
   kMarks,
   kLists,   // the personal exercise lists
   kCharts,  // the chart definitions
+  kHistory,  // the months kept in history/ (when the data set holds them)
   kAll,
 };
 

@@ -36,13 +36,14 @@ constexpr const char* kUsage =
     "and import enters data into them.\n"
     "\n"
     "Commands:\n"
-    "  export [--format csv|json] [--table NAME] [--output PATH]\n"
+    "  export [--format csv|json] [--table NAME] [--output PATH] [--history]\n"
     "      All recorded data: CSV files, one per table, into the directory\n"
     "      --output; one table (--table) as CSV to standard output or --output;\n"
     "      or everything as one JSON document (--format json) to standard output\n"
     "      or --output.  Tables: user, physical, aerobic, bodybuilding,\n"
     "      monthly_physical, monthly_aerobic, monthly_bodybuilding, marks, lists,\n"
-    "      charts.\n"
+    "      charts.  --history: the daily tables hold the months kept in history/\n"
+    "      too, before the four active months.\n"
     "  check\n"
     "      Reads every data file and tells in plain sentences what is wrong.\n"
     "      Exit status 0 when all is sound, 1 when something is wrong.\n"
@@ -104,9 +105,11 @@ std::optional<Usage> parse(const std::vector<std::string>& args, Parsed& p) {
       p.version = true;
       continue;
     }
-    if (a == "--dry-run") {
-      if (p.options.count("dry-run") != 0) return Usage{"option --dry-run is given twice"};
-      p.options["dry-run"] = "";
+    // The options that are switches, without a value.
+    if (a == "--dry-run" || a == "--history") {
+      const std::string name = a.substr(2);
+      if (p.options.count(name) != 0) return Usage{"option " + a + " is given twice"};
+      p.options[name] = "";
       continue;
     }
     if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
@@ -215,7 +218,7 @@ void check_writable_file(const std::filesystem::path& file) {
 
 int run_export(const Parsed& p, const ToolEnvironment& environment, std::ostream& out,
                std::ostream& err) {
-  if (auto u = only_options(p, {"format", "table", "output"})) throw *u;
+  if (auto u = only_options(p, {"format", "table", "output", "history"})) throw *u;
   if (!p.operands.empty()) throw Usage{"export takes no operand '" + p.operands.front() + "'"};
   const std::string format = option(p, "format") ? *option(p, "format") : "csv";
   if (format != "csv" && format != "json") {
@@ -243,6 +246,7 @@ int run_export(const Parsed& p, const ToolEnvironment& environment, std::ostream
   const std::filesystem::path dir = existing_data_dir(p, environment);
   if (output != nullptr && !to_directory) check_writable_file(*output);
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
+  if (option(p, "history") != nullptr) load_history(*data);
   if (!data->master.present) {
     err << "norbix-tool: export: " << data->master.path.string()
         << " cannot be read: " << data->master.error << ".\n";
@@ -301,6 +305,7 @@ int run_check(const Parsed& p, const ToolEnvironment& environment, std::ostream&
   if (!p.operands.empty()) throw Usage{"check takes no operand '" + p.operands.front() + "'"};
   const std::filesystem::path dir = existing_data_dir(p, environment);
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
+  load_history(*data);
   const CheckResult result = check_data_set(*data);
   for (const std::string& sentence : result.sentences) out << sentence << '\n';
   if (result.sound()) {

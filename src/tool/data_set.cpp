@@ -7,6 +7,8 @@
 #include <span>
 #include <system_error>
 
+#include "records/file_system.h"
+#include "records/month_history.h"
 #include "shell/data_location.h"
 #include "store/monthly_files.h"
 
@@ -146,6 +148,28 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
                                   data->fbmlist.bytes);
   data->leftover_temporaries = temporaries_in(dir);
   return data;
+}
+
+void load_history(DataSet& data) {
+  data.history.clear();
+  PosixFileSystem files;
+  for (const std::string& month : records::history_months(files, data.dir)) {
+    auto h = std::make_unique<HistoryMonthFiles>();
+    h->month = month;
+    const std::filesystem::path dir = data.dir / records::kHistoryDirName;
+    const std::string days = records::history_days_file(month);
+    const std::string master = records::history_master_file(month);
+    h->days_file = read_front("history/" + days, dir / days, h->days.bytes);
+    h->master_file = read_front("history/" + master, dir / master, h->master.bytes);
+    data.history.push_back(std::move(h));
+  }
+}
+
+int history_summary_index(const HistoryMonthFiles& month) {
+  for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) {
+    if (records::history_month_name(month.master, k) == month.month) return k;
+  }
+  return -1;
 }
 
 int monthly_file_index(const store::MasterImage& pty, std::size_t k) {

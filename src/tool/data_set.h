@@ -31,6 +31,16 @@ struct FileFound {
 
 inline constexpr std::size_t kMonthlyFiles = 4;  // f1.dat .. f4.dat
 
+// A month kept in the month history (history/YYYY-MM.dat with its copy of
+// fty.dat, history/YYYY-MM.fty.dat).
+struct HistoryMonthFiles {
+  std::string month;  // "YYYY-MM", from the file's name
+  store::MonthlyImage days;
+  FileFound days_file;
+  store::MasterImage master;
+  FileFound master_file;
+};
+
 struct DataSet {
   std::filesystem::path dir;
 
@@ -46,6 +56,9 @@ struct DataSet {
   FileFound famlist_file;
   store::BodybuildingMasterList fbmlist;
   FileFound fbmlist_file;
+
+  // The months of history/, oldest first (load_history fills them).
+  std::vector<std::unique_ptr<HistoryMonthFiles>> history;
 
   // Temporary files a save left behind in the directory: dot-files whose
   // name starts with "." and a data file's name and ends in ".tmp".
@@ -80,6 +93,14 @@ bool is_temporary_of(std::string_view name, std::string_view data_name);
 // files left in `dir`.
 std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
                                        const std::filesystem::path& executable_dir);
+
+// Reads every month of `data.dir`/history, oldest first, into data.history
+// (plain reads, as load_data_set).
+void load_history(DataSet& data);
+
+// The month summary 0..3 of a history month's copy of fty.dat that holds
+// the month its name says; -1 when none does.
+int history_summary_index(const HistoryMonthFiles& month);
 
 // The index 0..3 of the file that holds month summary k (0..3), when the
 // master file names one of "f1.dat".."f4.dat" for it; -1 otherwise.

@@ -85,10 +85,35 @@ Table user_table(const MasterImage& pty) {
 
 // ---- the daily values ----
 
-// Calls each(date, day record) for the days 1 .. days_in_month of the four
-// active months, oldest first.
+// Calls each(date, day record, names) for the days of the months kept in
+// history (when the data set holds them), oldest first, then for the days
+// 1 .. days_in_month of the four active months, oldest first.  `names` is
+// the master image whose personal lists name the day's exercises: each
+// history month's own copy of fty.dat, else fty.dat.
 template <class Each>
 void for_each_day(const DataSet& data, std::vector<std::string>& notes, Each each) {
+  // Only the days a date can be chosen for: a summary counts 29 days for
+  // every February, and no date reaches the 29th in the other years.
+  auto days_of = [&](const Years& years, ConstMonthSummary summary,
+                     const store::MonthlyImage& days, const MasterImage& names) {
+    const int last = std::min(store::bounded_days_in_month(summary),
+                              calendar_days(summary.month(), summary.year()));
+    for (int d = 1; d <= last; ++d) {
+      each(years.date(summary.month(), d, summary.year()), store::day_record(days, at(d - 1)),
+           names);
+    }
+  };
+  for (const auto& h : data.history) {
+    const int k = history_summary_index(*h);
+    if (!h->days_file.present || !h->master_file.present || k < 0) {
+      notes.push_back("history/" + h->month +
+                      " cannot be read whole, so its days are left out (norbix-tool check tells "
+                      "more).");
+      continue;
+    }
+    // The copy's own newest month reads its years as they were then.
+    days_of(years_of(h->master), store::month_summary(h->master, at(k)), h->days, h->master);
+  }
   if (!store::monthly_file_names_valid(data.pty)) {
     notes.push_back(
         "The monthly file names in fty.dat are damaged, so the daily values are left out "
@@ -107,20 +132,15 @@ void for_each_day(const DataSet& data, std::vector<std::string>& notes, Each eac
                       ") cannot be read (" + file.error + "), so its days are left out.");
       continue;
     }
-    // Only the days a date can be chosen for: a summary counts 29 days for
-    // every February, and no date reaches the 29th in the other years.
-    const int last = std::min(store::bounded_days_in_month(summary),
-                              calendar_days(summary.month(), summary.year()));
-    for (int d = 1; d <= last; ++d) {
-      each(years.date(summary.month(), d, summary.year()), store::day_record(*days, at(d - 1)));
-    }
+    days_of(years, summary, *days, data.pty);
   }
 }
 
 Table physical_table(const DataSet& data, std::vector<std::string>& notes) {
   Table t{"physical", {"Date"}, {}, false};
   for (int i = 0; i < kPhysical; ++i) t.columns.push_back(physical_title(i));
-  for_each_day(data, notes, [&](const std::string& date, store::ConstDayRecord day) {
+  for_each_day(data, notes, [&](const std::string& date, store::ConstDayRecord day,
+                                const MasterImage&) {
     if (all_zero(day.physical_values().bytes())) return;
     std::vector<Cell> row{Cell::of_text(date)};
     row.reserve(t.columns.size());
@@ -136,12 +156,13 @@ Table aerobic_table(const DataSet& data) {
   Table t{"aerobic", {"Date", "Exercise No.", "Exercise"}, {}, false};
   for (int c = 0; c < aerobic::kColumnCount; ++c) t.columns.push_back(aerobic_title(c));
   std::vector<std::string> ignored;  // physical_table has told about missing months
-  for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day) {
+  for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day,
+                                  const MasterImage& names) {
     for (int r = 0; r < kAerobic; ++r) {
       if (all_zero(day.aerobic(at(r)).bytes())) continue;
       std::vector<Cell> row{Cell::of_text(date)};
       row.reserve(t.columns.size());
-      add_exercise(row, store::aerobic_list(data.pty, at(r)));
+      add_exercise(row, store::aerobic_list(names, at(r)));
       for (int c = 0; c < aerobic::kColumnCount; ++c) {
         row.push_back(value_cell(aerobic::value(day.aerobic(at(r)), c), aerobic::in_tenths(c)));
       }
@@ -163,13 +184,14 @@ Table bodybuilding_table(const DataSet& data) {
     t.columns.push_back(total);
   }
   std::vector<std::string> ignored;
-  for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day) {
+  for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day,
+                                  const MasterImage& names) {
     for (int s = 0; s < kBodybuilding; ++s) {
       const store::ConstBodybuildingEntry e = day.bodybuilding(at(s));
       if (all_zero(e.bytes())) continue;
       std::vector<Cell> row{Cell::of_text(date)};
       row.reserve(t.columns.size());
-      add_exercise(row, store::bodybuilding_list(data.pty, at(s)));
+      add_exercise(row, store::bodybuilding_list(names, at(s)));
       for (int k = 0; k < kSets; ++k) {
         row.push_back(value_cell(e.reps(at(k))));
         row.push_back(value_cell(e.weight(at(k))));

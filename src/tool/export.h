@@ -25,6 +25,10 @@ namespace norbix::tool {
 // charts.
 const std::vector<std::string>& export_table_names();
 
+// The daily tables (physical, aerobic, bodybuilding) hold the days of the
+// months in data.history too, before those of the four active months, with
+// the exercise names of each month's own copy of fty.dat.
+//
 // All tables.  What the data set lacks (a monthly file that could not be
 // read, damaged monthly file names) is left out, with a sentence saying so
 // added to `notes`.  The data set must hold a master file.

@@ -1,0 +1,103 @@
+// The month history through norbix-tool: a demo keeps every month it rolls
+// out, export --history gives back every day the demo made, and check reads
+// the history files too.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "tool/import_csv.h"
+#include "tool/tool_fixture.h"
+
+namespace norbix::tool::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& programs() {
+  static const ProgramsDir dir;
+  return dir.path();
+}
+
+// Twelve months of demo data to 06/30/91: JUL 90 .. FEB 91 leave the four.
+class HistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ToolRun demo = run_tool(
+        {"demo", dir().string(), "--seed", "11", "--months", "12", "--end", "06/30/91"}, programs());
+    ASSERT_EQ(demo.status, 0) << demo.err;
+    ASSERT_NE(demo.out.find(": 365 days from 07/01/90"), std::string::npos) << demo.out;
+  }
+  fs::path dir() const { return temp_.path() / "data"; }
+  ToolRun tool(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"--dir", dir().string()});
+    return run_tool(args, programs());
+  }
+  // The dates of a daily table's rows.
+  std::set<std::string> dates(const std::string& table, bool history) const {
+    std::vector<std::string> args = {"export", "--table", table};
+    if (history) args.push_back("--history");
+    const ToolRun r = tool(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::set<std::string> out;
+    std::vector<std::string> cells;
+    std::size_t pos = 0;
+    next_csv_record(r.out, pos, cells);  // the header
+    while (pos < r.out.size() && next_csv_record(r.out, pos, cells)) out.insert(cells[0]);
+    return out;
+  }
+
+ private:
+  TempDir temp_;
+};
+
+TEST_F(HistoryTest, TheDemoKeepsEveryMonthItRollsOut) {
+  std::set<std::string> kept;
+  for (const auto& e : fs::directory_iterator(dir() / "history")) {
+    kept.insert(e.path().filename().string());
+  }
+  std::set<std::string> expected;
+  for (const char* m : {"1990-07", "1990-08", "1990-09", "1990-10", "1990-11", "1990-12",
+                        "1991-01", "1991-02"}) {
+    expected.insert(std::string(m) + ".dat");
+    expected.insert(std::string(m) + ".fty.dat");
+  }
+  EXPECT_EQ(kept, expected);
+  const ToolRun check = tool({"check"});
+  EXPECT_EQ(check.status, 0) << check.out;
+}
+
+TEST_F(HistoryTest, ExportWithHistoryGivesBackEveryDayTheDemoMade) {
+  std::set<std::string> all;
+  for (const char* table : {"physical", "aerobic", "bodybuilding"}) {
+    const std::set<std::string> d = dates(table, true);
+    all.insert(d.begin(), d.end());
+  }
+  EXPECT_EQ(all.size(), 365u);
+  EXPECT_EQ(*all.begin(), "1990-07-01");
+  EXPECT_EQ(*all.rbegin(), "1991-06-30");
+  // Without --history only the four active months.
+  const std::set<std::string> active = dates("aerobic", false);
+  ASSERT_FALSE(active.empty());
+  EXPECT_EQ(*active.begin() >= "1991-03-01", true) << *active.begin();
+}
+
+TEST_F(HistoryTest, CheckReadsTheHistoryFiles) {
+  const fs::path h = dir() / "history";
+  fs::resize_file(h / "1990-10.fty.dat", 100);
+  fs::copy_file(h / "1990-11.dat", h / "1991-05.dat");
+  fs::copy_file(h / "1990-11.fty.dat", h / "1991-05.fty.dat");
+  const ToolRun r = tool({"check"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_of(r.out),
+            (Lines{"history/1990-10.fty.dat has 100 bytes; a master data file has 50550.",
+                   "history/1990-10.fty.dat holds no month 1990-10 among its four active "
+                   "months, so history/1990-10.dat belongs to no month it names.",
+                   "history/1991-05.fty.dat holds no month 1991-05 among its four active "
+                   "months, so history/1991-05.dat belongs to no month it names.",
+                   "3 problems found in " + dir().string() + "."}));
+}
+
+}  // namespace
+}  // namespace norbix::tool::testing
