@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 
 const char* const kDataFiles[] = {"fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"};
 
-// Where the master exercise lists are, as beside installed programs.
-const fs::path& programs() {
-  static const ProgramsDir dir;
-  return dir.path();
-}
-
 ToolRun demo(const fs::path& dir, std::vector<std::string> options) {
   std::vector<std::string> args = {"demo", dir.string()};
   args.insert(args.end(), options.begin(), options.end());

@@ -15,11 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& programs() {
-  static const ProgramsDir dir;
-  return dir.path();
-}
-
 // Twelve months of demo data to 06/30/91: JUL 90 .. FEB 91 leave the four.
 class HistoryTest : public ::testing::Test {
  protected:

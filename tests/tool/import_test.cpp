@@ -19,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& programs() {
-  static const ProgramsDir dir;
-  return dir.path();
-}
-
 void write_text(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }

@@ -91,6 +91,13 @@ class ProgramsDir {
   TempDir dir_;
 };
 
+// Where the master exercise lists are, as beside installed programs: one
+// directory for all the tests of a test program.
+inline const std::filesystem::path& programs() {
+  static const ProgramsDir dir;
+  return dir.path();
+}
+
 // What CREATE DATA FILES leaves for JANE Q DOE, start date 03/05/91: the
 // newest month MAR 91 in f1.dat, FEB, JAN 91 and DEC 90 in f2..f4.dat; and
 // two small master lists, so that the directory is complete.
