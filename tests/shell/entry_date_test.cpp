@@ -391,6 +391,51 @@ TEST_F(EntryDateTest, RollOverSavesTheLoadedMonthFirst) {
   EXPECT_EQ(months_on_disk(), (std::vector<std::string>{"JAN 90", "DEC 89", "NOV 89", "OCT 89"}));
 }
 
+// The month that leaves cannot be kept in the history (the disk is full):
+// the write pop-up offers to try again, to go on without it (and says that
+// the month leaves for good) or to give up, which ends with the box before
+// any file is touched.
+class HistoryFailureTest : public EntryDateTest {
+ protected:
+  HistoryFailureTest() {
+    files_for("12/01/89", "12/20/89");
+    files.fail(FsOp::kRename, ENOSPC, {.file = "1989-09.fty.dat"});
+  }
+  bool shown(const std::string& text) const {
+    for (const ScreenBuffer& screen : seen()) {
+      for (int r = 0; r < 25; ++r) {
+        if (screen.row_text(r, 0, 80).find(text) != std::string::npos) return true;
+      }
+    }
+    return false;
+  }
+};
+
+TEST_F(HistoryFailureTest, GoingOnWithoutItIsSaidAndTheRollOverDone) {
+  // UPDATE FILES, then 2. CONTINUE at the pop-up, then a key at the notice.
+  EXPECT_EQ(select_date("010590", {keys::kEnter, keys::kDown, keys::kEnter, keys::kEnter}), 0);
+  EXPECT_TRUE(shown("Error writing to file."));
+  EXPECT_TRUE(shown("The month 1989-09 could not be kept in history/."));
+  // The one history save tried failed at its rename; the roll-over went on.
+  EXPECT_EQ(files_saved(), (std::vector<std::string>{"1989-09.fty.dat", "f4.dat", "fty.dat"}));
+  EXPECT_FALSE(std::filesystem::exists(data_file("history") / "1989-09.fty.dat"));
+  EXPECT_FALSE(std::filesystem::exists(data_file("history") / "1989-09.dat"));
+  EXPECT_EQ(months_on_disk(), (std::vector<std::string>{"JAN 90", "DEC 89", "NOV 89", "OCT 89"}));
+}
+
+TEST_F(HistoryFailureTest, GivingUpEndsBeforeAnyFileIsTouched) {
+  const Bytes master = file_bytes("fty.dat");
+  // UPDATE FILES, then 3. ABORT, then a key at the error box.
+  EXPECT_EQ(end_status([&] {
+              select_date("010590", {keys::kEnter, keys::kDown, keys::kDown, keys::kEnter, 'x'});
+            }),
+            0);
+  EXPECT_TRUE(shown("Error-Writing Disk Files!"));
+  EXPECT_EQ(files_saved(), (std::vector<std::string>{"1989-09.fty.dat"}));  // the failed one
+  EXPECT_EQ(file_bytes("fty.dat"), master);
+  EXPECT_EQ(file_bytes("f4.dat"), filled(4));
+}
+
 TEST_F(EntryDateTest, RollOverAnsweredNoGoesBackToTheDate) {
   const struct {
     std::initializer_list<Key> answer;
