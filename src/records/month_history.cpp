@@ -66,6 +66,30 @@ FileResult save_whole(FileSystem& files, const std::filesystem::path& dir, const
   return r;
 }
 
+// Whether `name` is the temporary file of a history save: "." + a history
+// file's name + ".<pid>.<n>.tmp".
+bool history_temporary(std::string_view name) {
+  if (name.size() < 16 || name[0] != '.' || name.substr(name.size() - 4) != ".tmp") return false;
+  const std::string_view inner = name.substr(1, name.size() - 5);
+  const std::size_t dat = inner.find(".dat.");
+  if (dat == std::string_view::npos) return false;
+  std::string_view file = inner.substr(0, dat + 4);
+  const std::size_t fty = file.find(".fty.dat");
+  if (fty != std::string_view::npos) file = file.substr(0, fty);
+  else file = file.substr(0, file.size() - 4);
+  return history_month_of(std::string(file) + ".dat").has_value();
+}
+
+// Temporary files of history saves that never finished (a crash): the
+// caller holds the data directory's lock, so no save of ours is running.
+void remove_stale_temporaries(FileSystem& files, const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  if (files.list_directory(dir, names) != 0) return;
+  for (const std::string& name : names) {
+    if (history_temporary(name)) files.unlink(dir / name);
+  }
+}
+
 }  // namespace
 
 int four_digit_year(int yy, int newest_yy) {
@@ -109,6 +133,7 @@ FileResult save_history_month(FileSystem& files, const std::filesystem::path& da
   const std::filesystem::path dir = data_dir / kHistoryDirName;
   FileResult r = history_directory(dir);
   if (!r.ok()) return r;
+  remove_stale_temporaries(files, dir);
   r = save_whole(files, dir, history_master_file(year_month), master.bytes);
   if (!r.ok()) return r;
   return save_whole(files, dir, history_days_file(year_month), days.bytes);

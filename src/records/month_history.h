@@ -45,7 +45,9 @@ std::optional<std::string> history_month_of(std::string_view file);
 // Writes the month's two files crash-safe into data_dir/history (made with
 // mode 0700 when missing): the master copy first, then the days, so that a
 // days file is never there without the names that go with it.  A month
-// kept before is written again.
+// kept before is written again.  Temporary files that earlier history
+// saves left behind (a crash) are removed first: the caller holds the data
+// directory's lock.
 FileResult save_history_month(FileSystem& files, const std::filesystem::path& data_dir,
                               std::string_view year_month, const store::MonthlyImage& days,
                               const store::MasterImage& master);

@@ -52,8 +52,14 @@ TEST(MonthHistoryTest, AMonthIsWrittenWholeIntoAPrivateHistoryDirectory) {
   days.bytes.fill(0x5A);
 
   ASSERT_TRUE(save_history_month(files, dir, "1989-10", days, master).ok());
+  // A crash's leftover, and a file that only looks like one.
+  std::ofstream(dir / "history" / ".1989-10.dat.77.0.tmp") << "half";
+  std::ofstream(dir / "history" / "notes.tmp") << "mine";
   days.bytes.fill(0x33);
   ASSERT_TRUE(save_history_month(files, dir, "1989-09", days, master).ok());
+  EXPECT_FALSE(std::filesystem::exists(dir / "history" / ".1989-10.dat.77.0.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "history" / "notes.tmp"));
+  std::filesystem::remove(dir / "history" / "notes.tmp");
   ASSERT_TRUE(save_history_month(files, dir, "1989-10", days, master).ok());  // again: replaced
 
   auto bytes = [&](const char* file) {
