@@ -33,9 +33,7 @@ void read_daily_values(Program& program, AnalysisState& state) {
   const WindowId before = kit.window_select(-1);
   const WindowId box = kit.window_open(7, 30, kReadingColour, 1);
   if (box < 0) {
-    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", kReadingWindowRefused, 1,
-              static_cast<unsigned>(box));
-    end_program(program);
+    fail_window(program, kReadingWindowRefused, box);
   }
   kit.window_move(box, 9, 26);
   kit.window_set_border(box, kReadingColour, kSingleBox);

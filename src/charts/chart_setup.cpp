@@ -23,9 +23,7 @@ using charts::SetupStep;
 // The kit refused a window: the console form of the error box with the
 // kit's result, and the end of the program.
 [[noreturn]] void window_refused(Program& program, int code, WindowId result) {
-  error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", code, 1,
-            static_cast<unsigned>(result));
-  end_program(program);
+  fail_window(program, code, result);
 }
 
 void open_windows(ChartSetupScreen& screen) {

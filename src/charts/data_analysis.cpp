@@ -81,9 +81,7 @@ struct Analysis {
 };
 
 [[noreturn]] void window_refused(Program& program, int code, WindowId result) {
-  error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", code, 1,
-            static_cast<unsigned>(result));
-  end_program(program);
+  fail_window(program, code, result);
 }
 
 [[noreturn]] void end_with_status_1(Program& program) {

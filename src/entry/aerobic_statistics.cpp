@@ -115,9 +115,7 @@ void show_aerobic_statistics(AerobicForm& state) {
   const WindowId before = kit.current_window();
   const WindowId w = kit.window_open(14, 68, kWindowColour, 0);
   if (w < 0) {
-    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", 43, 1,
-              static_cast<unsigned>(w));
-    end_program(program);
+    fail_window(program, 43, w);
   }
   kit.window_move(w, 8, 6);
   kit.window_set_border(w, kHighlight, kSingleBox);

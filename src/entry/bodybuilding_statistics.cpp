@@ -80,9 +80,7 @@ void show_bodybuilding_statistics(Program& program, int slot) {
   const WindowId before = kit.current_window();
   const WindowId w = kit.window_open(14, 60, kWindowColour, 0);
   if (w < 0) {
-    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", 53, 1,
-              static_cast<unsigned>(w));
-    end_program(program);
+    fail_window(program, 53, w);
   }
   kit.window_move(w, 6, 2);
   kit.window_set_border(w, kHighlight, kSingleBox);

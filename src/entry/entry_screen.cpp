@@ -24,9 +24,7 @@ void set_form_colours(Kit& kit, const std::array<int, 4>& colours) {
 }
 
 void entry_memory_error(Program& program, int code, WindowId result) {
-  error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", code, 1,
-            static_cast<unsigned>(result));
-  end_program(program);
+  fail_window(program, code, result);
 }
 
 std::optional<EntryWindows> open_entry_screen(Program& program, int active_months, int drive,

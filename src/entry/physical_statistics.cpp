@@ -57,9 +57,7 @@ void show_physical_statistics(Program& program, int c) {
   const WindowId before = kit.window_select(-1);
   const WindowId w = kit.window_open(11, 32, kWindowColour, 0);
   if (w < 0) {
-    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", 32, 1,
-              static_cast<unsigned>(w));
-    end_program(program);
+    fail_window(program, 32, w);
   }
   kit.window_move(w, kWindowRow, c > 15 ? kColumnForRightFields : kColumnForLeftFields);
   kit.window_set_border(w, kHighlight, kSingleBox);

@@ -36,9 +36,7 @@ void ask_preload(Program& program) {
   const store::MasterFields master = store::master_fields(program.pty);
   const WindowId box = kit.window_open(17, 50, kBoxColour, 0);
   if (box < 0) {
-    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", 2, 1,
-              static_cast<unsigned>(box));
-    end_program(program);
+    fail_window(program, 2, box);
   }
   kit.window_move(box, 5, 15);
   kit.window_set_border(box, kHighlight, kSingleBox);

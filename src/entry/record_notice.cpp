@@ -52,9 +52,7 @@ int ask_record_notice(Program& program, const NoticeRequest& request) {
   const WindowId before = kit.window_select(-1);
   const WindowId box = kit.window_open(9, 64, kBoxColour, 0);
   if (box < 0) {
-    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", 1, 1,
-              static_cast<unsigned>(box));
-    end_program(program);
+    fail_window(program, 1, box);
   }
   kit.window_move(box, 9, 9);
   kit.window_set_border(box, kBorderColour, kDoubleBox);

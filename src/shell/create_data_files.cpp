@@ -178,9 +178,7 @@ void create_data_files(Program& program) {
   const WindowId before = kit.window_select(-1);
   const WindowId w = kit.window_open(23, 78, 1, 0);
   if (w < 0) {
-    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", 130, 1,
-              static_cast<unsigned>(w));
-    end_program(program);
+    fail_window(program, 130, w);
   }
   kit.window_move(w, 1, 1);
   kit.window_set_border(w, 13, kDoubleBox);

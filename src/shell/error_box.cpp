@@ -93,4 +93,10 @@ void end_program(Program& program) {
   throw ProgramEnd{program.exit_code};
 }
 
+void fail_window(Program& program, int code, int result) {
+  error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", code, 1,
+            static_cast<unsigned>(result));
+  end_program(program);
+}
+
 }  // namespace norbix

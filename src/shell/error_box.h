@@ -61,4 +61,9 @@ void error_box(Program& program, const std::string& title, const std::string& te
 // ProgramEnd{program.exit_code}, which only main catches.
 [[noreturn]] void end_program(Program& program);
 
+// The kit refused a window (`result`, its negative answer): the console
+// error box "Memory-Error!" / "Check CPU/Memory, Then REBOOT!" with `code`
+// and the kit's result as special code, then the end of the program.
+[[noreturn]] void fail_window(Program& program, int code, int result);
+
 }  // namespace norbix

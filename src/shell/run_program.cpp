@@ -28,9 +28,7 @@ WindowId open_main_window(Program& program) {
   Kit& kit = program.kit;
   const WindowId main = kit.window_open(23, 78, 1, 1);
   if (main < 0) {
-    error_box(program, "Memory-Error!", "Check CPU/Memory, Then REBOOT!", 12, 1,
-              static_cast<unsigned>(main));
-    end_program(program);
+    fail_window(program, 12, main);
   }
   kit.window_move(main, 1, 1);
   kit.window_set_border(main, 13, kDoubleBox);
