@@ -140,6 +140,8 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
   }
   bool refused = false;
   std::size_t changed = 0;
+  // What changes is told once it is written (or, in a dry run, at the end).
+  std::ostringstream told;
   for (const std::filesystem::path& path : options.files) {
     const std::string file = path.string();
     std::string text;
@@ -152,7 +154,7 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
         problem = csv.error;
         rows = std::move(csv.rows);
       } else {
-        problem = activity_rows(text, kind, options, data.master(), file, rows, out);
+        problem = activity_rows(text, kind, options, data.master(), file, rows, told);
       }
     }
     std::vector<std::string> lines;
@@ -162,24 +164,25 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       refused = true;
       continue;
     }
-    for (const std::string& line : lines) out << line << "\n";
-    out << file << ": " << lines.size() << (lines.size() == 1 ? " value" : " values")
-        << (options.dry_run ? " would change" : " changed") << ".\n";
+    for (const std::string& line : lines) told << line << "\n";
+    told << file << ": " << lines.size() << (lines.size() == 1 ? " value" : " values")
+         << (options.dry_run ? " would change" : " changed") << ".\n";
     changed += lines.size();
   }
   for (const HistoryMonth& h : data.history()) {
-    out << h.name << " leaves the four active months"
-        << (options.dry_run ? " and would be kept" : " and is kept") << " in history/.\n";
+    told << h.name << " leaves the four active months"
+         << (options.dry_run ? " and would be kept" : " and is kept") << " in history/.\n";
   }
   if (options.dry_run) {
-    out << "Dry run: nothing was written.\n";
+    out << told.str() << "Dry run: nothing was written.\n";
   } else if (changed > 0 || !data.history().empty()) {
     if (!data.save(access.save, access.save_history, why)) {
       err << "norbix-tool: import: " << access.dir << ": " << why
-          << " could not be written; the files written before it are whole, the rest are as "
-             "they were.\n";
+          << " could not be written, so nothing more was; the files written before it are "
+             "whole.  Import the files again once the disk is right.\n";
       return 1;
     }
+    out << told.str();
   }
   return refused ? 1 : 0;
 }

@@ -230,3 +230,36 @@ TEST_F(ImportTest, ADirectoryInUseIsRefused) {
 
 }  // namespace
 }  // namespace norbix::tool::testing
+
+namespace norbix::tool::testing {
+namespace {
+
+// A save that fails part way: the change lines are not printed as done,
+// and the message says what was not written.
+TEST_F(ImportTest, AFailedSaveTellsNoChangeAsDone) {
+  write_text(file("good.csv"), "Date,Body Weight (lb)\n1991-03-04,181\n");
+  ImportAccess access;
+  access.dir = "DIR";
+  access.lock = [](std::string&) { return true; };
+  access.load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
+    const auto b = read_bytes(dir() / name);
+    std::copy_n(b.begin(), std::min(b.size(), bytes.size()), bytes.begin());
+    return !b.empty();
+  };
+  access.save = [](const std::string& name, std::span<const std::uint8_t>) {
+    return name != "fty.dat";
+  };
+  access.save_history = [](const HistoryMonth&) { return true; };
+  ImportOptions options;
+  options.files = {file("good.csv")};
+  std::ostringstream out, err;
+  EXPECT_EQ(run_import(options, access, out, err), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(),
+            "norbix-tool: import: DIR: fty.dat could not be written, so nothing more was; the "
+            "files written before it are whole.  Import the files again once the disk is "
+            "right.\n");
+}
+
+}  // namespace
+}  // namespace norbix::tool::testing
