@@ -105,6 +105,23 @@ class FullDisk {
       if (t.keys_left() == 0 && shows(t.screen(), kLossPopup)) {
         ++loss_popups;
         EXPECT_TRUE(shows(t.screen(), "The entries for MAR 91 since the last save will be lost."));
+        if (loss_popups == 1) {
+          const std::vector<std::string> box = {
+              "╔══════════════════════════════════════════════════════════╗",
+              "║             MAR 91 is NOT SAVED on the disk!             ║",
+              "║ 1. TRY AGAIN                                             ║",
+              "║ 2. LOSE THEM                                             ║",
+              "║ 3. GO BACK                                               ║",
+              "║──────────────────────────────────────────────────────────║",
+              "║ The entries for MAR 91 since the last save will be lost. ║",
+              "║ User check disk, then retry.                             ║",
+              "║ The Master Data File stays as it was at the last save.   ║",
+              "╚══════════════════════════════════════════════════════════╝",
+          };
+          for (int r = 0; r < static_cast<int>(box.size()); ++r) {
+            EXPECT_EQ(t.screen().row_text(8 + r, 12, 60), box[static_cast<std::size_t>(r)]);
+          }
+        }
         if (on_loss) on_loss(*this);
         return;
       }
