@@ -12,6 +12,7 @@
 #include "shell/file_access.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
+#include "shell/unsaved_month.h"
 
 namespace norbix {
 
@@ -151,6 +152,9 @@ int select_charts(Program& program, int /*code*/, int drive) {
   // the user left.
   kit.window_close(screen.panel);
   kit.window_close(screen.main, previous);
+  // While a month is only in memory, fty.dat waits for it (its figures
+  // count the month's days); master_dirty keeps the setup for then.
+  if (!save_month_before_master(program)) return 0;
   const int written =
       write_data_file(program, "fty.dat", program.pty.bytes.data(), program.pty.bytes.size(), drive,
                       "Problem is with the Master Data File.");

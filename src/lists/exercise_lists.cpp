@@ -13,6 +13,7 @@
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/key_legend.h"
+#include "shell/unsaved_month.h"
 #include "store/images.h"
 
 namespace norbix {
@@ -150,6 +151,14 @@ bool edit_list(ListScreen& screen, int list_mode, int list_kind) {
     std::copy_n(work.begin(), personal.size(), personal.begin());
   }
 
+  // While a month is only in memory, fty.dat waits for it (its figures
+  // count the month's days): the new list stays in memory with it.
+  if (!save_month_before_master(program)) {
+    program.master_dirty = 1;
+    kit.window_clear(form_window);
+    kit.window_close(form_window, screen.main);
+    return true;
+  }
   const int saved = write_data_file(program, std::string(kMasterFileName), program.pty.bytes.data(),
                                     program.pty.bytes.size(), program.data_drive,
                                     "Problem is with the Master Data File.");

@@ -16,11 +16,20 @@ namespace {
 constexpr const char* kMasterFile = "fty.dat";
 
 // True when the file was written.  A failure's pop-up waits for a key on
-// the closed terminal, which throws: the step is given up there.
+// the closed terminal, which throws: the step is given up there.  A save
+// passed over is no save either (then no fty.dat follows a monthly file).
 bool write_quietly(Program& program, const std::string& name, const std::uint8_t* bytes,
                    std::size_t count, const char* message) {
   try {
-    return write_data_file(program, name, bytes, count, program.data_drive, message) != 1;
+    switch (save_data_file(program, name, bytes, count, program.data_drive, message)) {
+      case SaveAnswer::kSaved:
+      case SaveAnswer::kSavedNotClosed:
+        return true;
+      case SaveAnswer::kPassed:
+      case SaveAnswer::kGaveUp:
+        break;
+    }
+    return false;
   } catch (const TerminalClosed&) {
     return false;
   }
@@ -61,7 +70,8 @@ int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
 
   if (program.master_unsettled) {
     master_wanted = false;
-  } else if (program.monthly_in_entry && program.actfile != kNoFile) {
+  } else if ((program.monthly_in_entry || program.monthly_unsaved) && program.actfile != kNoFile) {
+    // An unsaved month gets its save at last: fty.dat counts its days.
     // A name list that names no monthly file is never used as a path.
     const std::optional<std::string> name =
         program.actfile >= 0
@@ -70,6 +80,7 @@ int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
     if (name && write_quietly(program, *name, program.pte.bytes.data(), program.pte.bytes.size(),
                               "Problem is with the Monthly Data File.")) {
       saved.push_back(*name);
+      program.monthly_unsaved = false;
       store::master_fields(program.pty).set_last_saved_date(program.sldatef);
     } else {
       failed.push_back(name ? *name : std::string("the monthly file"));

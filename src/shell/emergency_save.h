@@ -20,8 +20,9 @@ namespace norbix {
 
 // Saves as leaving data entry would, then as EXIT would:
 //  - the monthly image to the file of month actfile when an entry form
-//    holds it (monthly_in_entry), with last_saved_date set to the entry
-//    date (sldatef), then fty.dat;
+//    holds it (monthly_in_entry) or an earlier save of it was passed over
+//    (monthly_unsaved), with last_saved_date set to the entry date
+//    (sldatef), then fty.dat;
 //  - fty.dat alone when a monthly file is loaded (actfile != 77) or
 //    master_dirty is set;
 //  - nothing at all while master_unsettled, and no fty.dat after a monthly

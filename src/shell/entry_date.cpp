@@ -16,6 +16,7 @@
 #include "shell/first_use.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
+#include "shell/unsaved_month.h"
 #include "store/dates.h"
 #include "store/monthly_files.h"
 #include "store/rollover.h"
@@ -82,15 +83,8 @@ struct Selection {
   end_program(program);
 }
 
-// The records layer's file callbacks on the pop-up file access of the
+// The records layer's load callback on the pop-up file access of the
 // selection's drive.  A step the user gave up counts as failed.
-records::SaveFile saver(const Selection& s) {
-  return [&s](const std::string& name, std::span<const std::uint8_t> bytes) {
-    const std::string& message = name == kMasterFile ? std::string(kMasterMessage) : s.message;
-    return write_data_file(s.program, name, bytes.data(), bytes.size(), s.drive, message) != 1;
-  };
-}
-
 records::LoadFile loader(const Selection& s) {
   return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
     return read_data_file(s.program, name, bytes.data(), bytes.size(), 0, s.drive, s.message) !=
@@ -110,10 +104,10 @@ records::LoadFile backup_loader(const Selection& s) {
   };
 }
 
-// A save for the roll-over, which must know that every file it writes is
-// really on the disk.  False when the user gave up (then `passed_over`
-// stays false: the program ends with the box) or went on past the failure
-// (`passed_over` set: the roll-over is abandoned and the user told).
+// A save that must know that every file it writes is really on the disk
+// (the month held, the roll-over).  False when the user gave up (then
+// `passed_over` stays false: the program ends with the box) or went on past
+// the failure (`passed_over` set: the caller keeps what it could not save).
 records::SaveFile strict_saver(const Selection& s, bool& passed_over) {
   return [&s, &passed_over](const std::string& name, std::span<const std::uint8_t> bytes) {
     const std::string& message = name == kMasterFile ? std::string(kMasterMessage) : s.message;
@@ -131,20 +125,32 @@ records::SaveFile strict_saver(const Selection& s, bool& passed_over) {
   };
 }
 
-// The month held and fty.dat, before another month is loaded or the files
-// roll over (codes of the monthly file and of fty.dat).
-void save_held_month(const Selection& s, int monthly_code, int master_code) {
+// The month held and fty.dat, before another month is loaded or data entry
+// is left (codes of the monthly file and of fty.dat).  False when the user
+// went on past the monthly file's failed save: the month stays in memory,
+// marked unsaved, and fty.dat is not written, since its figures would count
+// days the file lacks.  A giving up ends the program with the box.
+bool save_held_month(const Selection& s, int monthly_code, int master_code) {
   Program& program = s.program;
-  if (program.actfile == kNoFile) return;
+  if (program.actfile == kNoFile) return true;
+  bool passed_over = false;
   switch (records::save_entry_files(program.pty, program.pte, program.actfile, s.saved_date_text,
-                                    saver(s))) {
+                                    strict_saver(s, passed_over))) {
     case records::SaveResult::kSaved:
-      return;
+      program.monthly_unsaved = false;
+      return true;
     case records::SaveResult::kMonthlyFailed:
-      fail_writing(program, monthly_code);
+      if (!passed_over) fail_writing(program, monthly_code);
+      mark_month_unsaved(program, s.saved_date_text);
+      return false;
     case records::SaveResult::kMasterFailed:
-      fail_writing(program, master_code);
+      // The month is on the disk; fty.dat, passed over, is written again
+      // when the data is left (EXIT, CHANGE DISK DRIVE).
+      program.monthly_unsaved = false;
+      if (!passed_over) fail_writing(program, master_code);
+      return true;
   }
+  return false;
 }
 
 // Month `back` (0..3) into the monthly image.
@@ -174,6 +180,11 @@ bool roll_over(const Selection& s, int n) {
   if (program.actfile != kNoFile) {
     const records::SaveResult held = records::save_entry_files(
         program.pty, program.pte, program.actfile, s.saved_date_text, save);
+    if (held == records::SaveResult::kMonthlyFailed && passed_over) {
+      mark_month_unsaved(program, s.saved_date_text);
+    } else {
+      program.monthly_unsaved = false;
+    }
     if (held != records::SaveResult::kSaved) {
       if (passed_over) {
         entry_date::explain_roll_over_abandoned(program, s.window, true);
@@ -264,6 +275,14 @@ Outcome select_once(Selection& s) {
 
   const records::DatePlan plan = records::plan_entry_date(
       program.pty, program.actfile, program.sel_month, program.sel_year, s.active_months);
+  // A damaged name list also damages the newest month it would be measured
+  // from (a short master file read into a cleared image has neither): no
+  // date could be loaded, so stop as a load does, rather than redraw for
+  // ever.  A roll-over stops on the names after its warning (box 24).
+  if (plan.choice != records::DateChoice::kRollOver &&
+      !store::monthly_file_names_valid(program.pty)) {
+    fail_reading(program);
+  }
   switch (plan.choice) {
     case records::DateChoice::kBeforeOldest:
       entry_date::explain_predating(program, s.window);
@@ -271,7 +290,14 @@ Outcome select_once(Selection& s) {
     case records::DateChoice::kSameMonth:
       return Outcome::kEnterData;
     case records::DateChoice::kLoadMonth:
-      save_held_month(s, kSwitchMonthly, kSwitchMaster);
+      // A month only in memory is not given up for another.
+      if (!save_held_month(s, kSwitchMonthly, kSwitchMaster)) {
+        entry_date::explain_month_unsaved(program, s.window, held_month_name(program));
+        // The date screen offers the held month's date again.
+        program.sldatef = s.saved_date_text;
+        store::scan_date(program.sldatef, program.sel_month, program.sel_day, program.sel_year);
+        return Outcome::kRedraw;
+      }
       load_month(s, plan.month);
       return Outcome::kEnterData;
     case records::DateChoice::kTooFarAhead:
@@ -312,7 +338,9 @@ int select_entry_date(Program& program, int active_months, int drive, const std:
     result = 1;
     if (program.actfile != kNoFile) {
       entry_date::show_saving(program, window);
-      save_held_month(s, kLeaveMonthly, kLeaveMaster);
+      if (!save_held_month(s, kLeaveMonthly, kLeaveMaster)) {
+        entry_date::explain_month_unsaved(program, window, held_month_name(program));
+      }
     }
   }
   kit.window_clear(window);

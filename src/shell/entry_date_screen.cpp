@@ -87,6 +87,18 @@ void explain_history_not_kept(Program& program, WindowId window, const std::stri
   kit.window_clear(window);
 }
 
+void explain_month_unsaved(Program& program, WindowId window, const std::string& month) {
+  Kit& kit = program.kit;
+  kit.window_clear(window);
+  kit.print_at(window, 8, 12, "The entries for " + month + " could not be saved.");
+  kit.print_at(window, 9, 12, "They are kept in memory only, and saved again when you");
+  kit.print_at(window, 10, 12, "choose another month, leave data entry, or EXIT.");
+  kit.print_at(window, 11, 12, "Until then the Master Data File is not written either.");
+  kit.print_at(window, 13, 19, "Press ANY KEY to continue.");
+  kit.key_get();
+  kit.window_clear(window);
+}
+
 bool confirm_roll_over(Program& program, WindowId window) {
   Kit& kit = program.kit;
   kit.window_clear(window);

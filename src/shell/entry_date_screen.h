@@ -33,6 +33,12 @@ void explain_roll_over_abandoned(Program& program, WindowId window, bool restore
 // and waits for a key.
 void explain_history_not_kept(Program& program, WindowId window, const std::string& year_month);
 
+// "The entries for <month> could not be saved." with where they are kept and
+// when they are saved again, and "Press ANY KEY to continue."; waits for one
+// key and clears the window.  Shown when the user went on past the failed
+// save of the month held.
+void explain_month_unsaved(Program& program, WindowId window, const std::string& month);
+
 // The roll-over warning and its UPDATE FILES / NO pop-up.  True for UPDATE
 // FILES; false for NO, Esc, or a pop-up the kit could not open.  The
 // window is cleared afterwards either way.

@@ -1,5 +1,7 @@
 #include "shell/first_use.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -69,8 +71,13 @@ DriveVariableHint::~DriveVariableHint() {
 }
 
 bool data_files_missing(const Program& program) {
+  // A master file that holds anything at all was made, and is damaged when
+  // it lacks the mark or the names (cut short, say): the date stops on it
+  // with the reading box instead of sending the user to make new files.
+  const auto& bytes = program.pty.bytes;
   return store::master_fields(program.pty).created_flag() != 1 &&
-         !store::monthly_file_names_valid(program.pty);
+         !store::monthly_file_names_valid(program.pty) &&
+         std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
 }
 
 bool tell_if_no_data_files(Program& program) {

@@ -30,8 +30,9 @@ class DriveVariableHint {
 };
 
 // True when the master image has never been made by CREATE DATA FILES:
-// no created mark and no usable monthly file names, so that no entry date
-// can be chosen.
+// it is empty (as "2. OPEN NEW FILE" leaves it), so that no entry date can
+// be chosen.  An image with bytes but no created mark or usable names is a
+// damaged file, not a missing one.
 bool data_files_missing(const Program& program);
 
 // For an entry screen: when data_files_missing, a box says that there are

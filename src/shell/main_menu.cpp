@@ -8,6 +8,7 @@
 #include "shell/create_data_files.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
+#include "shell/unsaved_month.h"
 #include "store/images.h"
 
 namespace norbix {
@@ -167,9 +168,13 @@ MenuExit run_main_menu(Program& program, WindowId main, const ScreenTable& scree
       case kExit:
         program.exit_code = 0;
         if (!confirm_exit(program, main)) break;
+        // A month only in memory is saved first; without it, fty.dat is
+        // left as it is (its figures would count the month's lost days).
+        if (keep_or_lose_month(program, "EXIT") == LeaveChoice::kStay) break;
         save_master_if_needed(program, 14);
         return MenuExit::kEnd;
       case kChangeDiskDrive:
+        if (keep_or_lose_month(program, "CHANGE DRIVE") == LeaveChoice::kStay) break;
         save_master_if_needed(program, 13);
         program.actfile = kNoFile;
         return MenuExit::kChangeDrive;

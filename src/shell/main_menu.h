@@ -43,8 +43,11 @@ enum class MenuExit {
 // (program.main_menu_bar, which it keeps up to date).  The
 // master file is written on leaving (EXIT, CHANGE DISK DRIVE) only when a
 // monthly file was loaded (actfile != 77) or master_dirty is set; a failed
-// write ends the program through the error box (ProgramEnd).  CREATE DATA
-// FILES sets exit_code 111 and writes nothing more.
+// write ends the program through the error box (ProgramEnd).  A month whose
+// save the user went on past is saved first (keep_or_lose_month,
+// shell/unsaved_month.h): going back there returns to the menu, and leaving
+// without it writes no fty.dat.  CREATE DATA FILES sets exit_code 111 and
+// writes nothing more.
 MenuExit run_main_menu(Program& program, WindowId main, const ScreenTable& screens);
 
 }  // namespace norbix

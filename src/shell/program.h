@@ -65,6 +65,12 @@ struct Program {
   // FILES) and must not be written as it stands.
   bool monthly_in_entry = false;
   bool master_unsettled = false;
+  // The monthly image holds accepted values that are not in its file: the
+  // user went on past its failed save ("2. CONTINUE" or Esc).  While set,
+  // fty.dat is not written (its figures count those days), and the month
+  // is saved again, with its pop-ups, before anything writes fty.dat or
+  // lets go of the month (shell/unsaved_month.h).
+  bool monthly_unsaved = false;
   std::int16_t crit_error_flag = 0;
   std::int16_t hilo_notice_off = 0;
   std::int16_t record_override = 0;

@@ -67,9 +67,9 @@ std::map<std::string, std::string> everything_in(const fs::path& dir) {
 // DRIVE.  Read over the first drive's master image, that file kept the
 // first drive's monthly file names and newest month, and a date in the
 // second drive's own newest month asked for a roll-over that emptied its
-// files.  Read into a cleared image, its names are no monthly files and it
-// has no newest month: no month is loaded and no file of either drive
-// changes.
+// files.  Read into a cleared image, its names are no monthly files: the
+// date stops with the reading box (code 22) as for any damaged name, and no
+// file of either drive changes.
 TEST(DataDirectoryE2eTest, AShortMasterFileAfterChangeDiskDriveKeepsNothingOfTheFirstDrive) {
   DataDir first("drive-first");
   DataDir second("drive-second");
@@ -89,23 +89,18 @@ TEST(DataDirectoryE2eTest, AShortMasterFileAfterChangeDiskDriveKeepsNothingOfThe
   s.type("091591");
   s.send_key(keys::kEnter);
   WAIT_FOR(s, "**** MAIN MENU. ****");
-  // The menu comes back on the bar used last, EXIT/MISC.
+  // The menu opens on the bar used last, EXIT/MISC.
   ASSERT_NO_FATAL_FAILURE(choose_menu(s, 1, "1. AEROBICS"));
   WAIT_FOR(s, "Data Entry Date:");
   s.type("091591");
   s.send_key(keys::kEnter);
-  // No roll-over may be offered: the second drive's newest month is the
-  // date's.  Should one be, take it, as the user did, so that the damage
-  // shows in the files.  Without one, the month is either refused (the
-  // newest month reads as none) or not loaded (the names are damaged).
-  const bool asked_roll_over = s.wait_for_text("It is NORMAL for Norbix to keep", 3000);
-  EXPECT_FALSE(asked_roll_over) << s.screen_text();
-  if (asked_roll_over) {
-    s.send_key(keys::kEnter);
-    s.pump(2000);
-  }
-  s.hang_up();
-  s.wait_exit();
+  WAIT_FOR(s, "Error-Reading Disk Files!");
+  WAIT_FOR(s, "Error code 22");
+  EXPECT_EQ(s.screen_text().find("It is NORMAL for Norbix to keep"), std::string::npos);
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "Strike any key when ready!");
+  s.send_key(keys::kEnter);
+  EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
 
   EXPECT_EQ(data_files(first.path()), first_before) << "the first drive's files changed";
   const std::map<std::string, Bytes> second_after = data_files(second.path());
@@ -140,7 +135,8 @@ TEST(DataDirectoryE2eTest, OpenNewFileOnAnEmptyDriveCarriesNothingOver) {
   WAIT_FOR(s, "PLEASE VERIFY THE DATE!");
   s.send_key(keys::kEnter);
   WAIT_FOR(s, "**** MAIN MENU. ****");
-  ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(s, 0));  // on EXIT/MISC, the bar used last
+  // The menu opens on the bar used last, EXIT/MISC.
+  ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(s, 0));
   const Bytes master = read_file_bytes(empty.path() / "fty.dat");
   EXPECT_TRUE(master.empty() || master == Bytes(master.size(), 0))
       << "the new drive's fty.dat holds " << master.size() << " bytes, not all zero";

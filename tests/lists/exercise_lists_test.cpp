@@ -176,6 +176,38 @@ TEST_F(ExerciseListsTest, AFailedSaveKeepsTheNewListInMemoryForExit) {
   EXPECT_EQ(program.master_dirty, 1);
 }
 
+// While a month's entries are only in memory (its save was passed over),
+// fty.dat waits for them: the month's save is tried first, and when the user
+// goes on past it again the new list stays in memory with the month.
+TEST_F(ExerciseListsTest, WhileAMonthIsUnsavedTheMasterFileWaitsForIt) {
+  set_aerobic({{12, 2, "TWO"}, {11, 1, "ONE"}});
+  for (int k = 0; k < 4; ++k) {
+    store::master_fields(program.pty)
+        .set_monthly_file_name(static_cast<std::size_t>(k), "f" + std::to_string(k + 1) + ".dat");
+  }
+  write_bytes(path("f1.dat"), std::vector<std::uint8_t>(store::esize, 0));
+  program.actfile = 0;
+  program.monthly_unsaved = true;
+  files.fail(FsOp::kWrite, ENOSPC, {".f1.dat.tmp", 0, -1});
+  open_form('1', '1');
+  keys({keys::kF10});
+  const std::size_t popup = mark();
+  type("2");  // "2. CONTINUE"
+  keys({keys::kEnter});
+  leave_screen();
+  run();
+
+  EXPECT_TRUE(shows(popup, "Error writing to file.")) << all_text(popup);
+  EXPECT_TRUE(shows(popup, "Problem is with the Monthly Data File.")) << all_text(popup);
+  EXPECT_FALSE(files.logged("open .fty.dat.tmp")) << "fty.dat was written";
+  EXPECT_EQ(describe(saved_aerobic_bytes(), store::aerobic_list_entry_size),
+            "2 TWO/12 | 1 ONE/11 | +13 zero");
+  EXPECT_EQ(describe(store::aerobic_list_bytes(program.pty), store::aerobic_list_entry_size),
+            "1 ONE/11 | 2 TWO/12 | +13 zero");
+  EXPECT_EQ(program.master_dirty, 1);
+  EXPECT_TRUE(program.monthly_unsaved);
+}
+
 TEST_F(ExerciseListsTest, SavingWritesOnlyTheListIntoTheMasterFile) {
   // Everything outside the list travels unchanged, including the day data
   // tied to the positions (marks, month summaries, chart definitions).

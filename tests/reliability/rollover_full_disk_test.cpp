@@ -24,6 +24,7 @@ namespace {
 
 const char* const kFiles[] = {"fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"};
 constexpr const char* kAbandoned = "The files could not be updated for the new month.";
+constexpr const char* kNotSaved = "could not be saved.";
 
 std::filesystem::path build_dir() {
   const char* dir = std::getenv("NORBIX_BUILD_DIR");
@@ -85,8 +86,8 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
       {"the third", "." + third + ".tmp", 0},
       // The second fty.dat: the first is the save of the month held.
       {"fty.dat after every file was emptied", ".fty.dat.tmp", 1},
-      {"the month held, before anything", "." + store::monthly_file_name(master, 0).value() + ".tmp",
-       0},
+      {"the month held, before anything",
+       "." + store::monthly_file_name(master, 0).value() + ".tmp", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -101,12 +102,19 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
     p.monthly_in_entry = true;
     p.sldatef = "03/28/91";
     bool told = false;
+    bool told_unsaved = false;
     const auto answer = rig.term.on_key_request;
     rig.term.on_key_request = [&](HeadlessTerminal& t) {
       if (t.keys_left() == 0 && shows(t.screen(), kAbandoned)) {
         told = true;
         // Any key; then leave data entry, saving the month held.
         t.push({'x', keys::kEsc, keys::kEnter});
+        return;
+      }
+      if (t.keys_left() == 0 && shows(t.screen(), kNotSaved)) {
+        // Leaving could not save the month held either: it stays in memory.
+        told_unsaved = true;
+        t.push('x');
         return;
       }
       answer(t);
@@ -122,6 +130,9 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
       ADD_FAILURE() << "a screen waited for a key the test did not expect";
     }
     EXPECT_TRUE(told) << "the user was not told";
+    const bool held_fails = c.file == "." + store::monthly_file_name(master, 0).value() + ".tmp";
+    EXPECT_EQ(told_unsaved, held_fails);
+    EXPECT_EQ(p.monthly_unsaved, held_fails);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(store::master_fields(std::as_const(p.pty)).current_month(), 3);
     for (const char* name : kFiles) EXPECT_EQ(rig.bytes(name), before.at(name)) << name;

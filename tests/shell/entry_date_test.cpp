@@ -589,6 +589,27 @@ TEST_F(EntryDateTest, AMonthlyFileNameThatIsNoMonthlyFileIsNeverOpened) {
   }
 }
 
+// A master file cut short, read into a cleared image: the names, the created
+// mark and the newest month past its end are zeros.  Measured from month 0
+// of year 0, every date is far ahead; the damaged names stop it with the
+// reading box all the same, before any monthly file is touched.
+TEST_F(EntryDateTest, AShortMasterFileStopsWithTheReadingBox) {
+  for (const char* date : {"011590", "111589", "010591"}) {
+    SCOPED_TRACE(date);
+    files_for("01/01/90", "01/15/90");
+    std::fill(program->pty.bytes.begin() + 30000, program->pty.bytes.end(), std::uint8_t{0});
+    const std::size_t log_from = files.log().size();
+    term.type(date);
+    term.push({keys::kEnter, 'k', 'k'});
+    EXPECT_EQ(end_status([&] { select_entry_date(*program, 4, kProgramDrive); }), 0);
+    EXPECT_EQ(term.keys_left(), 0u);
+    const ScreenBuffer* box = first_seen(12, 24, "Error code 22");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->row_text(10, 24, 25), "Error-Reading Disk Files!");
+    EXPECT_EQ(files.log().size(), log_from);
+  }
+}
+
 TEST_F(EntryDateTest, RollOverStopsBeforeOverwritingWithADamagedNameList) {
   files_for("12/01/89", "12/20/89");
   // Months 1 and 3 on one file: zero-filling it for the new month would

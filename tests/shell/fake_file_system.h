@@ -107,6 +107,9 @@ class FaultyFileSystem : public FileSystem {
     faults_.push_back(Fault{op, 0, count, where});
   }
 
+  // Every fault still waiting is dropped (the disk has room again).
+  void heal() { faults_.clear(); }
+
   const std::vector<std::string>& log() const { return log_; }
   bool logged(const std::string& entry) const {
     for (const std::string& e : log_) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/entry_date.h"
 #include "shell/file_access.h"
 #include "shell/program_fixture.h"
@@ -92,6 +94,12 @@ TEST_F(FirstUseTest, DataFilesAreThereOnceCreated) {
   // A created master whose name list was damaged later is not "new": it
   // goes the way of a damaged file, not to CREATE DATA FILES.
   store::master_fields(program->pty).set_monthly_file_name(0, "x.dat");
+  EXPECT_FALSE(data_files_missing(*program));
+  // Nor is one cut short: the mark and the names at its end read as zeros,
+  // the rest is there.
+  const store::MasterImage whole = master_starting("03/05/91");
+  program->pty = store::MasterImage{};
+  std::copy_n(whole.bytes.begin(), 30000, program->pty.bytes.begin());
   EXPECT_FALSE(data_files_missing(*program));
 }
 
