@@ -17,6 +17,7 @@ A terminal that cannot start is a failure, with the reason printed.
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -276,6 +277,31 @@ def find_window(env, pid, timeout=15.0):
     return None
 
 
+def end_leftovers(data):
+    """Ends the norbix (and anything else) still running on `data`: script(1)
+    may outlive the terminal that was closed, and keep its norbix alive."""
+    mark = ("NORBIX_DATA_DIR=" + data).encode()
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if mark in f.read().split(b"\0"):
+                    pids.append(int(entry))
+        except OSError:
+            pass
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        for pid in pids:
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+        deadline = time.time() + 3
+        while time.time() < deadline and any(os.path.exists(f"/proc/{p}") for p in pids):
+            time.sleep(0.05)
+
+
 def run_terminal(name, build, data, out_dir, tmp, display):
     env = dict(os.environ)
     env.update({"DISPLAY": display, "NORBIX_DATA_DIR": data, "LANG": "C.UTF-8",
@@ -362,6 +388,7 @@ def run_terminal(name, build, data, out_dir, tmp, display):
         except subprocess.TimeoutExpired:
             term.kill()
             term.wait()
+        end_leftovers(data)
 
 
 def main():
