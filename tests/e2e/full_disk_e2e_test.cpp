@@ -161,5 +161,51 @@ TEST(FullDiskE2eTest, ADayPassedOverOnAFullDiskIsSavedAtExitOrLostOnlyWhenTheUse
   }
 }
 
+// A roll-over on the full disk, each failed save passed with "2. CONTINUE":
+// the roll-over is abandoned and said, every file stays as it was, and once
+// there is room the next roll-over is whole.
+TEST(FullDiskE2eTest, ARollOverOnAFullDiskIsAllOrNothing) {
+  SmallDisk disk("size=512k");
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "skipped: cannot mount a tmpfs here (" << disk.why() << ")";
+  }
+  ASSERT_TRUE(create_data_files(disk.path(), {"ANN", "B", "COOK", "05/10/60", "03/05/91"}));
+  const std::map<std::string, Bytes> before = data_files(disk.path());
+
+  VtermSession s = start_norbix(disk.path());
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(s));
+  ASSERT_TRUE(disk.fill()) << "the tmpfs did not fill up";
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "1. AEROBICS"));
+  WAIT_FOR(s, "Data Entry Date:");
+  s.type("040291");
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "UPDATE FILES");
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "Error writing to file.");
+  s.type("2");
+  s.send_key(keys::kEnter);  // 2. CONTINUE
+  WAIT_FOR(s, "The files could not be updated for the new month.");
+  WAIT_FOR(s, "Nothing was changed: your files are as they were.");
+  EXPECT_TRUE(data_files(disk.path()) == before) << "a file changed on the full disk";
+
+  // Room again: the same date rolls over whole.
+  disk.make_room();
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "Data Entry Date:");
+  s.type("040291");
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "UPDATE FILES");
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "PRELOAD DATA?");
+  s.type("n");
+  WAIT_FOR(s, "*** AEROBIC EXERCISE ***");
+  s.send_key(keys::kF10);
+  ASSERT_NO_FATAL_FAILURE(save_and_exit(s));
+  EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
+  std::string screen;
+  EXPECT_EQ(check(disk.path(), screen), 0) << screen;
+  EXPECT_NE(screen.find("are sound."), std::string::npos) << screen;
+}
+
 }  // namespace
 }  // namespace norbix::e2e
