@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,8 +197,8 @@ TEST(DataDirectorySave, TheOldTailIsCopiedOnlyUpToTheOldSize) {
   fs.endless = at("f3.dat");
   DataDirectory dir(fs, kDir);
   ASSERT_TRUE(dir.save("f3.dat", Bytes(10, 2)).ok());
-  Bytes expected(10, 2);
-  expected.resize(100, 0x5A);
+  Bytes expected(100, 0x5A);
+  std::fill_n(expected.begin(), 10, 2);
   EXPECT_EQ(fs.files[at("f3.dat")], expected);
 }
 
