@@ -186,7 +186,9 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
   }
   // Each of them is kept in the month history, with fty.dat as it was.
   ASSERT_EQ(rolled_history.size(), 2 * oldest.size());
-  for (const auto& [name, bytes] : rolled_history) {
+  for (const auto& entry : rolled_history) {
+    const std::string& name = entry.first;
+    const Bytes& bytes = entry.second;
     const bool master = name.find(".fty.dat") != std::string::npos;
     EXPECT_TRUE(master ? bytes == before.at("fty.dat")
                        : std::find_if(oldest.begin(), oldest.end(), [&](const std::string& f) {
