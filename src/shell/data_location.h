@@ -30,7 +30,6 @@ using records::kBodybuildingListFileName;
 // (exactly, lower case).
 bool is_data_file_name(std::string_view name);
 
-
 // The path rules without program state are the records layer's
 // (data_places.h).
 using records::directory_part;
@@ -56,8 +55,6 @@ void locate_data(Program& program, const std::filesystem::path& executable_dir,
 // left as it is.  False when it is still missing afterwards; opening a file
 // there then fails, and the file pop-ups say so.
 bool make_data_directory(const Program& program);
-
-
 
 // The directory for a data_drive code: program_dir for 77, the drive's
 // directory for 1..4 (empty when the letter names nothing); nothing for any

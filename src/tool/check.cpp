@@ -11,9 +11,9 @@
 
 #include "records/aerobic_columns.h"
 #include "records/aerobic_recording.h"
+#include "records/chart_slots.h"
 #include "records/physical_recording.h"
 #include "records/set_recording.h"
-#include "records/chart_slots.h"
 #include "store/layout.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
@@ -270,7 +270,9 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
     records::physical_month_figure(worked, *days, i);
   }
   for (int r = 0; r < static_cast<int>(store::aerobic_count); ++r) {
-    for (int c = 0; c < aerobic::kColumnCount; ++c) records::aerobic_month_figures(worked, *days, r, c);
+    for (int c = 0; c < aerobic::kColumnCount; ++c) {
+      records::aerobic_month_figures(worked, *days, r, c);
+    }
   }
   for (int s = 0; s < static_cast<int>(store::bodybuilding_count); ++s) {
     records::update_bodybuilding_month(worked, *days, s);
