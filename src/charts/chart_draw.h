@@ -1,52 +1,18 @@
-// Drawing a prepared chart in a graphics display mode: side-by-side and
-// stacked columns, lines and pies through the chart layer, in one of the
-// five colour schemes and four pattern settings, with the notices for a
-// chart that has too few parameters and the key line under the chart.
+// Drawing a prepared chart on the program's display: the picture
+// (chart_picture.h) in the look of the program's switches, with the
+// notices for a chart that has too few parameters and the key line under
+// the chart.
 #pragma once
 
-#include <array>
-
 #include "charts/analysis_state.h"
-#include "charts/chart_tables.h"
-#include "platform/chart.h"
+#include "charts/chart_picture.h"
 #include "shell/program.h"
 
 namespace norbix::charts {
 
-// How a chart is coloured and filled.
-struct ChartLook {
-  // The 16-colour modes (14 and 16) colour the series and the three
-  // windows from the scheme and mark points with scheme 0's characters;
-  // the others take only the axis colour and the scheme's plot characters.
-  bool sixteen_colours = true;
-  int colour_scheme = 0;  // 0..4: picks the plot characters, odd = no lines
-  int pattern_mode = 0;   // 1, 3: fill masks; 2, 3: pie slices moved out
-  // The scheme's eleven colours, each already 0..15 (SchemeField order).
-  std::array<int, kSchemeFieldCount> colours{};
-};
-
 // The look the program's switches give in program.chart_mode; a damaged
 // scheme number or colour value is bounded (chart_tables.h).
 ChartLook chart_look(const Program& program);
-
-// True when the chart has something to draw: a column or line chart needs
-// at least one series, a pie at least two slices.
-bool chart_has_data(const AnalysisState& state);
-
-// The lowest pixel row of the chart window on a page of `height` pixels and
-// `text_rows` rows of text (25 when 0 or fewer are reported): two text rows
-// stay free below it for the key line.
-int chart_window_bottom(int height, int text_rows);
-
-// Draws the chart picture state describes (state.display_kind: 1 a pie,
-// else columns or lines by state.plot_style) on the layer, in a chart
-// window from pixel (0, 0) to (layer.width() - 1, bottom), with the Hi/Lo
-// marks beside side-by-side and line charts.  Counts are bounded: at most
-// 4 series of 60 points, 15 slices.  Draws nothing unless
-// chart_has_data(state).  Leaves the layer's palette and styles at their
-// defaults.
-void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const AnalysisState& state,
-                        int bottom);
 
 // The whole chart on program.display, which is already in program.chart_mode:
 // the picture on its pixel page (when it has one), or, for a chart without

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "platform/kit.h"
+#include "records/physical_limits.h"
 #include "records/physical_recording.h"
 #include "shell/program.h"
 #include "store/layout.h"
@@ -22,13 +23,10 @@
 namespace norbix {
 
 constexpr int kPhysicalFieldCount = static_cast<int>(store::physical_count);
-constexpr int kFirstGirth = 2;
-constexpr int kLastGirth = 16;
+using records::is_girth;
+using records::kFirstGirth;
+using records::kLastGirth;
 constexpr int kGirthCount = kLastGirth - kFirstGirth + 1;
-
-constexpr bool is_girth(int c) {
-  return c >= kFirstGirth && c <= kLastGirth;
-}
 
 struct PhysicalForm {
   explicit PhysicalForm(Program& p) : program(p) {}

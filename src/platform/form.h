@@ -67,6 +67,7 @@
 #include <vector>
 
 #include "platform/kit.h"
+#include "store/dates.h"
 
 namespace norbix {
 
@@ -182,14 +183,10 @@ inline void form_text_define(Form& form, int row, int col, std::string text, int
 }
 inline int form_run(Form& form) { return form.run(); }
 
-// The calendar check a date field makes without a field check:
-// "mm/dd/yy" with month 1..12 and a day within the month (29 February only
-// when the two-digit year divides by 4).
-bool is_valid_date_text(std::string_view text);
-
-// Why `text` is no date by that check, as one line for the user
-// ("02/30/91 is no date: FEB 91 has 28 days."); empty for a real date.
-std::string date_refusal(std::string_view text);
+// The calendar check a date field makes without a field check, and why a
+// text is no date: the dates' own rules (store/dates.h).
+using store::date_refusal;
+using store::is_valid_date_text;
 
 // For a form's field check: when `text` is no calendar date, shows
 // date_refusal(text) with form.notice() and returns true (refuse the

@@ -92,16 +92,14 @@ void decline_aerobic_value(const EntryDay& day, int row, int column, const Recor
   if (valid(row, column)) write_marks(day.pty, row, column, r.kept);
 }
 
-void update_aerobic_month(const EntryDay& day, int row, int column) {
-  if (day.month < 0 || day.month >= static_cast<int>(store::month_summary_count)) return;
+void aerobic_month_figures(store::MonthSummary month, const store::MonthlyImage& pte, int row,
+                           int column) {
   if (!valid(row, column)) return;
-  const store::MonthSummary month = store::month_summary(day.pty, at(day.month));
   const int days = store::bounded_days_in_month(month);
   std::uint32_t sum = 0;
   unsigned count = 0;
   for (int d = 0; d < days; ++d) {
-    const std::uint16_t v =
-        aerobic::value(store::day_record(std::as_const(day.pte), at(d)).aerobic(at(row)), column);
+    const std::uint16_t v = aerobic::value(store::day_record(pte, at(d)).aerobic(at(row)), column);
     if (v == 0) continue;
     ++count;
     sum += v;
@@ -109,6 +107,12 @@ void update_aerobic_month(const EntryDay& day, int row, int column) {
   const std::uint32_t average = count == 0 ? 0 : sum / count;
   aerobic::set_month_figures(month.aerobic(at(row)), column, static_cast<std::uint8_t>(count), sum,
                              static_cast<std::uint16_t>(average));
+}
+
+void update_aerobic_month(const EntryDay& day, int row, int column) {
+  if (day.month < 0 || day.month >= static_cast<int>(store::month_summary_count)) return;
+  aerobic_month_figures(store::month_summary(day.pty, at(day.month)), std::as_const(day.pte), row,
+                        column);
 }
 
 void preload_aerobic_row(const EntryDay& day, int row) {

@@ -36,6 +36,10 @@ void decline_aerobic_value(const EntryDay& day, int row, int column, const Recor
 // dropped (0 when no day counts), in the exercise's aerobic_summary of
 // month day.month.
 void update_aerobic_month(const EntryDay& day, int row, int column);
+// The same figures worked out in `month` from the day records of `pte` (the
+// month's monthly image), for any month summary: a copy included.
+void aerobic_month_figures(store::MonthSummary month, const store::MonthlyImage& pte, int row,
+                           int column);
 
 // Preload: the exercise's last values (block 3) into the day's row,
 // replacing what it held, and its seven month figures worked out again.

@@ -10,6 +10,14 @@
 
 namespace norbix::records {
 
+// The girths (measurements 2..16) are kept in tenths of an inch.
+inline constexpr int kFirstGirth = 2;
+inline constexpr int kLastGirth = 16;
+
+constexpr bool is_girth(int i) {
+  return i >= kFirstGirth && i <= kLastGirth;
+}
+
 // 0 for a measurement outside 0..30.
 std::uint16_t physical_largest(int i);
 

@@ -61,22 +61,25 @@ void decline_physical_value(const EntryDay& day, int i, const Recording& r) {
   if (valid_measurement(i)) write_marks(day.pty, i, r.kept);
 }
 
-void update_physical_month(const EntryDay& day, int i) {
-  if (day.month < 0 || day.month >= static_cast<int>(store::month_summary_count)) return;
+void physical_month_figure(store::MonthSummary month, const store::MonthlyImage& pte, int i) {
   if (!valid_measurement(i)) return;
-  const store::MonthSummary month = store::month_summary(day.pty, at(day.month));
   // days_in_month comes from the master file: a damaged number must not
   // make the loop run past the month's 31 records.
   const int days = store::bounded_days_in_month(month);
   std::uint32_t sum = 0;
   std::uint32_t count = 0;
   for (int d = 0; d < days; ++d) {
-    const std::uint16_t v = store::day_record(std::as_const(day.pte), at(d)).physical(at(i));
+    const std::uint16_t v = store::day_record(pte, at(d)).physical(at(i));
     if (v == 0) continue;
     sum += v;
     ++count;
   }
   month.set_physical_summary(at(i), count == 0 ? 0 : static_cast<std::uint16_t>(sum / count));
+}
+
+void update_physical_month(const EntryDay& day, int i) {
+  if (day.month < 0 || day.month >= static_cast<int>(store::month_summary_count)) return;
+  physical_month_figure(store::month_summary(day.pty, at(day.month)), std::as_const(day.pte), i);
 }
 
 void update_physical_months(const EntryDay& day) {

@@ -33,6 +33,9 @@ void decline_physical_value(const EntryDay& day, int i, const Recording& r);
 // nonzero values of days 1 .. days_in_month (bounded to 1..31) summed in 32
 // bits and divided by their count, truncating; 0 when no day holds one.
 void update_physical_month(const EntryDay& day, int i);
+// The same average worked out in `month` from the day records of `pte`
+// (the month's monthly image), for any month summary: a copy included.
+void physical_month_figure(store::MonthSummary month, const store::MonthlyImage& pte, int i);
 // All 31 of them, after the day's values changed together (the form left,
 // a preload taken).
 void update_physical_months(const EntryDay& day);

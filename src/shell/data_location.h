@@ -1,18 +1,11 @@
 // Where the data files live.
 //
-// data_drive 77 ("1. Current Drive\Path") is the user's data directory:
-// the directory NORBIX_DATA_DIR names; else, for a program that kept its
-// data beside itself before, the executable's directory when it holds
-// fty.dat; else $XDG_DATA_HOME/norbix ($HOME/.local/share/norbix when
-// XDG_DATA_HOME is unset or not absolute).  Drives 1..4 (A: .. D:) are the
-// directories named by NORBIX_DRIVE_A .. NORBIX_DRIVE_D; a letter that
-// names nothing, or a directory that does not exist, is a drive that is not
-// ready.
-//
-// The master exercise lists come with the program and are only read: the
-// data place's own copy when it has one, else the one beside the
-// executable, else the one of the installation (../share/norbix from the
-// executable's directory).
+// The places themselves (the program's data directory, the master lists'
+// places, the drives' variables) are pure path rules of the records layer
+// (records/data_places.h); here they meet the program: its directories,
+// its file system and the drives that are ready.  A drive letter that
+// names nothing, or a directory that does not exist, is a drive that is
+// not ready.
 //
 // Only the seven fixed file names can become a path; no path is ever built
 // from anything read from a file.
@@ -23,43 +16,30 @@
 #include <optional>
 #include <string_view>
 
+#include "records/data_places.h"
 #include "shell/program.h"
 
 namespace norbix {
 
 // The seven data files.
 inline constexpr std::string_view kMasterFileName = "fty.dat";
-inline constexpr std::string_view kAerobicListFileName = "famlist.dat";
-inline constexpr std::string_view kBodybuildingListFileName = "fbmlist.dat";
+using records::kAerobicListFileName;
+using records::kBodybuildingListFileName;
 
 // True for "fty.dat", "f1.dat" .. "f4.dat", "famlist.dat", "fbmlist.dat"
 // (exactly, lower case).
 bool is_data_file_name(std::string_view name);
 
-// Reads an environment variable: its value, or null when it is not set.
-using EnvLookup = std::function<const char*(const char* name)>;
-
-// The directory part of a start-up path ("/opt/norbix/norbix" ->
-// "/opt/norbix"); "." when the path has none.
-std::filesystem::path directory_part(const char* argv0);
-
-// The directory of the running executable: that of /proc/self/exe, or the
-// directory part of argument 0 when /proc cannot tell.
-std::filesystem::path executable_directory(const char* argv0);
-
-// $XDG_DATA_HOME/norbix, or $HOME/.local/share/norbix when XDG_DATA_HOME is
-// unset, empty or relative (as the XDG base directory rules say); empty
-// when HOME is unset or empty too.
-std::filesystem::path user_data_directory(const EnvLookup& env);
-
-// The program's own data place (data_drive 77): the directory
-// NORBIX_DATA_DIR names; else the executable's directory when it already
-// holds fty.dat (as before the user's data directory was used), or when
-// there is no user data directory; else user_data_directory.  `exists`
-// tells whether a file is there (the real file system when not given).
-std::filesystem::path program_data_directory(
-    const std::filesystem::path& executable_dir, const EnvLookup& env,
-    const std::function<bool(const std::filesystem::path&)>& exists = {});
+// The path rules without program state are the records layer's
+// (data_places.h).
+using records::directory_part;
+using records::drive_variable;
+using records::EnvLookup;
+using records::executable_directory;
+using records::installed_share_directory;
+using records::master_list_path;
+using records::program_data_directory;
+using records::user_data_directory;
 
 // Fills program_dir, executable_dir and drive_dirs from the executable's
 // directory and the environment (NORBIX_DATA_DIR, XDG_DATA_HOME, HOME,
@@ -75,22 +55,6 @@ void locate_data(Program& program, const std::filesystem::path& executable_dir,
 // left as it is.  False when it is still missing afterwards; opening a file
 // there then fails, and the file pop-ups say so.
 bool make_data_directory(const Program& program);
-
-// The installation's directory of shared files: ../share/norbix from the
-// executable's directory ("/usr/bin" -> "/usr/share/norbix").
-std::filesystem::path installed_share_directory(const std::filesystem::path& executable_dir);
-
-// Where a master list `name` is read from for the data place `data_dir`:
-// data_dir/name when it exists, else the first of executable_dir/name and
-// the installation's share directory that has it, else data_dir/name.
-// `exists` answers whether a path exists.
-std::filesystem::path master_list_path(
-    const std::filesystem::path& data_dir, const std::filesystem::path& executable_dir,
-    std::string_view name, const std::function<bool(const std::filesystem::path&)>& exists);
-
-// The environment variable that names drive 1..4 ("NORBIX_DRIVE_A" ..);
-// null for any other code.
-const char* drive_variable(int drive);
 
 // The directory for a data_drive code: program_dir for 77, the drive's
 // directory for 1..4 (empty when the letter names nothing); nothing for any

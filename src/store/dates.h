@@ -32,4 +32,13 @@ int scan_date(std::string_view text, std::int16_t& month, std::int16_t& day, std
 // "%.2d/%.2d/%.2d": at least two digits each, e.g. 3, 5, 91 -> "03/05/91".
 std::string format_date(int month, int day, int year);
 
+// The calendar check of a date text: "mm/dd/yy" with every position
+// filled, month 1..12 and a day within the month (29 February only when the
+// two-digit year divides by 4).
+bool is_valid_date_text(std::string_view text);
+
+// Why `text` is no date by that check, as one line for the user
+// ("02/30/91 is no date: FEB 91 has 28 days."); empty for a real date.
+std::string date_refusal(std::string_view text);
+
 }  // namespace norbix::store

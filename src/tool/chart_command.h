@@ -15,7 +15,7 @@
 #include <string>
 
 #include "charts/analysis_state.h"
-#include "charts/chart_draw.h"
+#include "charts/chart_picture.h"
 #include "platform/pixel_page.h"
 #include "tool/data_set.h"
 

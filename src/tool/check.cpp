@@ -9,9 +9,11 @@
 #include <string_view>
 #include <utility>
 
-#include "entry/aerobic_columns.h"
-#include "entry/set_check.h"
+#include "records/aerobic_columns.h"
+#include "records/aerobic_recording.h"
 #include "records/chart_slots.h"
+#include "records/physical_recording.h"
+#include "records/set_recording.h"
 #include "store/layout.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
@@ -250,51 +252,6 @@ bool same_bytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b
   return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
 
-// The physical month averages over the month's days that hold a value,
-// as each accepted physical value leaves them.
-void physical_month(store::MonthSummary month, const store::MonthlyImage& days) {
-  const int n = store::bounded_days_in_month(month);
-  std::array<std::uint32_t, store::physical_count> sum{};
-  std::array<std::uint32_t, store::physical_count> count{};
-  for (int d = 0; d < n; ++d) {
-    const store::ConstDayRecord day = store::day_record(days, at(d));
-    if (all_zero(day.physical_values().bytes())) continue;
-    for (std::size_t i = 0; i < store::physical_count; ++i) {
-      const std::uint16_t v = day.physical(i);
-      if (v == 0) continue;
-      sum[i] += v;
-      ++count[i];
-    }
-  }
-  for (std::size_t i = 0; i < store::physical_count; ++i) {
-    month.set_physical_summary(i,
-                               count[i] == 0 ? 0 : static_cast<std::uint16_t>(sum[i] / count[i]));
-  }
-}
-
-// The figures of the seven columns of aerobic exercise r over the month's
-// days, as each accepted aerobic value leaves them.
-void aerobic_month(store::MonthSummary month, const store::MonthlyImage& days, int r) {
-  const int n = store::bounded_days_in_month(month);
-  std::array<std::uint32_t, aerobic::kColumnCount> sum{};
-  std::array<unsigned, aerobic::kColumnCount> count{};
-  for (int d = 0; d < n; ++d) {
-    const store::ConstAerobicEntry e = store::day_record(days, at(d)).aerobic(at(r));
-    if (all_zero(e.bytes())) continue;
-    for (int c = 0; c < aerobic::kColumnCount; ++c) {
-      const std::uint16_t v = aerobic::value(e, c);
-      if (v == 0) continue;
-      ++count[at(c)];
-      sum[at(c)] += v;
-    }
-  }
-  for (int c = 0; c < aerobic::kColumnCount; ++c) {
-    const unsigned k = count[at(c)];
-    aerobic::set_month_figures(month.aerobic(at(r)), c, static_cast<std::uint8_t>(k), sum[at(c)],
-                               static_cast<std::uint16_t>(k == 0 ? 0 : sum[at(c)] / k));
-  }
-}
-
 // The month figures of month summary k as the program's own rules work
 // them out from the month's days, against what the summary says.
 // One month's summary against its days; `where` names the month in the
@@ -308,10 +265,16 @@ void check_figures(Findings& f, ConstMonthSummary stored, const store::MonthlyIm
   std::array<std::uint8_t, store::month_summary_size> copy{};
   std::copy(stored.bytes().begin(), stored.bytes().end(), copy.begin());
   const store::MonthSummary worked{std::span<std::uint8_t>(copy)};
-  physical_month(worked, *days);
-  for (int r = 0; r < static_cast<int>(store::aerobic_count); ++r) aerobic_month(worked, *days, r);
+  for (int i = 0; i < static_cast<int>(store::physical_count); ++i) {
+    records::physical_month_figure(worked, *days, i);
+  }
+  for (int r = 0; r < static_cast<int>(store::aerobic_count); ++r) {
+    for (int c = 0; c < aerobic::kColumnCount; ++c) {
+      records::aerobic_month_figures(worked, *days, r, c);
+    }
+  }
   for (int s = 0; s < static_cast<int>(store::bodybuilding_count); ++s) {
-    update_bodybuilding_month(worked, *days, s);
+    records::update_bodybuilding_month(worked, *days, s);
   }
 
   for (int i = 0; i < static_cast<int>(store::physical_count); ++i) {
@@ -371,7 +334,7 @@ void check_figures(Findings& f, ConstMonthSummary stored, const store::MonthlyIm
       std::array<std::uint8_t, store::bodybuilding_entry_size> copy{};
       std::copy(entry.bytes().begin(), entry.bytes().end(), copy.begin());
       const store::BodybuildingEntry totals{std::span<std::uint8_t>(copy)};
-      update_day_totals(totals);
+      records::update_day_totals(totals);
       if (same_bytes(entry.bytes(), copy)) continue;
       f.add(topic,
             years_of(names).date(stored.month(), d + 1, stored.year()) + " (" + file +

@@ -13,6 +13,7 @@
 #include <set>
 #include <system_error>
 
+#include "records/data_directory.h"
 #include "store/dates.h"
 #include "tool/chart_command.h"
 #include "tool/check.h"
@@ -172,11 +173,11 @@ std::string today_text(const ToolEnvironment& environment) {
 std::filesystem::path data_dir(const Parsed& p, const ToolEnvironment& environment) {
   if (const std::string* dir = option(p, "dir")) return *dir;
   // Where norbix looks for "1. Current Drive\Path".
-  return program_data_directory(environment.executable_dir, environment.env);
+  return records::program_data_directory(environment.executable_dir, environment.env);
 }
 
 bool is_protected(const std::filesystem::path& path) {
-  return is_data_file_name(path.filename().string());
+  return records::is_data_file_name(path.filename().string());
 }
 
 // A command that cannot go on: its message for standard error (after

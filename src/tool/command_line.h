@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/data_location.h"
+#include "records/data_places.h"
 
 namespace norbix::tool {
 
@@ -29,7 +29,7 @@ struct ToolEnvironment {
   // program's own), and where the master exercise lists are found.
   std::filesystem::path executable_dir;
   // The environment (NORBIX_DATA_DIR); null gives nothing.
-  EnvLookup env;
+  records::EnvLookup env;
   // Today's date as (month, day, four-digit year), for the commands whose
   // date is not given on the command line.
   std::function<void(int& month, int& day, int& year)> today;

@@ -7,9 +7,9 @@
 #include <span>
 #include <system_error>
 
+#include "records/data_places.h"
 #include "records/file_system.h"
 #include "records/month_history.h"
-#include "shell/data_location.h"
 #include "store/monthly_files.h"
 
 namespace norbix::tool {
@@ -55,14 +55,11 @@ FileFound read_front(const std::string& name, const std::filesystem::path& path,
   return found;
 }
 
-// A master list from where norbix reads it (data_location.h).
+// A master list from where norbix reads it (records/data_places.h).
 std::filesystem::path master_list_path(const std::filesystem::path& dir,
                                        const std::filesystem::path& executable_dir,
                                        std::string_view name) {
-  return norbix::master_list_path(dir, executable_dir, name, [](const std::filesystem::path& p) {
-    std::error_code ec;
-    return std::filesystem::exists(p, ec);
-  });
+  return records::master_list_path(dir, executable_dir, name);
 }
 
 FileFound from_bytes(const std::string& name,

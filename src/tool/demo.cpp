@@ -14,12 +14,12 @@
 
 #include "records/aerobic_recording.h"
 #include "records/data_directory.h"
+#include "records/data_places.h"
 #include "records/directory_lock.h"
 #include "records/entry_date.h"
 #include "records/month_history.h"
 #include "records/physical_recording.h"
 #include "records/set_recording.h"
-#include "shell/data_location.h"
 #include "records/file_system.h"
 #include "store/create.h"
 #include "store/dates.h"
@@ -143,14 +143,14 @@ void fill_lists(store::MasterImage& pty, const std::filesystem::path& executable
     e.set_personal_no(static_cast<std::uint16_t>(r + 1));
     e.set_name(demo::kAerobicExercises[r]);
     e.set_master_no(master_number<store::AerobicMasterList>(
-        executable_dir, kAerobicListFileName, demo::kAerobicExercises[r]));
+        executable_dir, records::kAerobicListFileName, demo::kAerobicExercises[r]));
   }
   for (std::size_t s = 0; s < demo::kBodybuildingExercises.size(); ++s) {
     const store::ListEntry e = store::bodybuilding_list(pty, s);
     e.set_personal_no(static_cast<std::uint16_t>(s + 1));
     e.set_name(demo::kBodybuildingExercises[s]);
     e.set_master_no(master_number<store::BodybuildingMasterList>(
-        executable_dir, kBodybuildingListFileName, demo::kBodybuildingExercises[s]));
+        executable_dir, records::kBodybuildingListFileName, demo::kBodybuildingExercises[s]));
   }
 }
 

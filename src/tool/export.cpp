@@ -5,7 +5,7 @@
 #include <cstring>
 #include <span>
 
-#include "entry/aerobic_columns.h"
+#include "records/aerobic_columns.h"
 #include "records/chart_slots.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"

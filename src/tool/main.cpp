@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/data_location.h"
+#include "records/data_places.h"
 #include "tool/command_line.h"
 
 int main(int argc, char** argv) {
   norbix::tool::ToolEnvironment environment;
-  environment.executable_dir = norbix::executable_directory(argc > 0 ? argv[0] : nullptr);
+  environment.executable_dir = norbix::records::executable_directory(argc > 0 ? argv[0] : nullptr);
   environment.env = [](const char* name) -> const char* { return std::getenv(name); };
   environment.today = [](int& month, int& day, int& year) {
     const std::time_t now = std::time(nullptr);

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "entry/aerobic_columns.h"
-#include "entry/physical_form.h"
+#include "records/aerobic_columns.h"
+#include "records/physical_limits.h"
 #include "store/tables.h"
 
 namespace norbix::tool {
@@ -39,7 +39,7 @@ std::string physical_title(int i) {
 }
 
 bool physical_in_tenths(int i) {
-  return is_girth(i);
+  return records::is_girth(i);
 }
 
 std::string aerobic_word(int c) {

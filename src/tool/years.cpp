@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/form.h"
 #include "store/dates.h"
 
 namespace norbix::tool {
@@ -54,7 +53,7 @@ int calendar_days(int month, int two_digit_year) {
 bool is_calendar_date(std::string_view text) {
   // Exactly as norbix's date fields take a date: every place filled, so
   // that "1/1/1" or "03/28/91x" is no date.
-  return is_valid_date_text(text);
+  return store::is_valid_date_text(text);
 }
 
 Years years_of(const store::MasterImage& pty) {

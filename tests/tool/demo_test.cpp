@@ -14,7 +14,6 @@
 #include "tool/data_set.h"
 #include "tool/demo_training.h"
 #include "tool/tool_fixture.h"
-#include "tool/tool_program.h"
 
 namespace norbix::tool::testing {
 namespace {
