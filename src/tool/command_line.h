@@ -3,6 +3,7 @@
 //   norbix-tool [--dir DIR] export [--format csv|json] [--table NAME] [--output PATH]
 //   norbix-tool [--dir DIR] check
 //   norbix-tool demo DIR [--seed N] [--months N] [--end MM/DD/YY]
+//   norbix-tool [--dir DIR] import FILE... [--exercise N] [--dry-run]
 //   norbix-tool [--dir DIR] chart ... --output FILE.png|.pdf|.svg
 //   norbix-tool --help | --version
 //
