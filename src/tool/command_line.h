@@ -36,7 +36,8 @@ struct ToolEnvironment {
   std::function<void(int& month, int& day, int& year)> today;
 };
 
-// `args` are the arguments after argument 0.
+// `args` are the arguments after argument 0.  Reads them with getopt_long,
+// whose state is global: one call at a time.
 int run_tool(const std::vector<std::string>& args, const ToolEnvironment& environment,
              std::ostream& out, std::ostream& err);
 
