@@ -17,6 +17,7 @@
 #include "store/dates.h"
 #include "tool/chart_command.h"
 #include "tool/check.h"
+#include "tool/command_arguments.h"
 #include "tool/csv_writer.h"
 #include "tool/data_set.h"
 #include "tool/demo.h"
@@ -82,67 +83,40 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: 0 done, 1 failed (check: something is wrong), 2 a usage error.\n";
 
-// A usage error: the message and the status.
-struct Usage {
-  std::string message;
-};
-
-struct Parsed {
-  std::string command;
-  std::map<std::string, std::string> options;  // without the leading "--"
-  std::vector<std::string> operands;
-  bool help = false;
-  bool version = false;
-};
-
-std::optional<Usage> parse(const std::vector<std::string>& args, Parsed& p) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--help" || a == "-h") {
-      p.help = true;
-      continue;
-    }
-    if (a == "--version") {
-      p.version = true;
-      continue;
-    }
-    // The options that are switches, without a value.
-    if (a == "--dry-run" || a == "--history") {
-      const std::string name = a.substr(2);
-      if (p.options.count(name) != 0) return Usage{"option " + a + " is given twice"};
-      p.options[name] = "";
-      continue;
-    }
-    if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-      std::string name = a.substr(2);
-      std::string value;
-      const std::size_t eq = name.find('=');
-      if (eq != std::string::npos) {
-        value = name.substr(eq + 1);
-        name.resize(eq);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      } else {
-        return Usage{"option --" + name + " needs a value"};
-      }
-      if (p.options.count(name) != 0) return Usage{"option --" + name + " is given twice"};
-      p.options[name] = value;
-      continue;
-    }
-    if (a.size() > 1 && a[0] == '-') return Usage{"unknown option '" + a + "'"};
-    if (p.command.empty()) {
-      p.command = a;
-    } else {
-      p.operands.push_back(a);
-    }
-  }
-  return std::nullopt;
+// The options of each command, besides --dir, -h, --help and --version.
+const std::map<std::string, std::vector<OptionSpec>>& command_options() {
+  static const std::map<std::string, std::vector<OptionSpec>> table = {
+      {"export", {{"format", true}, {"table", true}, {"output", true}, {"history", false}}},
+      {"check", {}},
+      {"demo", {{"seed", true}, {"months", true}, {"end", true}}},
+      {"import", {{"exercise", true}, {"dry-run", false}}},
+      {"chart",
+       {{"output", true}, {"size", true}, {"chart", true}, {"period", true}, {"style", true},
+        {"pie", true}, {"slices", true}, {"scheme", true}, {"pattern", true}, {"today", true}}},
+  };
+  return table;
 }
 
-std::optional<Usage> only_options(const Parsed& p, std::set<std::string> allowed) {
-  allowed.insert("dir");
+// Every option of every command, once, and --dir.
+std::vector<OptionSpec> known_options() {
+  std::vector<OptionSpec> known = {{"dir", true}};
+  for (const auto& [command, options] : command_options()) {
+    for (const OptionSpec& o : options) {
+      const auto same = [&](const OptionSpec& k) { return std::strcmp(k.name, o.name) == 0; };
+      if (std::none_of(known.begin(), known.end(), same)) known.push_back(o);
+    }
+  }
+  return known;
+}
+
+using Parsed = CommandArguments;
+
+std::optional<Usage> only_options(const Parsed& p, const std::vector<OptionSpec>& allowed) {
   for (const auto& [name, value] : p.options) {
-    if (allowed.count(name) == 0) return Usage{"unknown option --" + name + " for " + p.command};
+    const auto same = [&name = name](const OptionSpec& o) { return name == o.name; };
+    if (name != "dir" && std::none_of(allowed.begin(), allowed.end(), same)) {
+      return Usage{"unknown option --" + name + " for " + p.command};
+    }
   }
   return std::nullopt;
 }
@@ -180,84 +154,102 @@ bool is_protected(const std::filesystem::path& path) {
   return records::is_data_file_name(path.filename().string());
 }
 
-// A command that cannot go on: its message for standard error (after
-// "norbix-tool: COMMAND: ") and exit status 1.
-struct Failure {
-  std::string message;
-};
-
-// The data directory, when it is one.  A directory that is not there is one
-// failure, not a missing file for each data file it should hold.
-std::filesystem::path existing_data_dir(const Parsed& p, const ToolEnvironment& environment) {
-  const std::filesystem::path dir = data_dir(p, environment);
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0) {
-    if (errno == ENOENT) throw Failure{"the data directory " + dir.string() + " does not exist"};
-    throw Failure{"cannot open the data directory " + dir.string() + ": " + std::strerror(errno)};
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    throw Failure{"the data directory " + dir.string() + " is not a directory"};
-  }
-  return dir;
+// A command that cannot go on: says why on `err`, after "norbix-tool:
+// COMMAND: ", and gives exit status 1.
+int fail(std::ostream& err, const std::string& command, const std::string& why) {
+  err << "norbix-tool: " << command << ": " << why << ".\n";
+  return kExitFailed;
 }
 
-// Fails, naming the cause the system gives (a read-only file system, a
-// directory that is not there), unless files can be made in `dir`.
-void check_writable_dir(const std::filesystem::path& dir, const std::string& what) {
+// Why `dir` is no data directory, or nothing when it is one.  A directory
+// that is not there is one failure, not a missing file for each data file
+// it should hold.
+std::optional<std::string> not_a_data_dir(const std::filesystem::path& dir) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    if (errno == ENOENT) return "the data directory " + dir.string() + " does not exist";
+    return "cannot open the data directory " + dir.string() + ": " + std::strerror(errno);
+  }
+  if (!S_ISDIR(st.st_mode)) return "the data directory " + dir.string() + " is not a directory";
+  return std::nullopt;
+}
+
+// The cause the system gives (a read-only file system, a directory that is
+// not there) why files cannot be made in `dir`, or nothing when they can.
+std::optional<std::string> not_writable_dir(const std::filesystem::path& dir,
+                                            const std::string& what) {
   const std::filesystem::path d = dir.empty() ? std::filesystem::path(".") : dir;
   if (::access(d.c_str(), W_OK | X_OK) != 0) {
-    throw Failure{"cannot write " + what + ": " + std::strerror(errno)};
+    return "cannot write " + what + ": " + std::strerror(errno);
   }
+  return std::nullopt;
 }
 
 // The same for the directory an output file goes into.
-void check_writable_file(const std::filesystem::path& file) {
-  check_writable_dir(file.parent_path(), file.string());
+std::optional<std::string> not_writable_file(const std::filesystem::path& file) {
+  return not_writable_dir(file.parent_path(), file.string());
 }
 
 // ---- export ----
 
-int run_export(const Parsed& p, const ToolEnvironment& environment, std::ostream& out,
-               std::ostream& err) {
-  if (auto u = only_options(p, {"format", "table", "output", "history"})) throw *u;
-  if (!p.operands.empty()) throw Usage{"export takes no operand '" + p.operands.front() + "'"};
+struct ExportRequest {
+  bool json = false;
+  std::optional<std::string> table;   // one table as CSV
+  std::optional<std::string> output;  // a directory for every table as CSV, else a file
+  bool to_directory = false;
+  bool history = false;
+};
+
+OrUsage<ExportRequest> read_export(const Parsed& p) {
+  if (!p.operands.empty()) return Usage{"export takes no operand '" + p.operands.front() + "'"};
   const std::string format = option(p, "format") ? *option(p, "format") : "csv";
   if (format != "csv" && format != "json") {
-    throw Usage{"--format is csv or json, not '" + format + "'"};
+    return Usage{"--format is csv or json, not '" + format + "'"};
   }
-  const std::string* table_name = option(p, "table");
-  const std::string* output = option(p, "output");
+  ExportRequest r;
+  r.json = format == "json";
+  if (const std::string* table = option(p, "table")) r.table = *table;
+  if (const std::string* output = option(p, "output")) r.output = *output;
+  r.history = option(p, "history") != nullptr;
   const auto& names = export_table_names();
-  if (table_name != nullptr) {
-    if (format == "json") throw Usage{"--table is for CSV; JSON holds every table"};
-    if (std::find(names.begin(), names.end(), *table_name) == names.end()) {
+  if (r.table) {
+    if (r.json) return Usage{"--table is for CSV; JSON holds every table"};
+    if (std::find(names.begin(), names.end(), *r.table) == names.end()) {
       std::string list;
       for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-      throw Usage{"there is no table '" + *table_name + "'; the tables are " + list};
+      return Usage{"there is no table '" + *r.table + "'; the tables are " + list};
     }
   }
-  if (format == "csv" && table_name == nullptr && output == nullptr) {
-    throw Usage{"CSV of every table needs --output DIR (or choose one table with --table)"};
+  r.to_directory = !r.json && !r.table;
+  if (r.to_directory && !r.output) {
+    return Usage{"CSV of every table needs --output DIR (or choose one table with --table)"};
   }
-  const bool to_directory = format == "csv" && table_name == nullptr;
-  if (output != nullptr && !to_directory && is_protected(*output)) {
-    throw Usage{"will not write over the data file " + *output};
+  if (r.output && !r.to_directory && is_protected(*r.output)) {
+    return Usage{"will not write over the data file " + *r.output};
   }
+  return r;
+}
 
-  const std::filesystem::path dir = existing_data_dir(p, environment);
-  if (output != nullptr && !to_directory) check_writable_file(*output);
+int run_export(const ExportRequest& r, const std::filesystem::path& dir,
+               const ToolEnvironment& environment, std::ostream& out, std::ostream& err) {
+  if (auto why = not_a_data_dir(dir)) return fail(err, "export", *why);
+  if (r.output && !r.to_directory) {
+    if (auto why = not_writable_file(*r.output)) return fail(err, "export", *why);
+  }
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
-  if (option(p, "history") != nullptr) load_history(*data);
+  if (r.history) load_history(*data);
   if (!data->master.present) {
     err << "norbix-tool: export: " << data->master.path.string()
         << " cannot be read: " << data->master.error << ".\n";
     return kExitFailed;
   }
-  if (to_directory) {
+  if (r.to_directory) {
     std::error_code ec;
-    std::filesystem::create_directories(*output, ec);
-    if (ec) throw Failure{"cannot create the directory " + *output + ": " + ec.message()};
-    check_writable_dir(*output, *output);
+    std::filesystem::create_directories(*r.output, ec);
+    if (ec) {
+      return fail(err, "export", "cannot create the directory " + *r.output + ": " + ec.message());
+    }
+    if (auto why = not_writable_dir(*r.output, *r.output)) return fail(err, "export", *why);
   }
   std::vector<std::string> notes;
   const std::vector<Table> tables = export_tables(*data, notes);
@@ -274,9 +266,9 @@ int run_export(const Parsed& p, const ToolEnvironment& environment, std::ostream
     return true;
   };
 
-  if (to_directory) {
+  if (r.to_directory) {
     for (const Table& t : tables) {
-      if (!write_to(std::filesystem::path(*output) / (t.name + ".csv"),
+      if (!write_to(std::filesystem::path(*r.output) / (t.name + ".csv"),
                     [&](std::ostream& o) { write_csv(o, t); })) {
         return kExitFailed;
       }
@@ -284,27 +276,26 @@ int run_export(const Parsed& p, const ToolEnvironment& environment, std::ostream
     return kExitOk;
   }
   auto emit = [&](std::ostream& o) {
-    if (format == "json") {
+    if (r.json) {
       write_json(o, tables);
     } else {
       const auto it = std::find_if(tables.begin(), tables.end(),
-                                   [&](const Table& t) { return t.name == *table_name; });
+                                   [&](const Table& t) { return t.name == *r.table; });
       write_csv(o, *it);
     }
   };
-  if (output == nullptr) {
+  if (!r.output) {
     emit(out);
     return kExitOk;
   }
-  return write_to(*output, emit) ? kExitOk : kExitFailed;
+  return write_to(*r.output, emit) ? kExitOk : kExitFailed;
 }
 
 // ---- check ----
 
-int run_check(const Parsed& p, const ToolEnvironment& environment, std::ostream& out) {
-  if (auto u = only_options(p, {})) throw *u;
-  if (!p.operands.empty()) throw Usage{"check takes no operand '" + p.operands.front() + "'"};
-  const std::filesystem::path dir = existing_data_dir(p, environment);
+int run_check(const std::filesystem::path& dir, const ToolEnvironment& environment,
+              std::ostream& out, std::ostream& err) {
+  if (auto why = not_a_data_dir(dir)) return fail(err, "check", *why);
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
   load_history(*data);
   const CheckResult result = check_data_set(*data);
@@ -320,155 +311,184 @@ int run_check(const Parsed& p, const ToolEnvironment& environment, std::ostream&
 
 // ---- import ----
 
-int run_import_command(const Parsed& p, const ToolEnvironment& environment, std::ostream& out,
-                       std::ostream& err) {
-  if (auto u = only_options(p, {"dir", "exercise", "dry-run"})) throw *u;
-  if (p.operands.empty()) throw Usage{"import needs at least one FILE"};
+OrUsage<ImportOptions> read_import(const Parsed& p) {
+  if (p.operands.empty()) return Usage{"import needs at least one FILE"};
   ImportOptions o;
   for (const std::string& f : p.operands) o.files.emplace_back(f);
   if (const std::string* n = option(p, "exercise")) {
     const std::optional<long long> v = number_in(*n, 1, 15);
-    if (!v) throw Usage{"--exercise is an aerobic exercise's number 1 to 15, not '" + *n + "'"};
+    if (!v) return Usage{"--exercise is an aerobic exercise's number 1 to 15, not '" + *n + "'"};
     o.exercise = static_cast<int>(*v);
   }
   o.dry_run = option(p, "dry-run") != nullptr;
-  return import_into(data_dir(p, environment), o, out, err);
+  return o;
 }
 
 // ---- demo ----
 
-int demo(const Parsed& p, const ToolEnvironment& environment, std::ostream& out,
-         std::ostream& err) {
-  if (auto u = only_options(p, {"seed", "months", "end"})) throw *u;
-  if (option(p, "dir")) throw Usage{"demo takes its directory as DIR, not --dir"};
-  if (p.operands.size() != 1) throw Usage{"demo needs one directory: norbix-tool demo DIR"};
+OrUsage<DemoOptions> read_demo(const Parsed& p, const ToolEnvironment& environment) {
+  if (option(p, "dir")) return Usage{"demo takes its directory as DIR, not --dir"};
+  if (p.operands.size() != 1) return Usage{"demo needs one directory: norbix-tool demo DIR"};
   DemoOptions o;
   o.dir = p.operands.front();
   o.executable_dir = environment.executable_dir;
   if (const std::string* seed = option(p, "seed")) {
     const auto v = number_in(*seed, 0, 999999999999999999LL);
-    if (!v) throw Usage{"--seed is a whole number, not '" + *seed + "'"};
+    if (!v) return Usage{"--seed is a whole number, not '" + *seed + "'"};
     o.seed = static_cast<std::uint64_t>(*v);
   }
   if (const std::string* months = option(p, "months")) {
     const auto v = number_in(*months, 1, 24);
-    if (!v) throw Usage{"--months is 1 to 24, not '" + *months + "'"};
+    if (!v) return Usage{"--months is 1 to 24, not '" + *months + "'"};
     o.months = static_cast<int>(*v);
   }
   o.end_date = option(p, "end") ? *option(p, "end") : today_text(environment);
-  if (!is_calendar_date(o.end_date))
-    throw Usage{"--end is a date MM/DD/YY, not '" + o.end_date + "'"};
+  if (!is_calendar_date(o.end_date)) {
+    return Usage{"--end is a date MM/DD/YY, not '" + o.end_date + "'"};
+  }
+  return o;
+}
+
+int demo(const DemoOptions& o, std::ostream& out, std::ostream& err) {
   // A directory that is not there yet is made by the demo, which says why
   // when it cannot be.
   std::error_code ec;
-  if (std::filesystem::is_directory(o.dir, ec)) check_writable_dir(o.dir, o.dir.string());
+  if (std::filesystem::is_directory(o.dir, ec)) {
+    if (auto why = not_writable_dir(o.dir, o.dir.string())) return fail(err, "demo", *why);
+  }
   return run_demo(o, out, err);
 }
 
 // ---- chart ----
 
-int chart(const Parsed& p, const ToolEnvironment& environment, std::ostream& out,
-          std::ostream& err) {
-  if (auto u = only_options(p, {"output", "size", "chart", "period", "style", "pie", "slices",
-                                "scheme", "pattern", "today"})) {
-    throw *u;
-  }
-  if (!p.operands.empty()) throw Usage{"chart takes no operand '" + p.operands.front() + "'"};
+// The place of `value` in `names`, if it is there.
+std::optional<int> one_of(const std::string& value, const std::vector<std::string>& names) {
+  const auto it = std::find(names.begin(), names.end(), value);
+  if (it == names.end()) return std::nullopt;
+  return static_cast<int>(it - names.begin());
+}
+
+OrUsage<ChartOptions> read_chart(const Parsed& p, const ToolEnvironment& environment) {
+  if (!p.operands.empty()) return Usage{"chart takes no operand '" + p.operands.front() + "'"};
   ChartOptions o;
   o.executable_dir = environment.executable_dir;
   const std::string* output = option(p, "output");
-  if (output == nullptr) throw Usage{"chart needs --output FILE (.png, .pdf or .svg)"};
+  if (output == nullptr) return Usage{"chart needs --output FILE (.png, .pdf or .svg)"};
   o.output = *output;
   std::string ext = o.output.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (ext != ".png" && ext != ".pdf" && ext != ".svg") {
-    throw Usage{"--output must end in .png, .pdf or .svg"};
+  if (!one_of(ext, {".png", ".pdf", ".svg"})) {
+    return Usage{"--output must end in .png, .pdf or .svg"};
   }
-  if (is_protected(o.output)) throw Usage{"will not write over the data file " + *output};
+  if (is_protected(o.output)) return Usage{"will not write over the data file " + *output};
 
   const std::string* pie = option(p, "pie");
   const std::string* number = option(p, "chart");
   if ((pie == nullptr) == (number == nullptr)) {
-    throw Usage{"chart needs either --chart N or --pie calories|wxr"};
+    return Usage{"chart needs either --chart N or --pie calories|wxr"};
   }
   const std::string* period = option(p, "period");
-  if (period == nullptr) throw Usage{"chart needs --period"};
+  if (period == nullptr) return Usage{"chart needs --period"};
   if (pie != nullptr) {
     o.pie = true;
-    if (option(p, "style")) throw Usage{"--style is for column and line charts, not pies"};
-    if (*pie == "calories") {
-      o.pie_quantity = 0;
-    } else if (*pie == "wxr") {
-      o.pie_quantity = 1;
-    } else {
-      throw Usage{"--pie is calories or wxr, not '" + *pie + "'"};
+    if (option(p, "style")) return Usage{"--style is for column and line charts, not pies"};
+    const std::optional<int> quantity = one_of(*pie, {"calories", "wxr"});
+    if (!quantity) return Usage{"--pie is calories or wxr, not '" + *pie + "'"};
+    o.pie_quantity = *quantity;
+    const std::optional<int> pie_period = one_of(*period, {"30-days", "last-year"});
+    if (!pie_period) {
+      return Usage{"a pie's --period is 30-days or last-year, not '" + *period + "'"};
     }
-    if (*period == "30-days") {
-      o.pie_period = 0;
-    } else if (*period == "last-year") {
-      o.pie_period = 1;
-    } else {
-      throw Usage{"a pie's --period is 30-days or last-year, not '" + *period + "'"};
-    }
+    o.pie_period = *pie_period;
     if (const std::string* slices = option(p, "slices")) {
       const auto v = number_in(*slices, 1, 15);
-      if (!v) throw Usage{"--slices is 1 to 15, not '" + *slices + "'"};
+      if (!v) return Usage{"--slices is 1 to 15, not '" + *slices + "'"};
       o.slices = static_cast<int>(*v);
     }
   } else {
-    if (option(p, "slices")) throw Usage{"--slices is for pies"};
+    if (option(p, "slices")) return Usage{"--slices is for pies"};
     const auto v = number_in(*number, 1, 50);
-    if (!v) throw Usage{"--chart is a chart number 1 to 50, not '" + *number + "'"};
+    if (!v) return Usage{"--chart is a chart number 1 to 50, not '" + *number + "'"};
     o.chart = static_cast<int>(*v);
-    const std::vector<std::string> periods = {"monthly-avg", "monthly-tot", "30-days", "60-days"};
-    const auto it = std::find(periods.begin(), periods.end(), *period);
-    if (it == periods.end()) {
-      throw Usage{"--period is monthly-avg, monthly-tot, 30-days or 60-days, not '" + *period +
-                  "'"};
+    const std::optional<int> kind =
+        one_of(*period, {"monthly-avg", "monthly-tot", "30-days", "60-days"});
+    if (!kind) {
+      return Usage{"--period is monthly-avg, monthly-tot, 30-days or 60-days, not '" + *period +
+                   "'"};
     }
-    o.period_kind = static_cast<int>(it - periods.begin());
-    const std::vector<std::string> styles = {"side-by-side", "stacked", "line"};
+    o.period_kind = *kind;
     if (const std::string* style = option(p, "style")) {
-      const auto s = std::find(styles.begin(), styles.end(), *style);
-      if (s == styles.end()) {
-        throw Usage{"--style is side-by-side, stacked or line, not '" + *style + "'"};
-      }
-      o.plot_style = static_cast<int>(s - styles.begin());
+      const std::optional<int> s = one_of(*style, {"side-by-side", "stacked", "line"});
+      if (!s) return Usage{"--style is side-by-side, stacked or line, not '" + *style + "'"};
+      o.plot_style = *s;
     }
   }
   if (const std::string* size = option(p, "size")) {
     const std::size_t x = size->find('x');
     const auto w = x == std::string::npos ? std::nullopt : number_in(size->substr(0, x), 1, 10000);
     const auto h = x == std::string::npos ? std::nullopt : number_in(size->substr(x + 1), 1, 10000);
-    if (!w || !h) throw Usage{"--size is WIDTHxHEIGHT in pixels (1 to 10000), not '" + *size + "'"};
+    if (!w || !h) {
+      return Usage{"--size is WIDTHxHEIGHT in pixels (1 to 10000), not '" + *size + "'"};
+    }
     o.width = static_cast<int>(*w);
     o.height = static_cast<int>(*h);
   }
   if (const std::string* scheme = option(p, "scheme")) {
     const auto v = number_in(*scheme, 0, 4);
-    if (!v) throw Usage{"--scheme is 0 to 4, not '" + *scheme + "'"};
+    if (!v) return Usage{"--scheme is 0 to 4, not '" + *scheme + "'"};
     o.colour_scheme = static_cast<int>(*v);
   }
   if (const std::string* pattern = option(p, "pattern")) {
     const auto v = number_in(*pattern, 0, 3);
-    if (!v) throw Usage{"--pattern is 0 to 3, not '" + *pattern + "'"};
+    if (!v) return Usage{"--pattern is 0 to 3, not '" + *pattern + "'"};
     o.pattern_mode = static_cast<int>(*v);
   }
   o.today = option(p, "today") ? *option(p, "today") : today_text(environment);
-  if (!is_calendar_date(o.today)) throw Usage{"--today is a date MM/DD/YY, not '" + o.today + "'"};
-  o.dir = existing_data_dir(p, environment);
-  check_writable_file(o.output);
+  if (!is_calendar_date(o.today)) return Usage{"--today is a date MM/DD/YY, not '" + o.today + "'"};
+  o.dir = data_dir(p, environment);
+  return o;
+}
+
+int chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
+  if (auto why = not_a_data_dir(o.dir)) return fail(err, "chart", *why);
+  if (auto why = not_writable_file(o.output)) return fail(err, "chart", *why);
   return run_chart(o, out, err);
+}
+
+// The command line read to the end, or its usage error.
+OrUsage<Parsed> read_command_line(const std::vector<std::string>& args) {
+  static const std::vector<OptionSpec> known = known_options();
+  OrUsage<Parsed> p = split_arguments(args, known);
+  if (const Parsed* parsed = std::get_if<Parsed>(&p)) {
+    if (parsed->help || parsed->version || parsed->command == "help") return p;
+    if (parsed->command.empty()) return Usage{"no command given"};
+    const auto it = command_options().find(parsed->command);
+    if (it == command_options().end()) return Usage{"unknown command '" + parsed->command + "'"};
+    if (auto u = only_options(*parsed, it->second)) return *u;
+    if (parsed->command == "check" && !parsed->operands.empty()) {
+      return Usage{"check takes no operand '" + parsed->operands.front() + "'"};
+    }
+  }
+  return p;
+}
+
+// Runs the command `read` gives for the command line `p`, or shows its
+// usage error.
+template <typename Options, typename Run>
+int read_then_run(const OrUsage<Options>& read, std::ostream& err, Run&& run) {
+  if (const Usage* u = std::get_if<Usage>(&read)) {
+    err << "norbix-tool: " << u->message << " (try norbix-tool --help)\n";
+    return kExitUsage;
+  }
+  return run(std::get<Options>(read));
 }
 
 }  // namespace
 
 int run_tool(const std::vector<std::string>& args, const ToolEnvironment& environment,
              std::ostream& out, std::ostream& err) {
-  Parsed p;
-  try {
-    if (auto u = parse(args, p)) throw *u;
+  return read_then_run(read_command_line(args), err, [&](const Parsed& p) {
     if (p.help || p.command == "help") {
       out << kUsage;
       return kExitOk;
@@ -477,20 +497,24 @@ int run_tool(const std::vector<std::string>& args, const ToolEnvironment& enviro
       out << "norbix-tool " << NORBIX_VERSION << '\n';
       return kExitOk;
     }
-    if (p.command.empty()) throw Usage{"no command given"};
-    if (p.command == "export") return run_export(p, environment, out, err);
-    if (p.command == "check") return run_check(p, environment, out);
-    if (p.command == "demo") return demo(p, environment, out, err);
-    if (p.command == "import") return run_import_command(p, environment, out, err);
-    if (p.command == "chart") return chart(p, environment, out, err);
-    throw Usage{"unknown command '" + p.command + "'"};
-  } catch (const Usage& u) {
-    err << "norbix-tool: " << u.message << " (try norbix-tool --help)\n";
-    return kExitUsage;
-  } catch (const Failure& f) {
-    err << "norbix-tool: " << p.command << ": " << f.message << ".\n";
-    return kExitFailed;
-  }
+    if (p.command == "export") {
+      return read_then_run(read_export(p), err, [&](const ExportRequest& r) {
+        return run_export(r, data_dir(p, environment), environment, out, err);
+      });
+    }
+    if (p.command == "check") return run_check(data_dir(p, environment), environment, out, err);
+    if (p.command == "demo") {
+      return read_then_run(read_demo(p, environment), err,
+                           [&](const DemoOptions& o) { return demo(o, out, err); });
+    }
+    if (p.command == "import") {
+      return read_then_run(read_import(p), err, [&](const ImportOptions& o) {
+        return import_into(data_dir(p, environment), o, out, err);
+      });
+    }
+    return read_then_run(read_chart(p, environment), err,
+                         [&](const ChartOptions& o) { return chart(o, out, err); });
+  });
 }
 
 }  // namespace norbix::tool

@@ -3,6 +3,7 @@
 //   norbix-tool [--dir DIR] export [--format csv|json] [--table NAME] [--output PATH]
 //   norbix-tool [--dir DIR] check
 //   norbix-tool demo DIR [--seed N] [--months N] [--end MM/DD/YY]
+//   norbix-tool [--dir DIR] import FILE... [--exercise N] [--dry-run]
 //   norbix-tool [--dir DIR] chart ... --output FILE.png|.pdf|.svg
 //   norbix-tool --help | --version
 //
@@ -35,7 +36,8 @@ struct ToolEnvironment {
   std::function<void(int& month, int& day, int& year)> today;
 };
 
-// `args` are the arguments after argument 0.
+// `args` are the arguments after argument 0.  Reads them with getopt_long,
+// whose state is global: one call at a time.
 int run_tool(const std::vector<std::string>& args, const ToolEnvironment& environment,
              std::ostream& out, std::ostream& err);
 
