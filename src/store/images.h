@@ -21,9 +21,9 @@
 // that must tell the user checks empty() or the index itself.
 //
 // Text fields.  A getter returns the bytes up to the first NUL, or up to the
-// field's end when the field holds no NUL (a list name: at most 24 bytes).  A setter writes at most
-// size - 1 bytes and fills the rest of the field with NULs.  Text is CP437
-// bytes passed through unchanged.
+// field's end when the field holds no NUL (a list name: at most 24 bytes).
+// A setter writes at most size - 1 bytes and fills the rest of the field
+// with NULs.  Text is CP437 bytes passed through unchanged.
 //
 // The getters and setters are generated from the field tables of
 // layout_tables.h, so each offset is written once; the macros below turn a
@@ -44,8 +44,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "store/codec.h"
 #include "store/layout.h"
+#include "store/view_base.h"
 
 namespace norbix::store {
 
@@ -72,112 +72,6 @@ struct BodybuildingMasterList {  // fbmlist.dat: 100 list entries of 30 bytes
 static_assert(sizeof(MasterImage) == tysize && sizeof(MonthlyImage) == esize);
 static_assert(sizeof(AerobicMasterList) == famlist_size &&
               sizeof(BodybuildingMasterList) == fbmlist_size);
-
-namespace detail {
-
-// The span of `size` bytes at `offset`, or an empty span when it does not fit.
-template <class Byte>
-std::span<Byte> sub(std::span<Byte> bytes, std::size_t offset, std::size_t size) {
-  return fits(bytes.size(), offset, size) ? bytes.subspan(offset, size) : std::span<Byte>{};
-}
-
-// Entry `index` of `count` entries of `size` bytes starting at `offset`;
-// empty when index >= count.
-template <class Byte>
-std::span<Byte> element(std::span<Byte> bytes, std::size_t offset, std::size_t size,
-                        std::size_t index, std::size_t count) {
-  return index < count ? sub(bytes, offset + index * size, size) : std::span<Byte>{};
-}
-
-template <class T>
-inline constexpr bool is_wire_v = std::is_same_v<T, wire::u8> || std::is_same_v<T, wire::u16> ||
-                                  std::is_same_v<T, wire::i16> || std::is_same_v<T, wire::u32>;
-
-// What every view shares: the bytes it covers (exactly one record, or none)
-// and field access at offsets inside them.
-template <class Byte>
-class ViewBase {
- public:
-  static constexpr bool is_mutable = !std::is_const_v<Byte>;
-
-  ViewBase() = default;
-  bool empty() const { return bytes_.empty(); }
-  std::span<Byte> bytes() const { return bytes_; }
-
- protected:
-  // `bytes` must be exactly `size` bytes long, else the view is empty.
-  ViewBase(std::span<Byte> bytes, std::size_t size)
-      : bytes_(bytes.size() == size ? bytes : std::span<Byte>{}) {}
-
-  // The number of type T (a wire:: type) at `off`.
-  template <class T>
-  T get(std::size_t off) const {
-    static_assert(detail::is_wire_v<T>);
-    if constexpr (std::is_same_v<T, wire::u8>)
-      return load_u8(bytes_, off);
-    else if constexpr (std::is_same_v<T, wire::u16>)
-      return load_u16(bytes_, off);
-    else if constexpr (std::is_same_v<T, wire::i16>)
-      return load_i16(bytes_, off);
-    else
-      return load_u32(bytes_, off);
-  }
-  // Element i of `count` numbers of type T from `off`; 0 when i >= count.
-  template <class T>
-  T get(std::size_t off, std::size_t i, std::size_t count) const {
-    return i < count ? get<T>(off + i * sizeof(T)) : T{};
-  }
-  std::string text(std::size_t off, std::size_t size) const { return load_text(bytes_, off, size); }
-  // Text element i of `count` fields of `size` from `off`; "" when i >= count.
-  std::string text(std::size_t off, std::size_t size, std::size_t i, std::size_t count) const {
-    return i < count ? text(off + i * size, size) : std::string();
-  }
-  // A text read at most size - 1 characters long, even without its NUL.
-  std::string name_text(std::size_t off, std::size_t size) const {
-    std::string n = text(off, size);
-    if (size > 0 && n.size() > size - 1) n.resize(size - 1);
-    return n;
-  }
-
-  template <class T>
-  void put(std::size_t off, T v) const requires is_mutable {
-    static_assert(detail::is_wire_v<T>);
-    if constexpr (std::is_same_v<T, wire::u8>)
-      store_u8(bytes_, off, v);
-    else if constexpr (std::is_same_v<T, wire::u16>)
-      store_u16(bytes_, off, v);
-    else if constexpr (std::is_same_v<T, wire::i16>)
-      store_i16(bytes_, off, v);
-    else
-      store_u32(bytes_, off, v);
-  }
-  template <class T>
-  void put(std::size_t off, std::size_t i, std::size_t count, T v) const requires is_mutable {
-    if (i < count) put<T>(off + i * sizeof(T), v);
-  }
-  void put_text(std::size_t off, std::size_t size, std::string_view v) const requires is_mutable {
-    store_text(bytes_, off, size, v);
-  }
-  void put_text(std::size_t off, std::size_t size, std::size_t i, std::size_t count,
-                std::string_view v) const requires is_mutable {
-    if (i < count) put_text(off + i * size, size, v);
-  }
-
-  // Nested record i of `count` records of `size` from `off`; empty when
-  // i >= count.
-  template <template <class> class View>
-  View<Byte> record(std::size_t off, std::size_t size, std::size_t i = 0,
-                    std::size_t count = 1) const {
-    return View<Byte>(element(bytes_, off, size, i, count));
-  }
-
-  std::span<Byte> bytes_;
-};
-
-template <class Byte, class Other>
-concept AddsConst = std::is_const_v<Byte> && std::is_same_v<Other, std::uint8_t>;
-
-}  // namespace detail
 
 // ---- The accessors of a table line ----
 #define NORBIX_FIELD(name, type, offset)           \
