@@ -21,9 +21,19 @@
 // that must tell the user checks empty() or the index itself.
 //
 // Text fields.  A getter returns the bytes up to the first NUL, or up to the
-// field's end when the field holds no NUL.  A setter writes at most
-// size - 1 bytes and fills the rest of the field with NULs.  Text is CP437
-// bytes passed through unchanged.
+// field's end when the field holds no NUL (a list name: at most 24 bytes).
+// A setter writes at most size - 1 bytes and fills the rest of the field
+// with NULs.  Text is CP437 bytes passed through unchanged.
+//
+// The getters and setters are generated from the field tables of
+// layout_tables.h, so each offset is written once; the macros below turn a
+// table line into its accessors:
+//
+//   NORBIX_FIELD(cal, u16, 0)          ->  cal(), set_cal(v)
+//   NORBIX_ARRAY(weight, u16, 4, 6)    ->  weight(set), set_weight(set, v)
+//   NORBIX_TEXT(first_name, 14, 13)    ->  first_name(), set_first_name(v)
+//   NORBIX_TEXTS(monthly_file_name, ...) -> monthly_file_name(k), set_...(k, v)
+//   NORBIX_RECORD(s)(aerobic, ...)     ->  aerobic(r), a nested view
 #pragma once
 
 #include <array>
@@ -34,8 +44,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "store/codec.h"
 #include "store/layout.h"
+#include "store/view_base.h"
 
 namespace norbix::store {
 
@@ -57,213 +67,98 @@ struct BodybuildingMasterList {  // fbmlist.dat: 100 list entries of 30 bytes
   std::array<std::uint8_t, fbmlist_size> bytes{};
 };
 
-namespace detail {
+// An image is its file's bytes and nothing more, so it is read and written
+// as one block.
+static_assert(sizeof(MasterImage) == tysize && sizeof(MonthlyImage) == esize);
+static_assert(sizeof(AerobicMasterList) == famlist_size &&
+              sizeof(BodybuildingMasterList) == fbmlist_size);
 
-// The span of `size` bytes at `offset`, or an empty span when it does not fit.
-template <class Byte>
-std::span<Byte> sub(std::span<Byte> bytes, std::size_t offset, std::size_t size) {
-  return fits(bytes.size(), offset, size) ? bytes.subspan(offset, size) : std::span<Byte>{};
-}
-
-// Entry `index` of `count` entries of `size` bytes starting at `offset`;
-// empty when index >= count.
-template <class Byte>
-std::span<Byte> element(std::span<Byte> bytes, std::size_t offset, std::size_t size,
-                        std::size_t index, std::size_t count) {
-  return index < count ? sub(bytes, offset + index * size, size) : std::span<Byte>{};
-}
-
-// What every view shares: the bytes it covers (exactly one record, or none)
-// and field access at offsets inside them.
-template <class Byte>
-class ViewBase {
- public:
-  static constexpr bool is_mutable = !std::is_const_v<Byte>;
-
-  ViewBase() = default;
-  bool empty() const { return bytes_.empty(); }
-  std::span<Byte> bytes() const { return bytes_; }
-
- protected:
-  // `bytes` must be exactly `size` bytes long, else the view is empty.
-  ViewBase(std::span<Byte> bytes, std::size_t size)
-      : bytes_(bytes.size() == size ? bytes : std::span<Byte>{}) {}
-
-  std::uint8_t u8(std::size_t off) const { return load_u8(bytes_, off); }
-  std::uint16_t u16(std::size_t off) const { return load_u16(bytes_, off); }
-  std::int16_t i16(std::size_t off) const { return load_i16(bytes_, off); }
-  std::uint32_t u32(std::size_t off) const { return load_u32(bytes_, off); }
-  std::string text(Field f) const { return load_text(bytes_, f.offset, f.size); }
-
-  void put_u8(std::size_t off, std::uint8_t v) const requires is_mutable {
-    store_u8(bytes_, off, v);
+// ---- The accessors of a table line ----
+#define NORBIX_FIELD(name, type, offset)           \
+  wire::type name() const {                        \
+    return this->template get<wire::type>(offset); \
+  }                                                \
+  void set_##name(wire::type v) const {            \
+    this->template put<wire::type>(offset, v);     \
   }
-  void put_u16(std::size_t off, std::uint16_t v) const requires is_mutable {
-    store_u16(bytes_, off, v);
+#define NORBIX_ARRAY(name, type, offset, count)              \
+  wire::type name(std::size_t i) const {                     \
+    return this->template get<wire::type>(offset, i, count); \
+  }                                                          \
+  void set_##name(std::size_t i, wire::type v) const {       \
+    this->template put<wire::type>(offset, i, count, v);     \
   }
-  void put_i16(std::size_t off, std::int16_t v) const requires is_mutable {
-    store_i16(bytes_, off, v);
+#define NORBIX_TEXT(name, offset, size)       \
+  std::string name() const {                  \
+    return this->text(offset, size);          \
+  }                                           \
+  void set_##name(std::string_view v) const { \
+    this->put_text(offset, size, v);          \
   }
-  void put_u32(std::size_t off, std::uint32_t v) const requires is_mutable {
-    store_u32(bytes_, off, v);
+#define NORBIX_NAME(name, offset, size)       \
+  std::string name() const {                  \
+    return this->name_text(offset, size);     \
+  }                                           \
+  void set_##name(std::string_view v) const { \
+    this->put_text(offset, size, v);          \
   }
-  void put_text(Field f, std::string_view v) const requires is_mutable {
-    store_text(bytes_, f.offset, f.size, v);
+#define NORBIX_TEXTS(name, region, offset, size, count)      \
+  std::string name(std::size_t i) const {                    \
+    return this->text(offset, size, i, count);               \
+  }                                                          \
+  void set_##name(std::size_t i, std::string_view v) const { \
+    this->put_text(offset, size, i, count, v);               \
   }
+#define NORBIX_RECORD(name, View, offset, size)              \
+  Basic##View<Byte> name() const {                           \
+    return this->template record<Basic##View>(offset, size); \
+  }
+#define NORBIX_RECORDS(name, View, offset, size, count)                \
+  Basic##View<Byte> name(std::size_t i) const {                        \
+    return this->template record<Basic##View>(offset, size, i, count); \
+  }
+#define NORBIX_REGION(name, offset, size)
+#define NORBIX_RESERVED(offset, size)
 
-  std::span<Byte> bytes_;
-};
-
-template <class Byte, class Other>
-concept AddsConst = std::is_const_v<Byte> && std::is_same_v<Other, std::uint8_t>;
-
-}  // namespace detail
+// The shell every view shares: the constructors for its record size and the
+// conversion of a mutable view to a const one.
+#define NORBIX_VIEW(View, size)                              \
+  using Base = detail::ViewBase<Byte>;                       \
+                                                             \
+ public:                                                     \
+  static constexpr std::size_t record_size = size;           \
+  View() = default;                                          \
+  explicit View(std::span<Byte> b) : Base(b, record_size) {} \
+  template <class O>                                         \
+  requires detail::AddsConst<Byte, O> View(const View<O>& o) : Base(o.bytes(), record_size) {}
 
 // ---- aerobic_entry: one exercise of a day, or of a marks block ----
-// `intensity` is the INT column ("int" cannot be a name in C++).
 template <class Byte>
 class BasicAerobicEntry : public detail::ViewBase<Byte> {
-  using Base = detail::ViewBase<Byte>;
-
- public:
-  BasicAerobicEntry() = default;
-  explicit BasicAerobicEntry(std::span<Byte> b) : Base(b, aerobic_entry_size) {}
-  template <class O>
-  requires detail::AddsConst<Byte, O> BasicAerobicEntry(const BasicAerobicEntry<O>& o)
-      : Base(o.bytes(), aerobic_entry_size) {}
-
-  std::uint16_t cal() const { return this->u16(aerobic_entry_layout::cal); }
-  std::uint16_t ds() const { return this->u16(aerobic_entry_layout::ds); }
-  std::uint8_t thr() const { return this->u8(aerobic_entry_layout::thr); }
-  std::uint8_t nu() const { return this->u8(aerobic_entry_layout::nu); }
-  std::uint8_t time() const { return this->u8(aerobic_entry_layout::time); }
-  std::uint8_t el() const { return this->u8(aerobic_entry_layout::el); }
-  std::uint16_t intensity() const { return this->u16(aerobic_entry_layout::intensity); }
-
-  void set_cal(std::uint16_t v) const { this->put_u16(aerobic_entry_layout::cal, v); }
-  void set_ds(std::uint16_t v) const { this->put_u16(aerobic_entry_layout::ds, v); }
-  void set_thr(std::uint8_t v) const { this->put_u8(aerobic_entry_layout::thr, v); }
-  void set_nu(std::uint8_t v) const { this->put_u8(aerobic_entry_layout::nu, v); }
-  void set_time(std::uint8_t v) const { this->put_u8(aerobic_entry_layout::time, v); }
-  void set_el(std::uint8_t v) const { this->put_u8(aerobic_entry_layout::el, v); }
-  void set_intensity(std::uint16_t v) const { this->put_u16(aerobic_entry_layout::intensity, v); }
+  NORBIX_VIEW(BasicAerobicEntry, aerobic_entry_size)
+  NORBIX_AEROBIC_ENTRY_TABLE
 };
 
 // ---- bodybuilding_entry: one exercise of a day, or of a marks block ----
 // `set` is 0..5 for sets 1..6; another set reads 0 and is not written.
 template <class Byte>
 class BasicBodybuildingEntry : public detail::ViewBase<Byte> {
-  using Base = detail::ViewBase<Byte>;
-
- public:
-  BasicBodybuildingEntry() = default;
-  explicit BasicBodybuildingEntry(std::span<Byte> b) : Base(b, bodybuilding_entry_size) {}
-  template <class O>
-  requires detail::AddsConst<Byte, O> BasicBodybuildingEntry(const BasicBodybuildingEntry<O>& o)
-      : Base(o.bytes(), bodybuilding_entry_size) {}
-
-  std::uint32_t wxr() const { return this->u32(bodybuilding_entry_layout::wxr); }
-  std::uint16_t weight(std::size_t set) const {
-    return set < set_count ? this->u16(bodybuilding_entry_layout::weight + 2 * set) : 0;
-  }
-  std::uint8_t reps(std::size_t set) const {
-    return set < set_count ? this->u8(bodybuilding_entry_layout::reps + set) : 0;
-  }
-  std::uint8_t rta(std::size_t set) const {
-    return set < set_count ? this->u8(bodybuilding_entry_layout::rta + set) : 0;
-  }
-  std::uint16_t rta_avg() const { return this->u16(bodybuilding_entry_layout::rta_avg); }
-  std::uint16_t reps_total() const { return this->u16(bodybuilding_entry_layout::reps_total); }
-  std::uint8_t sets() const { return this->u8(bodybuilding_entry_layout::sets); }
-
-  void set_wxr(std::uint32_t v) const { this->put_u32(bodybuilding_entry_layout::wxr, v); }
-  void set_weight(std::size_t set, std::uint16_t v) const {
-    if (set < set_count) this->put_u16(bodybuilding_entry_layout::weight + 2 * set, v);
-  }
-  void set_reps(std::size_t set, std::uint8_t v) const {
-    if (set < set_count) this->put_u8(bodybuilding_entry_layout::reps + set, v);
-  }
-  void set_rta(std::size_t set, std::uint8_t v) const {
-    if (set < set_count) this->put_u8(bodybuilding_entry_layout::rta + set, v);
-  }
-  void set_rta_avg(std::uint16_t v) const { this->put_u16(bodybuilding_entry_layout::rta_avg, v); }
-  void set_reps_total(std::uint16_t v) const {
-    this->put_u16(bodybuilding_entry_layout::reps_total, v);
-  }
-  void set_sets(std::uint8_t v) const { this->put_u8(bodybuilding_entry_layout::sets, v); }
+  NORBIX_VIEW(BasicBodybuildingEntry, bodybuilding_entry_size)
+  NORBIX_BODYBUILDING_ENTRY_TABLE
 };
 
 // ---- aerobic_summary: one exercise's month totals, averages and counts ----
 template <class Byte>
 class BasicAerobicSummary : public detail::ViewBase<Byte> {
-  using Base = detail::ViewBase<Byte>;
-
- public:
-  BasicAerobicSummary() = default;
-  explicit BasicAerobicSummary(std::span<Byte> b) : Base(b, aerobic_summary_size) {}
-  template <class O>
-  requires detail::AddsConst<Byte, O> BasicAerobicSummary(const BasicAerobicSummary<O>& o)
-      : Base(o.bytes(), aerobic_summary_size) {}
-
-#define NORBIX_FIELD(type, name, load, put)          \
-  type name() const {                                \
-    return this->load(aerobic_summary_layout::name); \
-  }                                                  \
-  void set_##name(type v) const {                    \
-    this->put(aerobic_summary_layout::name, v);      \
-  }
-  NORBIX_FIELD(std::uint32_t, cal_total, u32, put_u32)
-  NORBIX_FIELD(std::uint32_t, ds_total, u32, put_u32)
-  NORBIX_FIELD(std::uint16_t, nu_total, u16, put_u16)
-  NORBIX_FIELD(std::uint32_t, time_total, u32, put_u32)
-  NORBIX_FIELD(std::uint32_t, int_total, u32, put_u32)
-  NORBIX_FIELD(std::uint16_t, el_total, u16, put_u16)
-  NORBIX_FIELD(std::uint16_t, thr_total, u16, put_u16)
-  NORBIX_FIELD(std::uint16_t, cal_avg, u16, put_u16)
-  NORBIX_FIELD(std::uint16_t, ds_avg, u16, put_u16)
-  NORBIX_FIELD(std::uint16_t, nu_avg, u16, put_u16)
-  NORBIX_FIELD(std::uint16_t, int_avg, u16, put_u16)
-  NORBIX_FIELD(std::uint8_t, time_avg, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, el_avg, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, thr_avg, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, cal_count, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, ds_count, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, nu_count, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, time_count, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, int_count, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, el_count, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, thr_count, u8, put_u8)
-#undef NORBIX_FIELD
+  NORBIX_VIEW(BasicAerobicSummary, aerobic_summary_size)
+  NORBIX_AEROBIC_SUMMARY_TABLE
 };
 
 // ---- bodybuilding_summary: one exercise's month totals and averages ----
 template <class Byte>
 class BasicBodybuildingSummary : public detail::ViewBase<Byte> {
-  using Base = detail::ViewBase<Byte>;
-
- public:
-  BasicBodybuildingSummary() = default;
-  explicit BasicBodybuildingSummary(std::span<Byte> b) : Base(b, bodybuilding_summary_size) {}
-  template <class O>
-  requires detail::AddsConst<Byte, O> BasicBodybuildingSummary(const BasicBodybuildingSummary<O>& o)
-      : Base(o.bytes(), bodybuilding_summary_size) {}
-
-#define NORBIX_FIELD(type, name, load, put)               \
-  type name() const {                                     \
-    return this->load(bodybuilding_summary_layout::name); \
-  }                                                       \
-  void set_##name(type v) const {                         \
-    this->put(bodybuilding_summary_layout::name, v);      \
-  }
-  NORBIX_FIELD(std::uint32_t, wxr_total, u32, put_u32)
-  NORBIX_FIELD(std::uint16_t, reps_total, u16, put_u16)
-  NORBIX_FIELD(std::uint16_t, sets_total, u16, put_u16)
-  NORBIX_FIELD(std::uint32_t, wxr_avg, u32, put_u32)
-  NORBIX_FIELD(std::uint16_t, reps_avg, u16, put_u16)
-  NORBIX_FIELD(std::uint8_t, rta_avg, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, sets_avg, u8, put_u8)
-  NORBIX_FIELD(std::uint8_t, days, u8, put_u8)
-#undef NORBIX_FIELD
+  NORBIX_VIEW(BasicBodybuildingSummary, bodybuilding_summary_size)
+  NORBIX_BODYBUILDING_SUMMARY_TABLE
 };
 
 // ---- The 32 uint16 words of physical values (31 used, the 32nd reserved) ----
@@ -272,114 +167,32 @@ class BasicBodybuildingSummary : public detail::ViewBase<Byte> {
 // reads 0 and is not written.
 template <class Byte>
 class BasicPhysicalValues : public detail::ViewBase<Byte> {
-  using Base = detail::ViewBase<Byte>;
-
- public:
-  BasicPhysicalValues() = default;
-  explicit BasicPhysicalValues(std::span<Byte> b) : Base(b, physical_block_size) {}
-  template <class O>
-  requires detail::AddsConst<Byte, O> BasicPhysicalValues(const BasicPhysicalValues<O>& o)
-      : Base(o.bytes(), physical_block_size) {}
-
-  std::uint16_t value(std::size_t i) const { return i < physical_count ? this->u16(2 * i) : 0; }
+  NORBIX_VIEW(BasicPhysicalValues, physical_block_size)
+  NORBIX_PHYSICAL_VALUES_TABLE
   std::uint16_t operator[](std::size_t i) const { return value(i); }
-  void set_value(std::size_t i, std::uint16_t v) const {
-    if (i < physical_count) this->put_u16(2 * i, v);
-  }
 };
 
 // ---- month_summary: the header and statistics of one month ----
 // days_in_month() is the raw stored number; use bounded_days_in_month
-// (monthly_files.h) to loop over day records.
+// (monthly_files.h) to loop over day records.  physical_summary(i) is the
+// month-to-date average of physical value i (0..30); aerobic(r) takes
+// r: 0..14, bodybuilding(s) s: 0..49.  reserved_1608 and reserved_1616 are
+// the two reserved words carried over at a roll-over.
 template <class Byte>
 class BasicMonthSummary : public detail::ViewBase<Byte> {
-  using Base = detail::ViewBase<Byte>;
-
- public:
-  BasicMonthSummary() = default;
-  explicit BasicMonthSummary(std::span<Byte> b) : Base(b, month_summary_size) {}
-  template <class O>
-  requires detail::AddsConst<Byte, O> BasicMonthSummary(const BasicMonthSummary<O>& o)
-      : Base(o.bytes(), month_summary_size) {}
-
-  std::int16_t days_in_month() const {
-    return this->i16(month_summary_layout::days_in_month.offset);
-  }
-  std::string month_name() const { return this->text(month_summary_layout::month_name); }
-  std::int16_t month() const { return this->i16(month_summary_layout::month.offset); }
-  std::int16_t year() const { return this->i16(month_summary_layout::year.offset); }
-  // Month-to-date average of physical value i (0..30).
-  std::uint16_t physical_summary(std::size_t i) const {
-    return i < physical_count ? this->u16(month_summary_layout::physical_summary.offset + 2 * i)
-                              : 0;
-  }
-  // r: 0..14, s: 0..49.
-  BasicAerobicSummary<Byte> aerobic(std::size_t r) const {
-    return BasicAerobicSummary<Byte>(detail::element(this->bytes_,
-                                                     month_summary_layout::aerobic.offset,
-                                                     aerobic_summary_size, r, aerobic_count));
-  }
-  BasicBodybuildingSummary<Byte> bodybuilding(std::size_t s) const {
-    return BasicBodybuildingSummary<Byte>(
-        detail::element(this->bytes_, month_summary_layout::bodybuilding.offset,
-                        bodybuilding_summary_size, s, bodybuilding_count));
-  }
-  // The two reserved words carried over at a roll-over.
-  std::uint32_t reserved_1608() const {
-    return this->u32(month_summary_layout::reserved_word_1608.offset);
-  }
-  std::uint32_t reserved_1616() const {
-    return this->u32(month_summary_layout::reserved_word_1616.offset);
-  }
-
-  void set_days_in_month(std::int16_t v) const {
-    this->put_i16(month_summary_layout::days_in_month.offset, v);
-  }
-  void set_month_name(std::string_view v) const {
-    this->put_text(month_summary_layout::month_name, v);
-  }
-  void set_month(std::int16_t v) const { this->put_i16(month_summary_layout::month.offset, v); }
-  void set_year(std::int16_t v) const { this->put_i16(month_summary_layout::year.offset, v); }
-  void set_physical_summary(std::size_t i, std::uint16_t v) const {
-    if (i < physical_count) this->put_u16(month_summary_layout::physical_summary.offset + 2 * i, v);
-  }
-  void set_reserved_1608(std::uint32_t v) const {
-    this->put_u32(month_summary_layout::reserved_word_1608.offset, v);
-  }
-  void set_reserved_1616(std::uint32_t v) const {
-    this->put_u32(month_summary_layout::reserved_word_1616.offset, v);
-  }
+  NORBIX_VIEW(BasicMonthSummary, month_summary_size)
+  NORBIX_MONTH_SUMMARY_TABLE
 };
 
 // ---- day_record: one day of a monthly file ----
+// physical_values() holds the 31 physical values of the day (i: 0..30),
+// aerobic(r) r: 0..14, bodybuilding(s) s: 0..49.
 template <class Byte>
 class BasicDayRecord : public detail::ViewBase<Byte> {
-  using Base = detail::ViewBase<Byte>;
-
- public:
-  BasicDayRecord() = default;
-  explicit BasicDayRecord(std::span<Byte> b) : Base(b, day_record_size) {}
-  template <class O>
-  requires detail::AddsConst<Byte, O> BasicDayRecord(const BasicDayRecord<O>& o)
-      : Base(o.bytes(), day_record_size) {}
-
-  // The 31 physical values of the day (i: 0..30).
-  BasicPhysicalValues<Byte> physical_values() const {
-    return BasicPhysicalValues<Byte>(detail::sub(this->bytes_, day_record_layout::physical.offset,
-                                                 day_record_layout::physical.size));
-  }
+  NORBIX_VIEW(BasicDayRecord, day_record_size)
+  NORBIX_DAY_RECORD_TABLE
   std::uint16_t physical(std::size_t i) const { return physical_values().value(i); }
   void set_physical(std::size_t i, std::uint16_t v) const { physical_values().set_value(i, v); }
-  // r: 0..14, s: 0..49.
-  BasicAerobicEntry<Byte> aerobic(std::size_t r) const {
-    return BasicAerobicEntry<Byte>(detail::element(this->bytes_, day_record_layout::aerobic.offset,
-                                                   aerobic_entry_size, r, aerobic_count));
-  }
-  BasicBodybuildingEntry<Byte> bodybuilding(std::size_t s) const {
-    return BasicBodybuildingEntry<Byte>(
-        detail::element(this->bytes_, day_record_layout::bodybuilding.offset,
-                        bodybuilding_entry_size, s, bodybuilding_count));
-  }
 };
 
 // ---- list_entry: one exercise of a personal or master list (32 or 30 bytes) ----
@@ -398,127 +211,46 @@ class BasicListEntry : public detail::ViewBase<Byte> {
   requires detail::AddsConst<Byte, O> BasicListEntry(const BasicListEntry<O>& o)
       : BasicListEntry(std::span<Byte>(o.bytes())) {}
 
-  std::uint16_t master_no() const { return this->u16(list_entry_layout::master_no); }
-  std::uint16_t personal_no() const { return this->u16(list_entry_layout::personal_no); }
-  std::string name() const {
-    std::string n = this->text(list_entry_layout::name);
-    if (n.size() > list_entry_layout::name_max) n.resize(list_entry_layout::name_max);
-    return n;
-  }
-
-  void set_master_no(std::uint16_t v) const { this->put_u16(list_entry_layout::master_no, v); }
-  void set_personal_no(std::uint16_t v) const { this->put_u16(list_entry_layout::personal_no, v); }
-  void set_name(std::string_view v) const { this->put_text(list_entry_layout::name, v); }
+  NORBIX_LIST_ENTRY_TABLE
 };
 
 // ---- ChartParam: one of the slots A..D of a chart definition ----
+// Raw stored numbers; the chart code bounds them to their ranges.
 template <class Byte>
 class BasicChartParam : public detail::ViewBase<Byte> {
-  using Base = detail::ViewBase<Byte>;
-
- public:
-  BasicChartParam() = default;
-  explicit BasicChartParam(std::span<Byte> b) : Base(b, chart_param_size) {}
-  template <class O>
-  requires detail::AddsConst<Byte, O> BasicChartParam(const BasicChartParam<O>& o)
-      : Base(o.bytes(), chart_param_size) {}
-
-  // Raw stored numbers; the chart code bounds them to their ranges.
-#define NORBIX_FIELD(name)                     \
-  std::uint8_t name() const {                  \
-    return this->u8(chart_param_layout::name); \
-  }                                            \
-  void set_##name(std::uint8_t v) const {      \
-    this->put_u8(chart_param_layout::name, v); \
-  }
-  NORBIX_FIELD(level)
-  NORBIX_FIELD(item)
-  NORBIX_FIELD(subcategory)
-  NORBIX_FIELD(high_decade)
-  NORBIX_FIELD(low_decade)
-  NORBIX_FIELD(high_step)
-  NORBIX_FIELD(low_step)
-#undef NORBIX_FIELD
+  NORBIX_VIEW(BasicChartParam, chart_param_size)
+  NORBIX_CHART_PARAM_TABLE
 };
 
 // ---- ChartDef: one chart definition, four parameter slots ----
+// param(p): p 0..3 for slots A..D.
 template <class Byte>
 class BasicChartDef : public detail::ViewBase<Byte> {
-  using Base = detail::ViewBase<Byte>;
-
- public:
-  BasicChartDef() = default;
-  explicit BasicChartDef(std::span<Byte> b) : Base(b, chart_def_size) {}
-  template <class O>
-  requires detail::AddsConst<Byte, O> BasicChartDef(const BasicChartDef<O>& o)
-      : Base(o.bytes(), chart_def_size) {}
-
-  // p: 0..3 for slots A..D.
-  BasicChartParam<Byte> param(std::size_t p) const {
-    return BasicChartParam<Byte>(
-        detail::element(this->bytes_, 0, chart_param_size, p, chart_param_count));
-  }
+  NORBIX_VIEW(BasicChartDef, chart_def_size)
+  NORBIX_CHART_DEF_TABLE
 };
 
 // ---- The single fields of the master file ----
+// monthly_file_name(k) is entry k (0..4) of monthly_file_names as stored,
+// unchecked.  Never use it as a path: monthly_file_name (monthly_files.h)
+// accepts only f1..f4.dat.  The master file's lists, marks, summaries and
+// charts are reached by the free accessors below.
 template <class Byte>
 class BasicMasterFields : public detail::ViewBase<Byte> {
-  using Base = detail::ViewBase<Byte>;
-
- public:
-  BasicMasterFields() = default;
-  explicit BasicMasterFields(std::span<Byte> b) : Base(b, tysize) {}
-  template <class O>
-  requires detail::AddsConst<Byte, O> BasicMasterFields(const BasicMasterFields<O>& o)
-      : Base(o.bytes(), tysize) {}
-
-#define NORBIX_TEXT(name)                     \
-  std::string name() const {                  \
-    return this->text(master_layout::name);   \
-  }                                           \
-  void set_##name(std::string_view v) const { \
-    this->put_text(master_layout::name, v);   \
-  }
-#define NORBIX_INT(name)                          \
-  std::int16_t name() const {                     \
-    return this->i16(master_layout::name.offset); \
-  }                                               \
-  void set_##name(std::int16_t v) const {         \
-    this->put_i16(master_layout::name.offset, v); \
-  }
-  NORBIX_TEXT(start_date_text)
-  NORBIX_TEXT(first_name)
-  NORBIX_TEXT(middle_initial)
-  NORBIX_TEXT(last_name)
-  NORBIX_TEXT(full_name)
-  NORBIX_INT(full_name_len)
-  NORBIX_TEXT(birth_date_text)
-  NORBIX_INT(birth_day)
-  NORBIX_INT(birth_month)
-  NORBIX_INT(birth_year)
-  NORBIX_INT(preload_flag)
-  NORBIX_INT(created_flag)
-  NORBIX_TEXT(last_saved_date)
-  NORBIX_INT(current_month)
-  NORBIX_INT(current_year)
-#undef NORBIX_TEXT
-#undef NORBIX_INT
-
-  // Entry k (0..4) of monthly_file_names as stored, unchecked.  Never use it
-  // as a path: monthly_file_name (monthly_files.h) accepts only f1..f4.dat.
-  std::string monthly_file_name(std::size_t k) const {
-    return k < monthly_file_name_count ? this->text(name_field(k)) : std::string();
-  }
-  void set_monthly_file_name(std::size_t k, std::string_view v) const {
-    if (k < monthly_file_name_count) this->put_text(name_field(k), v);
-  }
-
- private:
-  static constexpr Field name_field(std::size_t k) {
-    return {master_layout::monthly_file_names.offset + k * monthly_file_name_size,
-            monthly_file_name_size};
-  }
+  NORBIX_VIEW(BasicMasterFields, tysize)
+  NORBIX_MASTER_TABLE
 };
+
+#undef NORBIX_VIEW
+#undef NORBIX_FIELD
+#undef NORBIX_ARRAY
+#undef NORBIX_TEXT
+#undef NORBIX_NAME
+#undef NORBIX_TEXTS
+#undef NORBIX_RECORD
+#undef NORBIX_RECORDS
+#undef NORBIX_REGION
+#undef NORBIX_RESERVED
 
 using AerobicEntry = BasicAerobicEntry<std::uint8_t>;
 using ConstAerobicEntry = BasicAerobicEntry<const std::uint8_t>;
@@ -599,9 +331,9 @@ auto aerobic_marks(Image& pty, std::size_t block, std::size_t r) {
   auto b = detail::span_of(pty);
   using Byte = typename decltype(b)::element_type;
   if (block >= mark_block_count) return BasicAerobicEntry<Byte>();
-  return BasicAerobicEntry<Byte>(detail::element(
-      b, master_layout::aerobic_marks.offset + block * master_layout::aerobic_marks_block_size,
-      aerobic_entry_size, r, aerobic_count));
+  return BasicAerobicEntry<Byte>(
+      detail::element(b, master_layout::aerobic_marks.offset + block * aerobic_marks_block_size,
+                      aerobic_entry_size, r, aerobic_count));
 }
 
 // block: 0..3; s: 0..49.  Blocks 0..2 use only set 0 of weight, reps, rta.
@@ -611,11 +343,9 @@ auto bodybuilding_marks(Image& pty, std::size_t block, std::size_t s) {
   auto b = detail::span_of(pty);
   using Byte = typename decltype(b)::element_type;
   if (block >= mark_block_count) return BasicBodybuildingEntry<Byte>();
-  return BasicBodybuildingEntry<Byte>(
-      detail::element(b,
-                      master_layout::bodybuilding_marks.offset +
-                          block * master_layout::bodybuilding_marks_block_size,
-                      bodybuilding_entry_size, s, bodybuilding_count));
+  return BasicBodybuildingEntry<Byte>(detail::element(
+      b, master_layout::bodybuilding_marks.offset + block * bodybuilding_marks_block_size,
+      bodybuilding_entry_size, s, bodybuilding_count));
 }
 
 // The personal lists.  r: 0..14 (32-byte entries), s: 0..49 (30-byte entries).

@@ -184,18 +184,22 @@ TEST(ImagesTest, TextFieldsWithoutNulStopAtTheFieldEnd) {
 TEST(ImagesTest, TextSettersBoundAndPadTheField) {
   MasterImage pty;
   const auto f = master_fields(pty);
+  // Where the fields are is the layout test's business; here they are
+  // taken from the layout.
+  constexpr Field first = master_layout::first_name;
   f.set_first_name("MAXIMILIANUS-AUGUSTUS");  // 21 characters into 13 bytes
   EXPECT_EQ(f.first_name(), "MAXIMILIANUS");
-  EXPECT_EQ(pty.bytes[14 + 12], 0);
-  EXPECT_EQ(pty.bytes[27], 0);  // middle_initial, right after, untouched
+  EXPECT_EQ(pty.bytes[first.end() - 1], 0);
+  EXPECT_EQ(pty.bytes[first.end()], 0);  // middle_initial, right after, untouched
   f.set_first_name("AL");
   EXPECT_EQ(f.first_name(), "AL");
-  for (std::size_t i = 14 + 2; i < 27; ++i) EXPECT_EQ(pty.bytes[i], 0) << "byte " << i;
+  for (std::size_t i = first.offset + 2; i < first.end(); ++i)
+    EXPECT_EQ(pty.bytes[i], 0) << "byte " << i;
 
   const auto e = aerobic_list(pty, 0);
   e.set_name("CROSS-COUNTRY SKIING MACHINE");  // 28 characters
   EXPECT_EQ(e.name(), "CROSS-COUNTRY SKIING MAC");
-  EXPECT_EQ(pty.bytes[38992 + 4 + 24], 0);
+  EXPECT_EQ(e.bytes()[list_entry_layout::name.end() - 1], 0);
 }
 
 TEST(ImagesTest, ConstViewsReadWhatMutableViewsWrote) {

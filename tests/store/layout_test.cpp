@@ -1,7 +1,9 @@
 // Every field of every data file, written through its view and found at its
 // exact offset with its exact bytes.  The offsets here are worked out by
-// hand from the file format, not taken from layout.h, so a wrong constant
-// there shows up as a wrong offset here.
+// hand from the file format (docs/file_format.md), not taken from the field
+// tables, so a wrong line there shows up as a wrong offset here.  This is
+// the one test that pins the offsets; layout.h pins the tables' sizes and
+// order at compile time.
 #include "store/layout.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +17,6 @@
 
 namespace norbix::store {
 namespace {
-
-static_assert(tysize == 50550);
-static_assert(esize == 60264);
-static_assert(sizeof(MasterImage) == tysize);
-static_assert(sizeof(MonthlyImage) == esize);
-static_assert(sizeof(AerobicMasterList) == 3200);
-static_assert(sizeof(BodybuildingMasterList) == 3000);
-static_assert(112 + 24 * 1620 == 38992);
 
 using ByteVec = std::vector<std::uint8_t>;
 
