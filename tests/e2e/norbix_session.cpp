@@ -1,10 +1,7 @@
 #include "norbix_session.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 namespace norbix::e2e {
 
@@ -17,16 +14,6 @@ bool write_file(const std::filesystem::path& path, const std::uint8_t* bytes, st
 }
 
 }  // namespace
-
-DataDir::DataDir(std::string_view tag) {
-  std::string name = "/tmp/norbix-" + std::string(tag) + "-XXXXXX";
-  if (::mkdtemp(name.data()) != nullptr) path_ = name;
-}
-
-DataDir::~DataDir() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
 
 std::vector<std::uint8_t> read_file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

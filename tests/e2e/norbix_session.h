@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "store/create.h"
 #include "store/images.h"
 #include "vterm_session.h"
@@ -30,19 +31,9 @@
 
 namespace norbix::e2e {
 
-// A fresh directory /tmp/norbix-<tag>-XXXXXX, removed with everything in
-// it when the object goes.  path() is empty when it could not be made.
-class DataDir {
- public:
-  explicit DataDir(std::string_view tag);
-  ~DataDir();
-  DataDir(const DataDir&) = delete;
-  DataDir& operator=(const DataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// A data directory of a test's own: norbix-<tag>-XXXXXX in the system's
+// temporary directory, removed with everything in it when the object goes.
+using DataDir = testing::TempDir;
 
 // The file's bytes; empty when it cannot be read.
 std::vector<std::uint8_t> read_file_bytes(const std::filesystem::path& path);
