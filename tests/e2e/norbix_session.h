@@ -64,12 +64,13 @@ VtermSession start_norbix(const std::filesystem::path& data,
                           const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // Welcome, A Few Basic Thoughts, and Enter on the current drive in the
-// Data Drive Selection pop-up.
-void open_to_the_drive_choice(VtermSession& s);
+// Data Drive Selection pop-up.  Each screen is waited for up to `wait_ms`
+// (longer for a program that runs slowly, as under valgrind).
+void open_to_the_drive_choice(VtermSession& s, int wait_ms = kDefaultWaitMs);
 
 // From the welcome screen to the main menu (on UPDATE RECORDS), with
 // `today` typed at TODAY'S DATE: so that the system date is not used.
-void to_main_menu(VtermSession& s, const char* today = "030591");
+void to_main_menu(VtermSession& s, const char* today = "030591", int wait_ms = kDefaultWaitMs);
 
 // What a new user types to create the data files from an empty directory.
 struct TypedNewUser {
