@@ -5,13 +5,12 @@
 // through kit_demo's "graphics" mode on a pseudo-terminal that answers as
 // the terminal under test would.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
+#include "common/temp_dir.h"
 #include "platform/graphics_probe.h"
 #include "vterm_session.h"
 
@@ -141,9 +140,9 @@ TEST(GraphicsE2eTest, KeysTypedWhileTheTerminalIsAskedReachTheProgram) {
 }
 
 TEST(GraphicsE2eTest, PicturesGoToFilesWhenADirectoryIsNamed) {
-  char name[] = "/tmp/norbix-e2e-frames-XXXXXX";
-  ASSERT_NE(::mkdtemp(name), nullptr);
-  const std::filesystem::path dir = name;
+  const testing::TempDir frames("e2e-frames");
+  ASSERT_FALSE(frames.path().empty());
+  const std::filesystem::path& dir = frames.path();
   SessionOptions o = demo();
   o.env = {{"NORBIX_FRAMES_DIR", dir.string()}};
   VtermSession s(o);
@@ -166,8 +165,6 @@ TEST(GraphicsE2eTest, PicturesGoToFilesWhenADirectoryIsNamed) {
   EXPECT_NE(s.row_text(2).find("DOUBLE BOX"), std::string::npos) << s.screen_text();
   s.send_key(keys::kCtrlF10);
   EXPECT_EQ(s.wait_exit(), 0);
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include "norbix_session.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 namespace norbix::e2e {
 
@@ -17,16 +14,6 @@ bool write_file(const std::filesystem::path& path, const std::uint8_t* bytes, st
 }
 
 }  // namespace
-
-DataDir::DataDir(std::string_view tag) {
-  std::string name = "/tmp/norbix-" + std::string(tag) + "-XXXXXX";
-  if (::mkdtemp(name.data()) != nullptr) path_ = name;
-}
-
-DataDir::~DataDir() {
-  std::error_code ec;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-}
 
 std::vector<std::uint8_t> read_file_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -56,23 +43,28 @@ VtermSession start_norbix(const std::filesystem::path& data,
   return VtermSession(o);
 }
 
-void open_to_the_drive_choice(VtermSession& s) {
+// WAIT_FOR, waiting up to `ms`.
+#define WAIT_WITHIN(session, text, ms)                                                \
+  ASSERT_TRUE((session).wait_for_text(text, ms)) << "waiting for: " << (text) << "\n" \
+                                                 << (session).screen_text()
+
+void open_to_the_drive_choice(VtermSession& s, int wait_ms) {
   ASSERT_TRUE(s.started());
-  WAIT_FOR(s, "Welcome to");
-  WAIT_FOR(s, "Press any key to continue.");
+  WAIT_WITHIN(s, "Welcome to", wait_ms);
+  WAIT_WITHIN(s, "Press any key to continue.", wait_ms);
   s.type(" ");
-  WAIT_FOR(s, "**** A Few Basic Thoughts ****");
+  WAIT_WITHIN(s, "**** A Few Basic Thoughts ****", wait_ms);
   s.type(" ");
-  WAIT_FOR(s, "Data Drive Selection");
+  WAIT_WITHIN(s, "Data Drive Selection", wait_ms);
   s.send_key(keys::kEnter);
 }
 
-void to_main_menu(VtermSession& s, const char* today) {
-  ASSERT_NO_FATAL_FAILURE(open_to_the_drive_choice(s));
-  WAIT_FOR(s, "TODAY'S DATE:");
+void to_main_menu(VtermSession& s, const char* today, int wait_ms) {
+  ASSERT_NO_FATAL_FAILURE(open_to_the_drive_choice(s, wait_ms));
+  WAIT_WITHIN(s, "TODAY'S DATE:", wait_ms);
   s.type(today);
   s.send_key(keys::kEnter);
-  WAIT_FOR(s, "**** MAIN MENU. ****");
+  WAIT_WITHIN(s, "**** MAIN MENU. ****", wait_ms);
 }
 
 void create_data_files_on_screen(VtermSession& s, const TypedNewUser& user) {

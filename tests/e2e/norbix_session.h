@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "store/create.h"
 #include "store/images.h"
 #include "vterm_session.h"
@@ -30,19 +31,9 @@
 
 namespace norbix::e2e {
 
-// A fresh directory /tmp/norbix-<tag>-XXXXXX, removed with everything in
-// it when the object goes.  path() is empty when it could not be made.
-class DataDir {
- public:
-  explicit DataDir(std::string_view tag);
-  ~DataDir();
-  DataDir(const DataDir&) = delete;
-  DataDir& operator=(const DataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+// A data directory of a test's own: norbix-<tag>-XXXXXX in the system's
+// temporary directory, removed with everything in it when the object goes.
+using DataDir = testing::TempDir;
 
 // The file's bytes; empty when it cannot be read.
 std::vector<std::uint8_t> read_file_bytes(const std::filesystem::path& path);
@@ -73,12 +64,13 @@ VtermSession start_norbix(const std::filesystem::path& data,
                           const std::vector<std::pair<std::string, std::string>>& env = {});
 
 // Welcome, A Few Basic Thoughts, and Enter on the current drive in the
-// Data Drive Selection pop-up.
-void open_to_the_drive_choice(VtermSession& s);
+// Data Drive Selection pop-up.  Each screen is waited for up to `wait_ms`
+// (longer for a program that runs slowly, as under valgrind).
+void open_to_the_drive_choice(VtermSession& s, int wait_ms = kDefaultWaitMs);
 
 // From the welcome screen to the main menu (on UPDATE RECORDS), with
 // `today` typed at TODAY'S DATE: so that the system date is not used.
-void to_main_menu(VtermSession& s, const char* today = "030591");
+void to_main_menu(VtermSession& s, const char* today = "030591", int wait_ms = kDefaultWaitMs);
 
 // What a new user types to create the data files from an empty directory.
 struct TypedNewUser {

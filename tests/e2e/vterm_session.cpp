@@ -14,11 +14,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
+#include "common/temp_dir.h"
 #include "platform/cp437.h"
 
 extern char** environ;
@@ -86,25 +85,10 @@ int colour_index(const VTermColor& c, bool foreground) {
 // A home directory of the test process's own, made on first use and
 // removed when the process ends, so that no program a test starts can
 // write into the real home (its data directory is under HOME).
-class ScratchHome {
- public:
-  ScratchHome() {
-    std::string name = "/tmp/norbix-e2e-home-XXXXXX";
-    if (::mkdtemp(name.data()) != nullptr) path_ = name;
-  }
-  ~ScratchHome() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 const std::string& scratch_home() {
-  static const ScratchHome home;
-  return home.path();
+  static const testing::TempDir home("e2e-home");
+  static const std::string path = home.path().string();
+  return path;
 }
 
 // The child's environment: the parent's, less what would change the

@@ -10,7 +10,7 @@
 
 #include "entry/aerobic_columns.h"
 #include "entry/aerobic_form.h"
-#include "shell/program_fixture.h"
+#include "entry/entry_fixture.h"
 #include "store/images.h"
 
 namespace norbix::testing {
@@ -21,7 +21,7 @@ struct Exercise {
   std::string name;
 };
 
-class AerobicFixture : public ProgramTest {
+class AerobicFixture : public EntryFixture {
  protected:
   AerobicFixture() {
     program->pty = master_starting("03/05/91");
@@ -35,15 +35,6 @@ class AerobicFixture : public ProgramTest {
   }
 
   store::MasterFields master() { return store::master_fields(program->pty); }
-
-  void set_entry_date(int month, int day, int year) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d", month, day, year);
-    program->sldatef = text;
-    program->sel_month = static_cast<std::int16_t>(month);
-    program->sel_day = static_cast<std::int16_t>(day);
-    program->sel_year = static_cast<std::int16_t>(year);
-  }
 
   void set_list(const std::vector<Exercise>& exercises) {
     for (const Exercise& e : exercises) {

@@ -5,12 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "entry/bodybuilding_form.h"
-#include "shell/program_fixture.h"
+#include "entry/entry_fixture.h"
 #include "store/images.h"
 
 namespace norbix::testing {
@@ -28,7 +27,7 @@ struct SetValues {
   int rta;
 };
 
-class BodybuildingFixture : public ProgramTest {
+class BodybuildingFixture : public EntryFixture {
  protected:
   BodybuildingFixture() {
     program->pty = master_starting("03/05/91");
@@ -37,15 +36,6 @@ class BodybuildingFixture : public ProgramTest {
   }
 
   store::MasterFields master() { return store::master_fields(program->pty); }
-
-  void set_entry_date(int month, int day, int year) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d", month, day, year);
-    program->sldatef = text;
-    program->sel_month = static_cast<std::int16_t>(month);
-    program->sel_day = static_cast<std::int16_t>(day);
-    program->sel_year = static_cast<std::int16_t>(year);
-  }
 
   void set_list(const std::vector<BodybuildingExercise>& exercises) {
     for (const BodybuildingExercise& e : exercises) {

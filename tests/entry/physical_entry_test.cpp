@@ -36,25 +36,6 @@ class PhysicalScreenTest : public PhysicalFixture {
     };
   }
 
-  // The newest month's file before the screen runs.
-  void put_month(const store::MonthlyImage& image) {
-    write_bytes(data_file("f1.dat"),
-                std::vector<std::uint8_t>(image.bytes.begin(), image.bytes.end()));
-  }
-  store::MonthlyImage saved_month() const {
-    store::MonthlyImage image;
-    const std::vector<std::uint8_t> bytes = file_bytes("f1.dat");
-    EXPECT_EQ(bytes.size(), store::esize);
-    std::copy_n(bytes.begin(), std::min(bytes.size(), store::esize), image.bytes.begin());
-    return image;
-  }
-  store::MasterImage saved_master() const {
-    store::MasterImage image;
-    const std::vector<std::uint8_t> bytes = file_bytes("fty.dat");
-    EXPECT_EQ(bytes.size(), store::tysize);
-    std::copy_n(bytes.begin(), std::min(bytes.size(), store::tysize), image.bytes.begin());
-    return image;
-  }
   static std::uint16_t saved(const store::MonthlyImage& m, int d, int c) {
     return store::day_record(m, static_cast<std::size_t>(d - 1))
         .physical(static_cast<std::size_t>(c));

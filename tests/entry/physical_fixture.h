@@ -5,11 +5,10 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "entry/entry_fixture.h"
 #include "entry/physical_form.h"
-#include "shell/program_fixture.h"
 #include "store/images.h"
 
 namespace norbix::testing {
@@ -32,21 +31,12 @@ enum Measurement : int {
   kMisc = 30,
 };
 
-class PhysicalFixture : public ProgramTest {
+class PhysicalFixture : public EntryFixture {
  protected:
   PhysicalFixture() {
     program->pty = master_starting("03/05/91");
     program->actfile = 0;
     set_entry_date(3, 15, 91);
-  }
-
-  void set_entry_date(int month, int day, int year) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d", month, day, year);
-    program->sldatef = text;
-    program->sel_month = static_cast<std::int16_t>(month);
-    program->sel_day = static_cast<std::int16_t>(day);
-    program->sel_year = static_cast<std::int16_t>(year);
   }
 
   // Day d (1..31) of the monthly image.

@@ -1,6 +1,5 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "platform/chart.h"
 
 namespace norbix {
@@ -18,11 +18,9 @@ namespace fs = std::filesystem;
 class ChartFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "norbix-chart-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    ASSERT_FALSE(scratch.path().empty());
+    dir = scratch.path();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   static std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -41,6 +39,7 @@ class ChartFile : public ::testing::Test {
     layer.chart_multi_series(env, {}, values, 2, 3, 3, labels);
   }
 
+  testing::TempDir scratch{"chart"};
   fs::path dir;
 };
 

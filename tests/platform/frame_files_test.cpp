@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_dir.h"
+#include "common/temp_dir.h"
 
 namespace norbix {
 namespace {
@@ -52,7 +52,7 @@ std::vector<std::string> names_in(const std::filesystem::path& dir) {
 }
 
 TEST(FrameFilesTest, NumbersGoOnAfterTheHighestFileThere) {
-  testing::ScratchDir scratch;
+  testing::TempDir scratch;
   const std::filesystem::path dir = scratch.path() / "new" / "frames";
   const FrameFiles files(dir);
   const PixelPage page(640, 350);
@@ -75,7 +75,7 @@ TEST(FrameFilesTest, NumbersGoOnAfterTheHighestFileThere) {
 }
 
 TEST(FrameFilesTest, PicturesHaveTheScreensShapeAndTheEgaColours) {
-  testing::ScratchDir scratch;
+  testing::TempDir scratch;
   const FrameFiles files(scratch.path());
   struct Case {
     int width, height;
@@ -103,7 +103,7 @@ TEST(FrameFilesTest, PicturesHaveTheScreensShapeAndTheEgaColours) {
 }
 
 TEST(FrameFilesTest, ADirectoryThatCannotBeMadeIsReported) {
-  testing::ScratchDir scratch;
+  testing::TempDir scratch;
   std::ofstream(scratch.path() / "file") << "x";
   const FrameFileResult r = FrameFiles(scratch.path() / "file" / "frames").write(PixelPage(8, 8));
   EXPECT_FALSE(r.ok());

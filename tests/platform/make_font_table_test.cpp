@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scratch_dir.h"
+#include "common/temp_dir.h"
 
 namespace norbix {
 namespace {
@@ -97,7 +97,7 @@ struct ToolRun {
   std::string errors;
 };
 
-ToolRun make_table(const testing::ScratchDir& dir, const std::string& args) {
+ToolRun make_table(const testing::TempDir& dir, const std::string& args) {
   ToolRun run;
   const char* build = std::getenv("NORBIX_BUILD_DIR");
   if (build == nullptr) {
@@ -160,7 +160,7 @@ class MakeFontTable : public ::testing::Test {
            (dir.path() / "tall.psf").string();
   }
 
-  testing::ScratchDir dir;
+  testing::TempDir dir;
   std::string args;
 };
 

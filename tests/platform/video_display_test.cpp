@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "platform/chart_pixels.h"
 #include "platform/chart_text.h"
 #include "platform/terminal_headless.h"
-#include "scratch_dir.h"
 
 namespace norbix {
 namespace {
@@ -172,7 +172,7 @@ class FramesToFilesTest : public ::testing::Test {
     return out;
   }
 
-  testing::ScratchDir scratch;
+  testing::TempDir scratch;
   std::filesystem::path dir = scratch.path() / "frames";
   HeadlessTerminal term;
 };

@@ -8,11 +8,11 @@
 #include <set>
 #include <string>
 
+#include "common/temp_dir.h"
 #include "platform/kit.h"
 #include "platform/terminal_headless.h"
 #include "platform/video.h"
 #include "platform/video_display.h"
-#include "scratch_dir.h"
 
 namespace norbix {
 namespace {
@@ -78,7 +78,7 @@ TEST(VideoModesTest, TheTerminalDecidesWhichModesCanBeSet) {
        false,
        {2, 4, 5, 6, 7, 13, 14, 15, 16}},
   };
-  const testing::ScratchDir scratch;
+  const testing::TempDir scratch;
   const std::filesystem::path dir = scratch.path() / "frames";
   for (const TerminalCase& c : cases) {
     SCOPED_TRACE(c.what);

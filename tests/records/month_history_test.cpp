@@ -4,13 +4,13 @@
 #include "records/month_history.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "common/temp_dir.h"
 #include "records/file_system.h"
 #include "store/create.h"
 
@@ -40,9 +40,9 @@ TEST(MonthHistoryTest, OnlyAMonthsDaysFileNamesAMonth) {
 }
 
 TEST(MonthHistoryTest, AMonthIsWrittenWholeIntoAPrivateHistoryDirectory) {
-  char name[] = "/tmp/norbix-history-XXXXXX";
-  ASSERT_NE(::mkdtemp(name), nullptr);
-  const std::filesystem::path dir = name;
+  const testing::TempDir scratch("history");
+  ASSERT_FALSE(scratch.path().empty());
+  const std::filesystem::path& dir = scratch.path();
   PosixFileSystem files;
   store::NewUser user;
   user.first_name = "ANN";
@@ -79,7 +79,6 @@ TEST(MonthHistoryTest, AMonthIsWrittenWholeIntoAPrivateHistoryDirectory) {
     ++entries;
   }
   EXPECT_EQ(entries, 4u);  // no temporary file is left
-  std::filesystem::remove_all(dir);
 }
 
 TEST(MonthHistoryTest, AMonthWithoutARealMonthHasNoName) {

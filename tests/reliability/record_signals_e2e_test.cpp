@@ -28,10 +28,6 @@ using norbix::testing::read_bytes;
 using norbix::testing::TempDir;
 using norbix::testing::write_bytes;
 
-#define WAIT_FOR(session, text)                                                   \
-  ASSERT_TRUE((session).wait_for_text(text)) << "waiting for: " << (text) << "\n" \
-                                             << (session).screen_text()
-
 // ANN's files with marks to beat: WALKING THR first 10, highest 17, lowest
 // 10, last 15; weight first 170, highest 179, lowest 160, last 175; BENCH
 // PRESS weight first 100, highest 135, lowest 100, set 1 last 8 x 120.

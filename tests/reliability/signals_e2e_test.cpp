@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "norbix_session.h"
 #include "program_rig.h"
 #include "vterm_session.h"
 
@@ -22,18 +23,9 @@ namespace {
 using norbix::testing::Bytes;
 using norbix::testing::read_bytes;
 using norbix::testing::TempDir;
-using norbix::testing::write_bytes;
-
-#define WAIT_FOR(session, text)                                                   \
-  ASSERT_TRUE((session).wait_for_text(text)) << "waiting for: " << (text) << "\n" \
-                                             << (session).screen_text()
 
 void put_files(const std::filesystem::path& dir) {
-  const store::MasterImage pty = testing::rig_master();
-  write_bytes(dir / "fty.dat", Bytes(pty.bytes.begin(), pty.bytes.end()));
-  for (const char* name : {"f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
-    write_bytes(dir / name, Bytes(store::esize, 0));
-  }
+  EXPECT_TRUE(write_data_files(dir, testing::rig_master())) << dir;
 }
 
 SessionOptions norbix_on(const std::filesystem::path& dir) {
@@ -97,17 +89,7 @@ bool wait_for_state(VtermSession& s, pid_t pid, const std::string& state) {
 // date, no preload; THR 30 typed and accepted for WALKING, and 2.5 typed in
 // DS but not accepted.
 void enter_a_value(VtermSession& s) {
-  ASSERT_TRUE(s.started());
-  WAIT_FOR(s, "Welcome to");
-  s.type(" ");
-  WAIT_FOR(s, "**** A Few Basic Thoughts ****");
-  s.type(" ");
-  WAIT_FOR(s, "Data Drive Selection");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "TODAY'S DATE:");
-  s.type("030591");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "**** MAIN MENU. ****");
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(s, "030591"));
   WAIT_FOR(s, "1. AEROBICS");
   s.send_key(keys::kEnter);
   WAIT_FOR(s, "Data Entry Date:");
@@ -192,20 +174,12 @@ TEST(SignalsE2eTest, StoppedOrHungUpInTheMiddleOfDataEntryTheAcceptedValueIsSave
   }
 }
 
-// Leaves data entry saving, and EXIT: the program ends normally.
-void save_and_exit(VtermSession& s) {
+// Accepts the distance being typed, leaves data entry saving, and EXIT:
+// the program ends normally.
+void accept_save_and_exit(VtermSession& s) {
   s.send_key(keys::kEnter);
   s.send_key(keys::kF10);
-  WAIT_FOR(s, "Data Entry Date:");
-  s.send_key(keys::kEsc);
-  WAIT_FOR(s, "Press  ENTER  to Exit and Save the Data Entered!");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "**** MAIN MENU. ****");
-  s.send_key(keys::kLeft);
-  WAIT_FOR(s, "1. EXIT");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "Are yoy sure you want to exit?");
-  s.send_key(keys::kCtrlF10);
+  ASSERT_NO_FATAL_FAILURE(save_and_exit(s));
 }
 
 void expect_both_values_saved(const std::filesystem::path& dir) {
@@ -259,7 +233,7 @@ TEST(SignalsE2eTest, CtrlZSuspendsAndTheScreenIsRedrawnOnResume) {
     EXPECT_NE(s.output().find("AEROBIC EXERCISE", before_resume), std::string::npos);
     EXPECT_TRUE(s.wait_for_text("2 .5")) << s.screen_text();
 
-    ASSERT_NO_FATAL_FAILURE(save_and_exit(s));
+    ASSERT_NO_FATAL_FAILURE(accept_save_and_exit(s));
     EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
     expect_both_values_saved(dir.path());
   }
@@ -282,7 +256,7 @@ TEST(SignalsE2eTest, CtrlZWhereNobodyCouldContinueTheProgramLeavesItRunning) {
   }
   EXPECT_NE(s.output().find("AEROBIC EXERCISE", before), std::string::npos) << "not redrawn";
   EXPECT_TRUE(s.wait_for_text("2 .5")) << s.screen_text();
-  ASSERT_NO_FATAL_FAILURE(save_and_exit(s));
+  ASSERT_NO_FATAL_FAILURE(accept_save_and_exit(s));
   EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
   expect_both_values_saved(dir.path());
 }
@@ -307,7 +281,7 @@ TEST(SignalsE2eTest, TheKeyboardMakesNoSignalsWhileTheScreenIsUp) {
   ASSERT_TRUE(s.wait_for_text("*** AEROBIC EXERCISE ***")) << s.screen_text();
   EXPECT_TRUE(s.wait_for_text("2 .5")) << s.screen_text();
   EXPECT_EQ(s.signal_keys_on(), false);
-  ASSERT_NO_FATAL_FAILURE(save_and_exit(s));
+  ASSERT_NO_FATAL_FAILURE(accept_save_and_exit(s));
   EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
   expect_both_values_saved(dir.path());
 }

@@ -14,15 +14,14 @@
 #include <iterator>
 #include <string>
 
+#include "norbix_session.h"
 #include "program_rig.h"
 #include "vterm_session.h"
 
 namespace norbix::e2e {
 namespace {
 
-using norbix::testing::Bytes;
 using norbix::testing::TempDir;
-using norbix::testing::write_bytes;
 
 // Valgrind makes everything many times slower.
 constexpr int kWaitMs = 120000;
@@ -39,11 +38,7 @@ TEST(ValgrindE2eTest, ASessionLeaksNothingAndTouchesNoBadMemory) {
   if (access("/usr/bin/valgrind", X_OK) != 0) GTEST_SKIP() << "skipped: valgrind is not installed";
 
   TempDir dir;
-  const store::MasterImage pty = testing::rig_master();
-  write_bytes(dir.path() / "fty.dat", Bytes(pty.bytes.begin(), pty.bytes.end()));
-  for (const char* name : {"f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
-    write_bytes(dir.path() / name, Bytes(store::esize, 0));
-  }
+  ASSERT_TRUE(write_data_files(dir.path(), testing::rig_master())) << dir.path();
   const std::string report = (dir.path() / "valgrind.txt").string();
 
   SessionOptions o;
@@ -57,17 +52,7 @@ TEST(ValgrindE2eTest, ASessionLeaksNothingAndTouchesNoBadMemory) {
             plain};
   o.env = {{"NORBIX_DATA_DIR", dir.path().string()}, {"NORBIX_GRAPHICS", "none"}};
   VtermSession s(o);
-  ASSERT_TRUE(s.started());
-  WAIT_LONG(s, "Welcome to");
-  s.type(" ");
-  WAIT_LONG(s, "**** A Few Basic Thoughts ****");
-  s.type(" ");
-  WAIT_LONG(s, "Data Drive Selection");
-  s.send_key(keys::kEnter);
-  WAIT_LONG(s, "TODAY'S DATE:");
-  s.type("030591");
-  s.send_key(keys::kEnter);
-  WAIT_LONG(s, "**** MAIN MENU. ****");
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(s, "030591", kWaitMs));
 
   // Data entry: two days, the second a new highest value to confirm, and
   // the statistics window.

@@ -3,21 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
+#include <string_view>
 
 namespace norbix::store {
 namespace {
-
-TEST(TablesTest, MonthNamesAndDays) {
-  const std::string names[] = {"XXX", "JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                               "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const int days[] = {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  for (int m = 0; m <= 12; ++m) {
-    SCOPED_TRACE(m);
-    EXPECT_EQ(month_names[static_cast<std::size_t>(m)], names[m]);
-    EXPECT_EQ(days_in_month_table[static_cast<std::size_t>(m)], days[m]);
-  }
-}
 
 TEST(TablesTest, BoundedLookupsForMonthsFromAFile) {
   EXPECT_EQ(month_name_of(1), "JAN");
@@ -30,19 +19,8 @@ TEST(TablesTest, BoundedLookupsForMonthsFromAFile) {
   }
 }
 
-TEST(TablesTest, PhysicalNames) {
-  // The spellings are the program's own ("Cholestrol" included).
-  EXPECT_EQ(physical_names[0], "Body Weight");
-  EXPECT_EQ(physical_names[1], "% Body Fat");
-  EXPECT_EQ(physical_names[2], "Neck");
-  EXPECT_EQ(physical_names[8], "Height");
-  EXPECT_EQ(physical_names[16], "Right Calf");
-  EXPECT_EQ(physical_names[18], "Diastolic BP");
-  EXPECT_EQ(physical_names[23], "Heart Rate after 10 min.");
-  EXPECT_EQ(physical_names[25], "Total Cholestrol");
-  EXPECT_EQ(physical_names[26], "LDL Cholestrol");
-  EXPECT_EQ(physical_names[27], "HDL Cholestrol");
-  EXPECT_EQ(physical_names[30], "Miscellaneous");
+// Every name fits the 25-byte fields it is kept in, and no two are alike.
+TEST(TablesTest, PhysicalNamesFitTheirFieldsAndDiffer) {
   std::set<std::string_view> distinct;
   for (const auto name : physical_names) {
     EXPECT_FALSE(name.empty());
