@@ -8,6 +8,7 @@
 #include "charts/scale_limits_panel.h"
 #include "platform/form.h"
 #include "platform/keys.h"
+#include "records/data_file_names.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/form_popups.h"
@@ -156,8 +157,8 @@ int select_charts(Program& program, int /*code*/, int drive) {
   // count the month's days); master_dirty keeps the setup for then.
   if (!save_month_before_master(program)) return 0;
   const int written =
-      write_data_file(program, "fty.dat", program.pty.bytes.data(), program.pty.bytes.size(), drive,
-                      "Problem is with the Master Data File.");
+      write_data_file(program, records::kMasterFileName, program.pty.bytes.data(),
+                      program.pty.bytes.size(), drive, "Problem is with the Master Data File.");
   if (written == 1) {
     error_box(program, "Error-Writing Disk Files!", "Check Disk and Drive, Then REBOOT!", 62,
               kErrorBoxWindow);

@@ -7,12 +7,15 @@
 #include <atomic>
 #include <cerrno>
 
+#include "records/data_file_names.h"
+
 namespace norbix::records {
 
 namespace {
 
 constexpr std::array<std::string_view, 7> kDataFileNames = {
-    "fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat", "famlist.dat", "fbmlist.dat",
+    kMasterFileName,      kMonthlyFileNames[0], kMonthlyFileNames[1],      kMonthlyFileNames[2],
+    kMonthlyFileNames[3], kAerobicListFileName, kBodybuildingListFileName,
 };
 
 // How often a save tries another temporary name when one is taken.

@@ -58,7 +58,7 @@ std::filesystem::path program_data_directory(const std::filesystem::path& execut
                                              const EnvLookup& env, const ExistsLookup& exists) {
   const std::filesystem::path data_dir = env_path(env, "NORBIX_DATA_DIR");
   if (!data_dir.empty()) return data_dir;
-  const std::filesystem::path beside = executable_dir / "fty.dat";
+  const std::filesystem::path beside = executable_dir / kMasterFileName;
   const bool kept_beside =
       !executable_dir.empty() && (exists ? exists(beside) : real_exists(beside));
   const std::filesystem::path user_dir = user_data_directory(env);

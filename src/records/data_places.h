@@ -20,12 +20,9 @@
 #include <functional>
 #include <string_view>
 
-namespace norbix::records {
+#include "records/data_file_names.h"
 
-// The two master lists (is_data_file_name in data_directory.h knows all
-// seven data files).
-inline constexpr std::string_view kAerobicListFileName = "famlist.dat";
-inline constexpr std::string_view kBodybuildingListFileName = "fbmlist.dat";
+namespace norbix::records {
 
 // True for famlist.dat and fbmlist.dat.
 bool is_master_list(std::string_view name);

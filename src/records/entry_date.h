@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/data_file_names.h"
 #include "store/images.h"
 
 namespace norbix::records {
@@ -29,17 +30,16 @@ namespace norbix::records {
 using SaveFile = std::function<bool(const std::string& name, std::span<const std::uint8_t> bytes)>;
 using LoadFile = std::function<bool(const std::string& name, std::span<std::uint8_t> bytes)>;
 
-inline constexpr const char* kMasterFileName = "fty.dat";
 inline constexpr int kActiveMonths = 4;  // f1.dat .. f4.dat
 inline constexpr int kFurthestStep = 3;  // months a roll-over may skip forward
 inline constexpr int kNoMonth = 77;      // actfile when no monthly file is loaded
 
 enum class DateChoice {
-  kSameMonth,    // the month is already in the monthly image: nothing to do
-  kLoadMonth,    // save the month held (if any), then load month `month`
-  kRollOver,     // roll over by `months`, emptying `emptied`
-  kBeforeOldest, // refused: the date predates the oldest active month
-  kTooFarAhead,  // refused: more than three months after the newest
+  kSameMonth,     // the month is already in the monthly image: nothing to do
+  kLoadMonth,     // save the month held (if any), then load month `month`
+  kRollOver,      // roll over by `months`, emptying `emptied`
+  kBeforeOldest,  // refused: the date predates the oldest active month
+  kTooFarAhead,   // refused: more than three months after the newest
 };
 
 struct DatePlan {
@@ -54,8 +54,8 @@ struct DatePlan {
 // What choosing month `sel_month` of year `sel_year` (two digits) asks for,
 // given the newest month of `pty` and the month `actfile` held (kNoMonth
 // for none).  `active_months` is bounded to 1..4.
-[[nodiscard]] DatePlan plan_entry_date(const store::MasterImage& pty, int actfile, int sel_month, int sel_year,
-                         int active_months = kActiveMonths);
+[[nodiscard]] DatePlan plan_entry_date(const store::MasterImage& pty, int actfile, int sel_month,
+                                       int sel_year, int active_months = kActiveMonths);
 
 enum class SaveResult { kSaved, kMonthlyFailed, kMasterFailed };
 
@@ -78,31 +78,30 @@ enum class LoadResult { kLoaded, kNamesInvalid, kReadFailed };
 // call made) when entries 0..3 of monthly_file_names are not four
 // different names of f1.dat .. f4.dat: a damaged list would read, and later
 // overwrite, the wrong file.
-[[nodiscard]] LoadResult load_month(const store::MasterImage& pty, int k,
-                                    store::MonthlyImage& pte, const LoadFile& load);
+[[nodiscard]] LoadResult load_month(const store::MasterImage& pty, int k, store::MonthlyImage& pte,
+                                    const LoadFile& load);
 
 enum class RollResult {
-  kRolled,         // done: pty rolled over and saved, pte empty (actfile 0)
-  kNamesInvalid,   // the name list is damaged: nothing read or written
-  kBackupFailed,   // a file to be emptied could not be read: nothing written
-  kEmptyingFailed, // a file could not be emptied: abandoned, files put back
-  kMasterFailed,   // fty.dat could not be written (see roll_over_months)
-  kHistoryFailed,  // a leaving month could not be kept and the caller gave up:
-                   // nothing written
+  kRolled,          // done: pty rolled over and saved, pte empty (actfile 0)
+  kNamesInvalid,    // the name list is damaged: nothing read or written
+  kBackupFailed,    // a file to be emptied could not be read: nothing written
+  kEmptyingFailed,  // a file could not be emptied: abandoned, files put back
+  kMasterFailed,    // fty.dat could not be written (see roll_over_months)
+  kHistoryFailed,   // a leaving month could not be kept and the caller gave up:
+                    // nothing written
 };
 
 // Keeps a month that leaves the four active ones (month_history.h): its
 // "YYYY-MM", its days as they were and fty.dat as it was.  True to go on
 // with the roll-over (kept, or the caller chose to go on without it), false
 // to abandon it.
-using KeepMonth = std::function<bool(const std::string& year_month,
-                                     const store::MonthlyImage& days,
+using KeepMonth = std::function<bool(const std::string& year_month, const store::MonthlyImage& days,
                                      const store::MasterImage& master)>;
 
 struct RollOutcome {
   RollResult result = RollResult::kRolled;
-  std::string file;       // the file that failed
-  bool restored = true;   // every file emptied before the failure was put back
+  std::string file;      // the file that failed
+  bool restored = true;  // every file emptied before the failure was put back
   // kMasterFailed only: fty.dat reached the disk after all, so the roll-over
   // stands and the images hold it.
   bool stands = false;

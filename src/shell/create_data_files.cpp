@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/form.h"
+#include "records/data_file_names.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/first_use.h"
@@ -19,8 +20,6 @@ constexpr int kBoxColour = 8;
 constexpr int kRed = 5;
 constexpr int kHeading = 16;
 constexpr int kText = 3;
-
-const char* const kMonthlyFiles[] = {"f1.dat", "f2.dat", "f3.dat", "f4.dat"};
 
 void print_lines(Kit& kit, WindowId w, int first_row, int col, int colour,
                  std::initializer_list<const char*> lines) {
@@ -153,14 +152,14 @@ void write_files(Program& program, WindowId w) {
   // The results are not looked at: each failure was put to the user in
   // its pop-up, and the remaining files are written all the same.
   const std::string master_message = "Problem is with the Master Data File.";
-  read_data_file(program, "fty.dat", program.pty.bytes.data(), program.pty.bytes.size(), 1,
-                 program.data_drive, master_message);
-  write_data_file(program, "fty.dat", program.pty.bytes.data(), program.pty.bytes.size(),
-                  program.data_drive, master_message);
+  read_data_file(program, records::kMasterFileName, program.pty.bytes.data(),
+                 program.pty.bytes.size(), 1, program.data_drive, master_message);
+  write_data_file(program, records::kMasterFileName, program.pty.bytes.data(),
+                  program.pty.bytes.size(), program.data_drive, master_message);
 
   program.pte = store::MonthlyImage{};
   const std::string monthly_message = "Problem is with the Monthly Data File.";
-  for (const char* name : kMonthlyFiles) {
+  for (const char* name : records::kMonthlyFileNames) {
     read_data_file(program, name, program.pte.bytes.data(), program.pte.bytes.size(), 1,
                    program.data_drive, monthly_message);
     write_data_file(program, name, program.pte.bytes.data(), program.pte.bytes.size(),

@@ -22,7 +22,7 @@
 namespace norbix {
 
 // The seven data files.
-inline constexpr std::string_view kMasterFileName = "fty.dat";
+using records::kMasterFileName;
 using records::kAerobicListFileName;
 using records::kBodybuildingListFileName;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "records/data_file_names.h"
 #include "shell/file_access.h"
 #include "store/monthly_files.h"
 
@@ -13,7 +14,7 @@ namespace norbix {
 
 namespace {
 
-constexpr const char* kMasterFile = "fty.dat";
+constexpr const char* kMasterFile = records::kMasterFileName;
 
 // True when the file was written.  A failure's pop-up waits for a key on
 // the closed terminal, which throws: the step is given up there.  A save

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/menu.h"
+#include "records/data_file_names.h"
 #include "shell/create_data_files.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
@@ -78,9 +79,9 @@ bool confirm_exit(Program& program, WindowId main) {
 // change the master image with it) or a screen marked it dirty.
 void save_master_if_needed(Program& program, int error_code) {
   if (program.actfile == kNoFile && program.master_dirty == 0) return;
-  const int result =
-      write_data_file(program, "fty.dat", program.pty.bytes.data(), program.pty.bytes.size(),
-                      program.data_drive, "Problem is with the Master Data File.");
+  const int result = write_data_file(program, records::kMasterFileName, program.pty.bytes.data(),
+                                     program.pty.bytes.size(), program.data_drive,
+                                     "Problem is with the Master Data File.");
   if (result == 1) {
     error_box(program, "Error-Writing Disk Files!", "Check Disk and Drive, Then REBOOT!",
               error_code, kErrorBoxWindow);

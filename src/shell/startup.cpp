@@ -215,8 +215,8 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
     // Read into a cleared image: nothing of the drive used before may stay
     // behind a short file, or be carried onto this drive by a new one.
     const int result =
-        read_data_file(program, "fty.dat", program.pty.bytes.data(), program.pty.bytes.size(), 0,
-                       program.data_drive, "Problem is with the Master Data File.");
+        read_data_file(program, kMasterFileName, program.pty.bytes.data(), program.pty.bytes.size(),
+                       0, program.data_drive, "Problem is with the Master Data File.");
     if (result == 1) continue;
     // A drive that was not ready when it was chosen may be now.
     if (!program.data_lock.held() && !lock_data_drive(program)) continue;

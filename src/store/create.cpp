@@ -1,13 +1,10 @@
 #include "store/create.h"
 
+#include "store/data_file_names.h"
 #include "store/dates.h"
 #include "store/tables.h"
 
 namespace norbix::store {
-
-namespace {
-constexpr std::string_view kInitialFileNames[] = {"f1.dat", "f2.dat", "f3.dat", "f4.dat"};
-}
 
 std::optional<MasterImage> create_master_image(const NewUser& user) {
   const ScannedDate start = scan_date(user.start_date_text);
@@ -48,7 +45,8 @@ std::optional<MasterImage> create_master_image(const NewUser& user) {
     s.set_month(static_cast<std::int16_t>(m));
     s.set_year(static_cast<std::int16_t>(k >= month ? year - 1 : year));
     s.set_month_name(month_name_of(m));
-    f.set_monthly_file_name(static_cast<std::size_t>(k), kInitialFileNames[k]);
+    f.set_monthly_file_name(static_cast<std::size_t>(k),
+                            kMonthlyFileNames[static_cast<std::size_t>(k)]);
   }
   return pty;
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "store/data_file_names.h"
+
 namespace norbix::store {
 
 namespace {
-constexpr std::array<std::string_view, 4> kMonthlyFileNames = {"f1.dat", "f2.dat", "f3.dat",
-                                                               "f4.dat"};
 constexpr std::size_t kActiveMonths = kMonthlyFileNames.size();
 }  // namespace
 

@@ -16,12 +16,16 @@ namespace norbix::tool {
 
 namespace {
 
-constexpr std::string_view kMasterFileName = "fty.dat";
-constexpr std::string_view kAerobicListFileName = "famlist.dat";
-constexpr std::string_view kBodybuildingListFileName = "fbmlist.dat";
-constexpr std::array<std::string_view, 7> kDataNames = {
-    kMasterFileName,          "f1.dat", "f2.dat", "f3.dat", "f4.dat", kAerobicListFileName,
-    kBodybuildingListFileName};
+using records::kAerobicListFileName;
+using records::kBodybuildingListFileName;
+using records::kMasterFileName;
+constexpr std::array<std::string_view, 7> kDataNames = {kMasterFileName,
+                                                        records::kMonthlyFileNames[0],
+                                                        records::kMonthlyFileNames[1],
+                                                        records::kMonthlyFileNames[2],
+                                                        records::kMonthlyFileNames[3],
+                                                        kAerobicListFileName,
+                                                        kBodybuildingListFileName};
 
 // Reads the front of `path` into `bytes` (at most bytes.size() of them).
 FileFound read_front(const std::string& name, const std::filesystem::path& path,

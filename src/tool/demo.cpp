@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <system_error>
-#include <memory>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -17,10 +17,10 @@
 #include "records/data_places.h"
 #include "records/directory_lock.h"
 #include "records/entry_date.h"
+#include "records/file_system.h"
 #include "records/month_history.h"
 #include "records/physical_recording.h"
 #include "records/set_recording.h"
-#include "records/file_system.h"
 #include "store/create.h"
 #include "store/dates.h"
 #include "store/master_list.h"
@@ -36,7 +36,6 @@ namespace {
 std::size_t at(int i) {
   return static_cast<std::size_t>(i);
 }
-
 
 // Why the demo stopped.
 struct DemoFailure : std::runtime_error {
@@ -177,7 +176,7 @@ void fill_charts(store::MasterImage& pty) {
 void write_new_files(DemoFiles& files, const store::MasterImage& pty) {
   if (!files.save(records::kMasterFileName, pty.bytes)) throw DemoFailure("cannot write fty.dat");
   const auto empty = std::make_unique<store::MonthlyImage>();
-  for (const char* name : {"f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
+  for (const char* name : records::kMonthlyFileNames) {
     if (!files.save(name, empty->bytes)) throw DemoFailure(std::string("cannot write ") + name);
   }
 }
@@ -276,9 +275,9 @@ void enter_bodybuilding(const records::EntryDay& day, const demo::DemoDay& value
       const demo::DemoSet& set = values.sets[at(s)][at(k)];
       if (set.reps == 0 && set.weight == 0 && set.rest == 0) continue;
       // All three fields of a set are taken, as leaving the set form does.
-      for (const auto& [q, v] : {std::pair{SetQuantity::kReps, set.reps},
-                                 std::pair{SetQuantity::kWeight, set.weight},
-                                 std::pair{SetQuantity::kRest, set.rest}}) {
+      for (const auto& [q, v] :
+           {std::pair{SetQuantity::kReps, set.reps}, std::pair{SetQuantity::kWeight, set.weight},
+            std::pair{SetQuantity::kRest, set.rest}}) {
         const records::Recording rec = records::check_set_value(day, s, k, q, as_typed(v));
         if (rec.verdict == records::Verdict::kRefuse) refused(rec, "a set value");
         records::commit_set_value(day, s, k, q, rec);

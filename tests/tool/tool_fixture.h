@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_dir.h"
 #include "store/create.h"
 #include "store/images.h"
 #include "store/master_list.h"
@@ -24,23 +25,7 @@ namespace norbix::tool::testing {
 
 using Lines = std::vector<std::string>;
 
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/norbix-tool-test-XXXXXX";
-    if (::mkdtemp(name) != nullptr) path_ = name;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using norbix::testing::TempDir;
 
 inline std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
