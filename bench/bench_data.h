@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/kit.h"
+#include "kit/kit.h"
 #include "records/file_system.h"
 #include "shell/program.h"
 #include "store/images.h"

@@ -26,10 +26,10 @@
 #include "charts/analysis_state.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
-#include "platform/chart.h"
-#include "platform/frame_encode.h"
-#include "platform/pixel_page.h"
-#include "platform/terminal_headless.h"
+#include "graphics/chart.h"
+#include "graphics/frame_encode.h"
+#include "graphics/pixel_page.h"
+#include "terminal/terminal_headless.h"
 #include "store/dates.h"
 
 extern char** environ;

@@ -20,8 +20,8 @@
 #include "entry/aerobic_columns.h"
 #include "entry/aerobic_entry.h"
 #include "entry/physical_entry.h"
-#include "platform/kit.h"
-#include "platform/terminal_headless.h"
+#include "kit/kit.h"
+#include "terminal/terminal_headless.h"
 #include "timed_terminal.h"
 
 namespace norbix::bench {

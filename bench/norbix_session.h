@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keys.h"
+#include "kit/keys.h"
 #include "vterm_session.h"
 
 namespace norbix::bench {

@@ -17,7 +17,7 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
-#include "platform/terminal_headless.h"
+#include "terminal/terminal_headless.h"
 #include "shell/entry_date.h"
 #include "shell/file_access.h"
 

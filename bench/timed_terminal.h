@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 
 namespace norbix::bench {
 

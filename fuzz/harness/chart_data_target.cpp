@@ -10,7 +10,7 @@
 #include "charts/cumulative_totals.h"
 #include "charts/text_chart.h"
 #include "fuzz_input.h"
-#include "platform/video_display.h"
+#include "terminal/video_display.h"
 #include "targets.h"
 
 namespace norbix::fuzz {

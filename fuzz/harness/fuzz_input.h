@@ -25,8 +25,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/kit.h"
-#include "platform/terminal_headless.h"
+#include "kit/kit.h"
+#include "terminal/terminal_headless.h"
 #include "records/file_system.h"
 #include "shell/program.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/form.h"
-#include "platform/keys.h"
+#include "kit/form.h"
+#include "kit/keys.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
 

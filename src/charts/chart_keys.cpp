@@ -7,7 +7,7 @@
 #include "charts/chart_tables.h"
 #include "charts/chart_view.h"
 #include "charts/text_chart.h"
-#include "platform/keys.h"
+#include "kit/keys.h"
 
 namespace norbix::charts {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "charts/analysis_state.h"
 #include "charts/chart_tables.h"
-#include "platform/chart.h"
+#include "graphics/chart.h"
 
 namespace norbix::charts {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "charts/chart_names.h"
-#include "platform/keys.h"
+#include "kit/keys.h"
 
 namespace norbix::charts {
 

@@ -8,7 +8,7 @@
 // changes the definition, one byte group at a time, in program.pty.
 #pragma once
 
-#include "platform/kit.h"
+#include "kit/kit.h"
 #include "shell/program.h"
 #include "store/images.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "charts/analysis_state.h"
-#include "platform/chart_palette.h"
+#include "graphics/chart_palette.h"
 #include "records/chart_slots.h"
 
 namespace norbix::charts {

@@ -6,7 +6,7 @@
 
 #include "charts/chart_tables.h"
 #include "charts/chart_view.h"
-#include "platform/form.h"
+#include "kit/form.h"
 #include "shell/key_help.h"
 
 namespace norbix::charts {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/keys.h"
+#include "kit/keys.h"
 #include "store/layout.h"
 
 namespace norbix::charts {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <span>
 
-#include "platform/keys.h"
-#include "platform/video.h"
+#include "kit/keys.h"
+#include "graphics/video.h"
 #include "shell/error_box.h"
 
 namespace norbix {

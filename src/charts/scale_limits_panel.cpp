@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "charts/chart_names.h"
-#include "platform/keys.h"
+#include "kit/keys.h"
 #include "store/scale.h"
 
 namespace norbix::charts {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "entry/aerobic_form.h"
-#include "platform/form.h"
+#include "kit/form.h"
 #include "records/recording.h"
 #include "shell/program.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "entry/aerobic_form.h"
-#include "platform/form.h"
+#include "kit/form.h"
 #include "shell/program.h"
 #include "store/images.h"
 

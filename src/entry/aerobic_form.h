@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "entry/aerobic_columns.h"
-#include "platform/kit.h"
+#include "kit/kit.h"
 #include "shell/program.h"
 
 namespace norbix {

@@ -6,8 +6,8 @@
 #pragma once
 
 #include "entry/bodybuilding_form.h"
-#include "platform/form.h"
-#include "platform/keys.h"
+#include "kit/form.h"
+#include "kit/keys.h"
 #include "shell/program.h"
 
 namespace norbix {

@@ -10,9 +10,9 @@
 #include <optional>
 #include <span>
 
-#include "platform/form.h"
-#include "platform/keys.h"
-#include "platform/kit.h"
+#include "kit/form.h"
+#include "kit/keys.h"
+#include "kit/kit.h"
 #include "shell/program.h"
 
 namespace norbix {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "entry/physical_form.h"
-#include "platform/form.h"
+#include "kit/form.h"
 
 namespace norbix {
 

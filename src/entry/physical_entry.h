@@ -4,7 +4,7 @@
 #pragma once
 
 #include "entry/physical_form.h"
-#include "platform/form.h"
+#include "kit/form.h"
 #include "shell/program.h"
 
 namespace norbix {

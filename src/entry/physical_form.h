@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/kit.h"
+#include "kit/kit.h"
 #include "records/physical_limits.h"
 #include "records/physical_recording.h"
 #include "shell/program.h"

@@ -2,7 +2,7 @@
 // shared by the three entry forms.
 #pragma once
 
-#include "platform/kit.h"
+#include "kit/kit.h"
 #include "shell/program.h"
 
 namespace norbix {

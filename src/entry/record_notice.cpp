@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "entry/preload.h"
-#include "platform/menu.h"
+#include "kit/menu.h"
 #include "shell/error_box.h"
 
 namespace norbix {

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/keys.h"
-#include "platform/kit.h"
+#include "kit/keys.h"
+#include "kit/kit.h"
 #include "records/recording.h"
 #include "shell/program.h"
 

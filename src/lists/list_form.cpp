@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/menu.h"
+#include "kit/menu.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
 

@@ -19,8 +19,8 @@
 #include <span>
 
 #include "lists/list_menu.h"
-#include "platform/form.h"
-#include "platform/kit.h"
+#include "kit/form.h"
+#include "kit/kit.h"
 #include "shell/program.h"
 #include "store/images.h"
 

@@ -4,7 +4,7 @@
 // kit until the user decides; neither opens a window of its own.
 #pragma once
 
-#include "platform/kit.h"
+#include "kit/kit.h"
 
 namespace norbix {
 

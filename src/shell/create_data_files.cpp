@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/form.h"
+#include "kit/form.h"
 #include "records/data_file_names.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <utility>
 
-#include "platform/form.h"
+#include "kit/form.h"
 #include "records/entry_date.h"
 #include "records/file_system.h"
 #include "shell/data_location.h"

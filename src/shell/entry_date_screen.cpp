@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/menu.h"
+#include "kit/menu.h"
 #include "shell/error_box.h"
 #include "shell/main_menu.h"
 #include "store/images.h"

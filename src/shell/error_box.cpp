@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
-#include "platform/kit.h"
-#include "platform/screen.h"
+#include "text/cp437.h"
+#include "kit/kit.h"
+#include "kit/screen.h"
 
 namespace norbix {
 

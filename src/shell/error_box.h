@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/screen.h"
-#include "platform/terminal.h"
+#include "kit/screen.h"
+#include "terminal/terminal.h"
 #include "shell/program.h"
 
 namespace norbix {

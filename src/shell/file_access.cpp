@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit.h"
-#include "platform/menu.h"
+#include "kit/kit.h"
+#include "kit/menu.h"
 #include "records/data_directory.h"
 #include "records/file_system.h"
 #include "records/month_history.h"

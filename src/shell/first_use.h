@@ -5,7 +5,7 @@
 // nothing to the screens it joins but itself.
 #pragma once
 
-#include "platform/kit.h"
+#include "kit/kit.h"
 #include "shell/program.h"
 
 namespace norbix {

@@ -1,6 +1,6 @@
 #include "shell/form_popups.h"
 
-#include "platform/menu.h"
+#include "kit/menu.h"
 
 namespace norbix {
 

@@ -7,7 +7,7 @@
 // treats that as "stay".
 #pragma once
 
-#include "platform/form.h"
+#include "kit/form.h"
 #include "shell/program.h"
 
 namespace norbix {

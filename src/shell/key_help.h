@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "platform/form.h"
-#include "platform/kit.h"
+#include "kit/form.h"
+#include "kit/kit.h"
 
 namespace norbix {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/kit.h"
+#include "kit/kit.h"
 
 namespace norbix {
 

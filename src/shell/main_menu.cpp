@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/menu.h"
+#include "kit/menu.h"
 #include "records/data_file_names.h"
 #include "shell/create_data_files.h"
 #include "shell/error_box.h"

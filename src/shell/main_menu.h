@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/kit.h"
+#include "kit/kit.h"
 #include "shell/program.h"
 
 namespace norbix {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/form.h"
-#include "platform/menu.h"
+#include "kit/form.h"
+#include "kit/menu.h"
 #include "records/data_directory.h"
 #include "records/directory_lock.h"
 #include "shell/data_location.h"

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "platform/kit.h"
+#include "kit/kit.h"
 #include "shell/program.h"
 
 namespace norbix {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/menu.h"
+#include "kit/menu.h"
 #include "shell/file_access.h"
 #include "store/images.h"
 #include "store/monthly_files.h"

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "charts/chart_tables.h"
-#include "platform/chart.h"
-#include "platform/frame_encode.h"
-#include "platform/video.h"
+#include "graphics/chart.h"
+#include "graphics/frame_encode.h"
+#include "graphics/video.h"
 #include "records/chart_series.h"
 #include "store/dates.h"
 

@@ -1,6 +1,6 @@
 #include "tool/table.h"
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 namespace norbix::tool {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/keys.h"
+#include "kit/keys.h"
 #include "shell/program_fixture.h"
 
 namespace norbix::testing {

@@ -12,8 +12,8 @@
 
 #include "charts/analysis_state.h"
 #include "fake_draw_display.h"
-#include "platform/kit.h"
-#include "platform/terminal_headless.h"
+#include "kit/kit.h"
+#include "terminal/terminal_headless.h"
 #include "shell/program.h"
 
 namespace norbix::testing {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "chart_draw_fixture.h"
-#include "platform/chart_pixels.h"
+#include "graphics/chart_pixels.h"
 
 namespace norbix::testing {
 namespace {

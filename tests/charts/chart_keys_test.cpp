@@ -10,7 +10,7 @@
 #include "chart_draw_fixture.h"
 #include "charts/chart_draw.h"
 #include "charts/chart_view.h"
-#include "platform/chart_pixels.h"
+#include "graphics/chart_pixels.h"
 
 namespace norbix::testing {
 namespace {

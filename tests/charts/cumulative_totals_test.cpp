@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/keys.h"
+#include "kit/keys.h"
 #include "shell/program_fixture.h"
 #include "store/layout.h"
 

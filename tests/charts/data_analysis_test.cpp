@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "charts/analysis_fixture.h"
-#include "platform/keys.h"
+#include "kit/keys.h"
 
 namespace norbix::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "charts/fake_display.h"
-#include "platform/video_display.h"
+#include "terminal/video_display.h"
 #include "shell/program_fixture.h"
 
 namespace norbix::testing {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/video.h"
+#include "text/cp437.h"
+#include "graphics/video.h"
 
 namespace norbix::testing {
 

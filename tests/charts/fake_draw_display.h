@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/chart_text.h"
-#include "platform/cp437.h"
-#include "platform/terminal_headless.h"
-#include "platform/video.h"
+#include "graphics/chart_text.h"
+#include "text/cp437.h"
+#include "terminal/terminal_headless.h"
+#include "graphics/video.h"
 
 namespace norbix::testing {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/temp_dir.h"
-#include "platform/graphics_probe.h"
+#include "terminal/graphics_probe.h"
 #include "vterm_session.h"
 
 namespace norbix::e2e {

@@ -38,11 +38,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/form.h"
-#include "platform/kit.h"
-#include "platform/menu.h"
-#include "platform/terminal_ncurses.h"
-#include "platform/video_display.h"
+#include "kit/form.h"
+#include "kit/kit.h"
+#include "kit/menu.h"
+#include "terminal/terminal_ncurses.h"
+#include "terminal/video_display.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "common/temp_dir.h"
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 
 #include "entry/aerobic_fixture.h"
 #include "entry/record_notice.h"
-#include "platform/form.h"
+#include "kit/form.h"
 
 namespace norbix::testing {
 namespace {

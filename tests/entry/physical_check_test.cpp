@@ -8,7 +8,7 @@
 
 #include "entry/physical_entry.h"
 #include "entry/physical_fixture.h"
-#include "platform/form.h"
+#include "kit/form.h"
 
 namespace norbix::testing {
 namespace {

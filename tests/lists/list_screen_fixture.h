@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "lists/exercise_lists.h"
-#include "platform/keys.h"
-#include "platform/kit.h"
-#include "platform/terminal_headless.h"
+#include "kit/keys.h"
+#include "kit/kit.h"
+#include "terminal/terminal_headless.h"
 #include "shell/fake_file_system.h"
 #include "shell/program.h"
 #include "store/images.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/kit.h"
-#include "platform/terminal_headless.h"
+#include "kit/kit.h"
+#include "terminal/terminal_headless.h"
 #include "shell/fake_file_system.h"
 #include "shell/program.h"
 

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "answering_rig.h"
-#include "platform/kit.h"
-#include "platform/terminal_headless.h"
+#include "kit/kit.h"
+#include "terminal/terminal_headless.h"
 #include "records/data_directory.h"
 #include "records/file_system.h"
 #include "shell/file_access.h"

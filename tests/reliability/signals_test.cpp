@@ -2,7 +2,7 @@
 // resize wakes the wait, and nothing of it outlives the watch.  Every signal
 // here is sent to this test process itself; while the watch exists they are
 // blocked, so none of them acts.
-#include "platform/signals.h"
+#include "terminal/signals.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
-#include "platform/kit.h"
-#include "platform/terminal_headless.h"
+#include "kit/kit.h"
+#include "terminal/terminal_headless.h"
 #include "shell/fake_file_system.h"
 #include "shell/file_access.h"
 #include "shell/program.h"

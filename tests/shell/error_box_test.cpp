@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/kit.h"
-#include "platform/terminal_headless.h"
+#include "kit/kit.h"
+#include "terminal/terminal_headless.h"
 #include "shell/program.h"
 
 namespace norbix {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/form.h"
+#include "kit/form.h"
 #include "shell/program_fixture.h"
 
 namespace norbix::testing {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/terminal_headless.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix {
 namespace {

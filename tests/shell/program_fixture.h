@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/kit.h"
-#include "platform/terminal_headless.h"
+#include "kit/kit.h"
+#include "terminal/terminal_headless.h"
 #include "shell/fake_file_system.h"
 #include "shell/program.h"
 #include "store/create.h"

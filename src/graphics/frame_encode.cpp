@@ -1,0 +1,274 @@
+#include "graphics/frame_encode.h"
+
+#include <png.h>
+#include <sixel.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+namespace norbix {
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+void frame_size(const PixelPage& page, int* width, int* height) {
+  if (*width < 1) *width = page.width();
+  if (*height < 1) *height = page.height();
+  *width = std::min(*width, kMaxSide);
+  *height = std::min(*height, kMaxSide);
+}
+
+int append_sixel(char* data, int size, void* priv) {
+  static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
+  return size;
+}
+
+// Which source column each column of a frame width pixels wide shows.
+std::vector<int> source_columns(const PixelPage& page, int width) {
+  std::vector<int> src_x(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) {
+    src_x[static_cast<std::size_t>(x)] =
+        static_cast<int>((static_cast<long long>(x) * page.width()) / width);
+  }
+  return src_x;
+}
+
+int source_row(const PixelPage& page, int y, int height) {
+  return static_cast<int>((static_cast<long long>(y) * page.height()) / height);
+}
+
+// Row y of the page scaled to width x height.
+void scaled_row(const PixelPage& page, const std::vector<int>& src_x, int y, int height,
+                std::uint8_t* out) {
+  const std::uint8_t* src =
+      page.pixels().data() + static_cast<std::size_t>(source_row(page, y, height)) *
+                                 static_cast<std::size_t>(page.width());
+  if (static_cast<int>(src_x.size()) == page.width()) {
+    std::copy_n(src, src_x.size(), out);
+    return;
+  }
+  for (std::size_t x = 0; x < src_x.size(); ++x) out[x] = src[src_x[x]];
+}
+
+struct PngSink {
+  std::vector<std::uint8_t>* out;
+};
+
+void append_png(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  bool kept = true;
+  try {
+    sink->out->insert(sink->out->end(), data, data + length);
+  } catch (const std::bad_alloc&) {
+    kept = false;
+  }
+  // Outside the handler: png_error does not return.
+  if (!kept) png_error(png, "out of memory");
+}
+
+void flush_png(png_structp) {}
+
+// libpng reports errors by a long jump back here, so nothing between the
+// setjmp and the end may need a destructor: the caller owns every buffer.
+bool write_png(png_structp png, png_infop info, const PixelPage& page, int width, int height,
+               const std::vector<int>& src_x, std::uint8_t* scaled, std::uint8_t* packed) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  // A two-colour page needs a bit a pixel; the 16 colours take four.
+  const bool mono = page.colours() == 2;
+  const int depth = mono ? 1 : 4;
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color palette[16];
+  const int colours = mono ? 2 : 16;
+  for (int i = 0; i < colours; ++i) {
+    const Rgb& c = kEgaColours[mono ? i * 15 : i];
+    palette[i] = png_color{c.r, c.g, c.b};
+  }
+  png_set_PLTE(png, info, palette, colours);
+  // Charts are long runs of one colour, which a fast deflate level packs
+  // nearly as tightly as the best one in a tenth of the time; a row filter
+  // only adds work to such rows.
+  png_set_compression_level(png, 3);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  const int per_byte = 8 / depth;
+  for (int y = 0; y < height; ++y) {
+    scaled_row(page, src_x, y, height, scaled);
+    for (int x = 0; x < width; x += per_byte) {
+      unsigned byte = 0;
+      for (int i = 0; i < per_byte; ++i) {
+        byte <<= depth;
+        if (x + i < width) byte |= mono ? (scaled[x + i] != 0) : (scaled[x + i] & 15u);
+      }
+      packed[x / per_byte] = static_cast<std::uint8_t>(byte);
+    }
+    png_write_row(png, packed);
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> scale_page(const PixelPage& page, int width, int height) {
+  frame_size(page, &width, &height);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::vector<int> src_x = source_columns(page, width);
+  for (int y = 0; y < height; ++y) {
+    scaled_row(page, src_x, y, height, out.data() + static_cast<std::size_t>(y) * width);
+  }
+  return out;
+}
+
+std::string encode_sixel(const PixelPage& page, int width, int height) {
+  frame_size(page, &width, &height);
+  std::vector<std::uint8_t> pixels = scale_page(page, width, height);
+  std::string out;
+  sixel_output_t* output = nullptr;
+  sixel_dither_t* dither = nullptr;
+  if (SIXEL_FAILED(sixel_output_new(&output, append_sixel, &out, nullptr))) return {};
+  if (SIXEL_FAILED(sixel_dither_new(&dither, 16, nullptr))) {
+    sixel_output_unref(output);
+    return {};
+  }
+  // Charts are mostly long runs of one colour; the smallest encoding keeps
+  // a frame near 10..25 KB, which a terminal takes in at once.
+  sixel_output_set_encode_policy(output, SIXEL_ENCODEPOLICY_SIZE);
+  unsigned char palette[16 * 3];
+  for (int i = 0; i < 16; ++i) {
+    palette[i * 3] = kEgaColours[i].r;
+    palette[i * 3 + 1] = kEgaColours[i].g;
+    palette[i * 3 + 2] = kEgaColours[i].b;
+  }
+  sixel_dither_set_palette(dither, palette);
+  sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+  const SIXELSTATUS status = sixel_encode(pixels.data(), width, height, 8, dither, output);
+  sixel_dither_unref(dither);
+  sixel_output_unref(output);
+  if (SIXEL_FAILED(status)) return {};
+  return out;
+}
+
+std::vector<std::uint8_t> encode_png(const PixelPage& page, int width, int height) {
+  frame_size(page, &width, &height);
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return out;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return out;
+  }
+  const std::vector<int> src_x = source_columns(page, width);
+  std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width));
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(width + 1) / 2);
+  // A frame is about 10..20 KB.
+  out.reserve(32 * 1024);
+  PngSink sink{&out};
+  png_set_write_fn(png, &sink, append_png, flush_png);
+  const bool done = write_png(png, info, page, width, height, src_x, scaled.data(), packed.data());
+  png_destroy_write_struct(&png, &info);
+  if (!done) out.clear();
+  return out;
+}
+
+FramePlacement place_frame(const PixelPage& page, int cell_width, int cell_height, int cols,
+                           int rows) {
+  // The monitor showed every page as 4:3, whatever its pixel count.
+  constexpr double kPageAspect = 4.0 / 3.0;
+  constexpr int kPageTextRows = 25;
+  rows = std::max(rows, 2);
+  FramePlacement p;
+  p.width = std::clamp(std::max(cell_width, 1) * std::max(cols, 1), 1, kMaxSide);
+  p.height = std::clamp(std::max(cell_height, 1) * (rows - 1), 1, kMaxSide);
+  const int text_row = page.height() / kPageTextRows;
+  p.page_rows = std::max(1, page.height() - text_row);
+  const double aspect = kPageAspect * page.height() / p.page_rows;
+  if (p.width > p.height * aspect) {
+    p.h = p.height;
+    p.w = std::clamp(static_cast<int>(std::lround(p.height * aspect)), 1, p.width);
+  } else {
+    p.w = p.width;
+    p.h = std::clamp(static_cast<int>(std::lround(p.width / aspect)), 1, p.height);
+  }
+  p.x = (p.width - p.w) / 2;
+  p.y = (p.height - p.h) / 2;
+  return p;
+}
+
+PixelPage frame_picture(const PixelPage& page, const FramePlacement& place) {
+  PixelPage out(place.width, place.height, page.inks());
+  if (place.w < 1 || place.h < 1 || place.page_rows < 1) return out;
+  std::vector<int> src_x(static_cast<std::size_t>(place.w));
+  for (int x = 0; x < place.w; ++x) {
+    src_x[static_cast<std::size_t>(x)] =
+        static_cast<int>((static_cast<long long>(x) * page.width()) / place.w);
+  }
+  for (int y = 0; y < place.h; ++y) {
+    const int sy = static_cast<int>((static_cast<long long>(y) * place.page_rows) / place.h);
+    for (int x = 0; x < place.w; ++x) {
+      out.set(place.x + x, place.y + y, page.at(src_x[static_cast<std::size_t>(x)], sy));
+    }
+  }
+  return out;
+}
+
+std::string base64_encode(std::span<const std::uint8_t> bytes) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 2 < bytes.size(); i += 3) {
+    const std::uint32_t v =
+        (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += kAlphabet[(v >> 6) & 63];
+    out += kAlphabet[v & 63];
+  }
+  const std::size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    std::uint32_t v = std::uint32_t{bytes[i]} << 16;
+    if (rest == 2) v |= std::uint32_t{bytes[i + 1]} << 8;
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::string kitty_image(std::span<const std::uint8_t> png, const KittyPlacement& place) {
+  if (png.empty()) return {};
+  constexpr std::size_t kChunk = 4096;
+  const std::string payload = base64_encode(png);
+  std::string out;
+  for (std::size_t pos = 0; pos < payload.size(); pos += kChunk) {
+    const bool more = pos + kChunk < payload.size();
+    out += "\x1b_G";
+    if (pos == 0) {
+      char keys[128];
+      std::snprintf(keys, sizeof keys, "a=T,f=100,q=2%s", place.keep_cursor ? ",C=1" : "");
+      out += keys;
+      if (place.image_id != 0) {
+        std::snprintf(keys, sizeof keys, ",i=%u", place.image_id);
+        out += keys;
+      }
+      if (place.columns > 0 && place.rows > 0) {
+        std::snprintf(keys, sizeof keys, ",c=%d,r=%d", place.columns, place.rows);
+        out += keys;
+      }
+      out += ',';
+    }
+    out += more ? "m=1;" : "m=0;";
+    out.append(payload, pos, kChunk);
+    out += "\x1b\\";
+  }
+  return out;
+}
+
+}  // namespace norbix

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Each library of src/ includes only the folders of what it links (see
+# src/CMakeLists.txt), so that a layer never reaches one above it.  Two
+# header-only interfaces cross a folder without a link: the kit draws
+# through the Terminal interface, and the video mode header names the kit's
+# key and text page types.  Fails naming every include that breaks the rules.
+#
+# usage: layer_includes.sh SRC_DIR
+set -eu
+src=$1
+
+# The folders a layer's files may include (its own first).
+allowed() {
+  case $1 in
+    text) echo "text" ;;
+    store) echo "store" ;;
+    graphics) echo "graphics text kit/keys.h kit/screen.h" ;;
+    kit) echo "kit text store graphics terminal/terminal.h" ;;
+    terminal) echo "terminal kit graphics text store" ;;
+    records) echo "records store" ;;
+    shell) echo "shell records store kit terminal graphics text" ;;
+    entry|lists) echo "$1 shell records store kit terminal graphics text" ;;
+    charts) echo "charts shell records store kit terminal graphics text" ;;
+    tool) echo "tool records store graphics text charts/chart_picture.h charts/chart_tables.h charts/analysis_state.h" ;;
+    app) echo "app charts entry lists shell records store kit terminal graphics text" ;;
+    *) echo "" ;;
+  esac
+}
+
+layers=$(cd "$src" && ls -d */ | tr -d / | tr '\n' ' ')
+status=0
+for layer in $layers; do
+  rules=$(allowed "$layer")
+  if [ -z "$rules" ]; then
+    echo "src/$layer: no include rules for this folder (add it to $0)"
+    status=1
+    continue
+  fi
+  # Every quoted include that names a folder of src/.
+  for hit in $(grep -rnoE '^#include "[a-z_]+/[^"]+"' "$src/$layer" | sed 's/#include "//; s/"$//'); do
+    path=${hit#*:*:}
+    folder=${path%%/*}
+    case " $layers " in *" $folder "*) ;; *) continue ;; esac
+    ok=0
+    for rule in $rules; do
+      if [ "$rule" = "$folder" ] || [ "$rule" = "$path" ]; then ok=1; fi
+    done
+    if [ $ok = 0 ]; then
+      echo "${hit%:*}: src/$layer may not include $path"
+      status=1
+    fi
+  done
+done
+exit $status
