@@ -15,6 +15,9 @@ char32_t to_unicode(std::uint8_t byte);
 // UTF-8 of one CP437 byte.
 std::string to_utf8(std::uint8_t byte);
 
+// Appends the UTF-8 of code point `cp` to `out`.
+void append_utf8(std::string& out, char32_t cp);
+
 // Texts in the source are UTF-8.  Every character that CP437 has becomes its
 // byte; one it lacks becomes '?'.  A byte that is not part of valid UTF-8 is
 // kept as it stands, so CP437 text read from the data files (names) passes

@@ -95,17 +95,15 @@ std::string ImportData::enter(std::vector<ImportRow> rows, std::vector<std::stri
 }
 
 std::string ImportData::roll_over(State& s, int month, int two_digit_year, int n) {
-  // The months that leave the four, oldest first, as they are now.
-  const Years years = years_of(s.pty);
+  // The months that leave, as the roll-over hands them over; kept only
+  // once it is done.
   std::vector<HistoryMonth> leaving;
-  for (int k = records::kActiveMonths - 1; k >= records::kActiveMonths - n; --k) {
-    const store::ConstMonthSummary summary = store::month_summary(std::as_const(s.pty), at(k));
-    HistoryMonth h;
-    h.name = years.month(summary.month(), summary.year());
-    h.days = s.months[*store::monthly_file_name(s.pty, at(k))];
-    h.master = s.pty;
-    leaving.push_back(std::move(h));
-  }
+  const records::KeepMonth keep = [&leaving](const std::string& year_month,
+                                             const store::MonthlyImage& days,
+                                             const store::MasterImage& master) {
+    leaving.push_back({year_month, days, master});
+    return true;
+  };
   store::MonthlyImage scratch;
   const records::LoadFile load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
     if (name == records::kMasterFileName) {
@@ -130,7 +128,7 @@ std::string ImportData::roll_over(State& s, int month, int two_digit_year, int n
     return true;
   };
   const records::RollOutcome outcome = records::roll_over_months(
-      s.pty, scratch, month, two_digit_year, n, s.last_date, load, save);
+      s.pty, scratch, month, two_digit_year, n, s.last_date, load, save, keep);
   if (outcome.result != records::RollResult::kRolled) {
     return "the files cannot be rolled over to the new month";
   }

@@ -25,24 +25,6 @@ extern char** environ;
 namespace norbix::e2e {
 namespace {
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // How long the program must sleep in one piece, writing nothing, to count
 // as waiting for a key: longer than any timed wait of its key reader (an
 // Esc waits 25 ms for what may follow it, in curses and then in the key
@@ -367,7 +349,7 @@ CellView VtermSession::cell(int row, int col) {
   if (vterm_screen_get_cell(screen_, VTermPos{row, col}, &c) == 0) return view;
   view.text.clear();
   for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i)
-    append_utf8(view.text, c.chars[i]);
+    cp437::append_utf8(view.text, c.chars[i]);
   if (view.text.empty()) view.text.assign(1, ' ');
   view.fg = colour_index(c.fg, true);
   view.bg = colour_index(c.bg, false);
@@ -388,7 +370,7 @@ std::string VtermSession::row_text(int row) {
       out += ' ';
     }
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i)
-      append_utf8(out, c.chars[i]);
+      cp437::append_utf8(out, c.chars[i]);
   }
   return out;
 }
