@@ -28,7 +28,7 @@
 #include "charts/chart_draw.h"
 #include "graphics/chart.h"
 #include "graphics/frame_encode.h"
-#include "graphics/pixel_page.h"
+#include "screen/pixel_page.h"
 #include "terminal/terminal_headless.h"
 #include "store/dates.h"
 

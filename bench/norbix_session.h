@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "vterm_session.h"
 
 namespace norbix::bench {

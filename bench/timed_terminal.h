@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/terminal.h"
+#include "screen/terminal.h"
 
 namespace norbix::bench {
 

@@ -1,9 +1,9 @@
 #!/bin/sh
 # Each library of src/ includes only the folders of what it links (see
-# src/CMakeLists.txt), so that a layer never reaches one above it.  Two
-# header-only interfaces cross a folder without a link: the kit draws
-# through the Terminal interface, and the video mode header names the kit's
-# key and text page types.  Fails naming every include that breaks the rules.
+# src/CMakeLists.txt), so that a layer never reaches one above it.  The
+# compiler holds each library to its links (every layer has an include root
+# of its own); this check also covers headers no source file includes, and
+# names the rule.  Fails naming every include that breaks the rules.
 #
 # usage: layer_includes.sh SRC_DIR
 set -eu
@@ -14,15 +14,16 @@ allowed() {
   case $1 in
     text) echo "text" ;;
     store) echo "store" ;;
-    graphics) echo "graphics text kit/keys.h kit/screen.h" ;;
-    kit) echo "kit text store graphics terminal/terminal.h" ;;
-    terminal) echo "terminal kit graphics text store" ;;
+    screen) echo "screen text" ;;
+    graphics) echo "graphics screen text" ;;
+    kit) echo "kit screen text store" ;;
+    terminal) echo "terminal kit graphics screen text store" ;;
     records) echo "records store" ;;
-    shell) echo "shell records store kit terminal graphics text" ;;
-    entry|lists) echo "$1 shell records store kit terminal graphics text" ;;
-    charts) echo "charts shell records store kit terminal graphics text" ;;
-    tool) echo "tool records store graphics text charts/chart_picture.h charts/chart_tables.h charts/analysis_state.h" ;;
-    app) echo "app charts entry lists shell records store kit terminal graphics text" ;;
+    shell) echo "shell records store kit terminal graphics screen text" ;;
+    entry|lists) echo "$1 shell records store kit terminal graphics screen text" ;;
+    charts) echo "charts shell records store kit terminal graphics screen text" ;;
+    tool) echo "tool records store graphics screen text charts/chart_picture.h charts/chart_tables.h charts/analysis_state.h" ;;
+    app) echo "app charts entry lists shell records store kit terminal graphics screen text" ;;
     *) echo "" ;;
   esac
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "kit/form.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
 

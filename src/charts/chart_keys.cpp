@@ -7,7 +7,7 @@
 #include "charts/chart_tables.h"
 #include "charts/chart_view.h"
 #include "charts/text_chart.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 
 namespace norbix::charts {
 namespace {

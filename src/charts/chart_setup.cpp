@@ -7,7 +7,7 @@
 #include "charts/chart_setup_screen.h"
 #include "charts/scale_limits_panel.h"
 #include "kit/form.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "records/data_file_names.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"

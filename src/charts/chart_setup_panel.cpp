@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "charts/chart_names.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 
 namespace norbix::charts {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "store/layout.h"
 
 namespace norbix::charts {

@@ -7,7 +7,7 @@
 #include "charts/chart_data.h"
 #include "charts/chart_view.h"
 #include "charts/cumulative_totals.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "shell/error_box.h"
 #include "shell/key_legend.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "graphics/video.h"
 #include "shell/error_box.h"
 

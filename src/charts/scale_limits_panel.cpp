@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "charts/chart_names.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "store/scale.h"
 
 namespace norbix::charts {

@@ -7,7 +7,7 @@
 
 #include "entry/bodybuilding_form.h"
 #include "kit/form.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "shell/program.h"
 
 namespace norbix {

@@ -4,7 +4,7 @@
 
 #include "entry/preload.h"
 #include "entry/record_notice.h"
-#include "kit/screen.h"
+#include "screen/screen.h"
 #include "shell/entry_date.h"
 #include "shell/error_box.h"
 #include "shell/key_legend.h"

@@ -11,7 +11,7 @@
 #include <span>
 
 #include "kit/form.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "kit/kit.h"
 #include "shell/program.h"
 

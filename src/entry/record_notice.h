@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "kit/kit.h"
 #include "records/recording.h"
 #include "shell/program.h"

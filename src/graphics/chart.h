@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "graphics/chart_palette.h"
-#include "graphics/pixel_page.h"
+#include "screen/pixel_page.h"
 
 namespace norbix {
 

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "graphics/chart_palette.h"
-#include "graphics/pixel_page.h"
+#include "screen/pixel_page.h"
 
 namespace norbix::chart_detail {
 

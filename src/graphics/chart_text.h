@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "graphics/pixel_page.h"
+#include "screen/pixel_page.h"
 
 namespace norbix {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "graphics/pixel_page.h"
+#include "screen/pixel_page.h"
 
 namespace norbix {
 

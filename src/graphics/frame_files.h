@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "graphics/pixel_page.h"
+#include "screen/pixel_page.h"
 
 namespace norbix {
 

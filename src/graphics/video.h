@@ -18,9 +18,9 @@
 #include <memory>
 #include <string_view>
 
-#include "kit/keys.h"
-#include "graphics/pixel_page.h"
-#include "kit/screen.h"
+#include "screen/keys.h"
+#include "screen/pixel_page.h"
+#include "screen/screen.h"
 
 namespace norbix {
 

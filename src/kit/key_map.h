@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit/keys.h"
+#include "screen/keys.h"
 
 namespace norbix {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "kit/colours.h"
-#include "kit/keys.h"
-#include "kit/screen.h"
-#include "terminal/terminal.h"
+#include "screen/keys.h"
+#include "screen/screen.h"
+#include "screen/terminal.h"
 
 namespace norbix {
 

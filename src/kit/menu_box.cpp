@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "text/cp437.h"
-#include "kit/screen.h"
+#include "screen/screen.h"
 
 namespace norbix::menu_detail {
 namespace {

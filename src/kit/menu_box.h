@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "kit/kit.h"
 #include "kit/menu.h"
 

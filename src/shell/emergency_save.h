@@ -1,6 +1,6 @@
 // Saving what the user has accepted when the program must end without the
 // user: the terminal went away, or SIGHUP, SIGTERM, SIGINT or SIGQUIT told the
-// program to stop (TerminalClosed, terminal/terminal.h).
+// program to stop (TerminalClosed, screen/terminal.h).
 //
 // What the user accepted is already in the images: the records layer
 // writes each accepted value with its marks and month figures in one call,
@@ -13,7 +13,7 @@
 // rolled.)
 #pragma once
 
-#include "terminal/terminal.h"
+#include "screen/terminal.h"
 #include "shell/program.h"
 
 namespace norbix {

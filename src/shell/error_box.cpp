@@ -4,7 +4,7 @@
 
 #include "text/cp437.h"
 #include "kit/kit.h"
-#include "kit/screen.h"
+#include "screen/screen.h"
 
 namespace norbix {
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/screen.h"
-#include "terminal/terminal.h"
+#include "screen/screen.h"
+#include "screen/terminal.h"
 #include "shell/program.h"
 
 namespace norbix {

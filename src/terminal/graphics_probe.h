@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/terminal.h"
+#include "screen/terminal.h"
 
 namespace norbix {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "terminal/terminal.h"
+#include "screen/terminal.h"
 
 namespace norbix {
 

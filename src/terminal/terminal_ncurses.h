@@ -47,7 +47,7 @@
 #include <memory>
 #include <string>
 
-#include "terminal/terminal.h"
+#include "screen/terminal.h"
 
 namespace norbix {
 

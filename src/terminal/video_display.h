@@ -23,7 +23,7 @@
 
 #include "graphics/frame_files.h"
 #include "kit/kit.h"
-#include "terminal/terminal.h"
+#include "screen/terminal.h"
 #include "graphics/video.h"
 
 namespace norbix {

@@ -16,7 +16,7 @@
 
 #include "charts/analysis_state.h"
 #include "charts/chart_picture.h"
-#include "graphics/pixel_page.h"
+#include "screen/pixel_page.h"
 #include "tool/data_set.h"
 
 namespace norbix::tool {

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "shell/program_fixture.h"
 
 namespace norbix::testing {

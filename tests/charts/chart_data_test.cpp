@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "charts/analysis_fixture.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 
 namespace norbix::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "charts/chart_setup.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "shell/program_fixture.h"
 #include "store/images.h"
 

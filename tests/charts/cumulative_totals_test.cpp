@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "shell/program_fixture.h"
 #include "store/layout.h"
 

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "kit/keys.h"
+#include "screen/keys.h"
 
 struct VTerm;
 struct VTermScreen;

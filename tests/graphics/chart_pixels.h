@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "graphics/chart_text.h"
-#include "graphics/pixel_page.h"
+#include "screen/pixel_page.h"
 
 namespace norbix::chart_pixels {
 

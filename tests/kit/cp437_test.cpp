@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kit/screen.h"
+#include "screen/screen.h"
 
 namespace norbix {
 namespace {

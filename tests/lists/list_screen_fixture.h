@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "lists/exercise_lists.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "kit/kit.h"
 #include "terminal/terminal_headless.h"
 #include "shell/fake_file_system.h"

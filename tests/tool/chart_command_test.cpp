@@ -11,9 +11,9 @@
 
 #include "charts/chart_draw.h"
 #include "charts/data_analysis.h"
-#include "kit/keys.h"
+#include "screen/keys.h"
 #include "kit/kit.h"
-#include "graphics/pixel_page.h"
+#include "screen/pixel_page.h"
 #include "terminal/terminal_headless.h"
 #include "terminal/video_display.h"
 #include "records/file_system.h"

@@ -1,4 +1,4 @@
-#include "kit/screen.h"
+#include "screen/screen.h"
 
 #include <algorithm>
 

@@ -9,9 +9,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "kit/keys.h"
-#include "graphics/pixel_page.h"
-#include "kit/screen.h"
+#include "screen/keys.h"
+#include "screen/pixel_page.h"
+#include "screen/screen.h"
 
 namespace norbix {
 

@@ -1,4 +1,4 @@
-#include "graphics/pixel_page.h"
+#include "screen/pixel_page.h"
 
 #include <algorithm>
 #include <cstdlib>

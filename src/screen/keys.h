@@ -1,4 +1,4 @@
-// Key codes of the window kit.
+// Key codes: what the terminal backends send and the kit reads.
 //
 // A key is a 16-bit code: a plain character gives its byte (Enter 13, Esc 27,
 // Backspace 8, Tab 9, printable characters as CP437 bytes); every other key
