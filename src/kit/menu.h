@@ -13,6 +13,11 @@ struct MenuItem {
   std::string help;   // shown while the item is highlighted ("" = none)
 };
 
+// The widest line a pop-up shows whole: the screen's 80 columns less the
+// border and a blank either side.  Callers fit a path into a line with
+// cp437::fit_end so that its end, where the file's name is, stays.
+constexpr int kPopupLineWidth = 76;
+
 struct PopupOptions {
   int row = 0;  // screen row and column of the pop-up's top left corner
   int col = 0;
@@ -21,7 +26,9 @@ struct PopupOptions {
   std::string title;  // "" = none
   std::vector<MenuItem> items;
   std::string message;  // message line ("" = none)
-  std::string note;     // a line of its own below the message and help ("" = none)
+  // A line of its own below the message and help ("" = none); one wider
+  // than kPopupLineWidth keeps its end.
+  std::string note;
   int start_item = 1;   // 1-based item highlighted first
 };
 

@@ -25,11 +25,12 @@ int first_label_char(const std::string& label) {
 }
 
 int text_width(const std::string& utf8) {
-  return static_cast<int>(cp437::from_utf8(utf8).size());
+  return cp437::width(utf8);
 }
 
 // The screen has room for 78 inside columns between two border columns.
 constexpr int kMaxInside = ScreenBuffer::kCols - 2;
+static_assert(kPopupLineWidth == kMaxInside - 2);
 
 }  // namespace
 
@@ -59,6 +60,8 @@ bool step_item(Key key, int count, int& index) {
 }
 
 MenuBox::MenuBox(Kit& kit, const MenuBoxOptions& box_options) : kit_(kit), options_(box_options) {
+  // The note names a file: its end says which.
+  options_.note = cp437::fit_end(options_.note, kPopupLineWidth);
   const std::vector<MenuItem>& items = *options_.items;
   bool any_help = false;
   int width = 1;

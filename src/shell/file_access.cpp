@@ -16,6 +16,7 @@
 #include "records/month_history.h"
 #include "shell/data_location.h"
 #include "shell/first_use.h"
+#include "text/cp437.h"
 
 namespace norbix {
 
@@ -174,7 +175,7 @@ class FileJob {
     }
     if (!path_.empty()) {
       if (!line.empty()) line += ": ";
-      line += path_.string();
+      line += cp437::fit_end(path_.string(), kPopupLineWidth - cp437::width(line));
     }
     return line;
   }
@@ -249,9 +250,10 @@ bool retry_master_list(Program& program, const std::string& name, int drive, boo
                  "",
                  {{"1. TRY AGAIN", "User check disk,then retry."},
                   {"2. REASSIGN?", "Go back and check the DrivePath!"}}};
+  const std::string lead = missing ? name + " was not found in " : "Unable to read " + name + " in ";
   const std::string title =
-      (missing ? name + " was not found in " : "Unable to read " + name + " in ") +
-      looked_for(program, drive) + ".";
+      lead + cp437::fit_end(looked_for(program, drive), kPopupLineWidth - cp437::width(lead) - 1) +
+      ".";
   text.title = title.c_str();
   return ask(program, text, message, note) == 1;
 }
@@ -439,7 +441,9 @@ HistoryAnswer keep_month_history(Program& program, int drive, const std::string&
     const records::FileResult r =
         records::save_history_month(*program.files, *dir, year_month, days, master);
     if (r.ok()) return HistoryAnswer::kKept;
-    const std::string note = std::string(std::strerror(r.error)) + ": " + path.string();
+    const std::string reason = std::string(std::strerror(r.error)) + ": ";
+    const std::string note =
+        reason + cp437::fit_end(path.string(), kPopupLineWidth - cp437::width(reason));
     const int choice =
         ask(program, write_failed(), "Problem is with the Month History File.", note);
     if (choice == 1) continue;

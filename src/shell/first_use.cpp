@@ -8,6 +8,7 @@
 #include "shell/data_location.h"
 #include "store/images.h"
 #include "store/monthly_files.h"
+#include "text/cp437.h"
 
 namespace norbix {
 
@@ -39,12 +40,6 @@ void tell(Kit& kit, int row, int col, int cols, std::initializer_list<std::strin
   kit.window_close(box, before);
 }
 
-// `path` in at most `width` characters: its end, where the name is.
-std::string fitted(const std::string& path, std::size_t width) {
-  if (path.size() <= width) return path;
-  return "..." + path.substr(path.size() - (width - 3));
-}
-
 }  // namespace
 
 DriveVariableHint::DriveVariableHint(Program& program, int drive) : kit_(program.kit) {
@@ -60,7 +55,7 @@ DriveVariableHint::DriveVariableHint(Program& program, int drive) : kit_(program
                   "  then start Norbix again."});
   } else {
     box_ = open_box(kit_, 18, 18, 43,
-                    {"  " + name + " names no directory:", "  " + fitted(dir.string(), 39),
+                    {"  " + name + " names no directory:", "  " + cp437::fit_end(dir.string(), 39),
                      "  Make it, or set " + name + " anew."});
   }
   if (box_ >= 0) kit_.window_show(box_, 1);

@@ -16,6 +16,7 @@
 #include "shell/main_menu.h"
 #include "store/dates.h"
 #include "store/images.h"
+#include "text/cp437.h"
 
 namespace norbix {
 
@@ -25,6 +26,8 @@ constexpr int kRed = 5;       // black on red since start-up
 constexpr int kText = 3;      // the screens' running text
 constexpr int kHeading = 16;  // headings and the important lines
 constexpr int kPath = 9;
+// The room for the place on the " Current Drive\Path: " line.
+constexpr int kDriveLineWidth = 49;
 
 // The screens replace the whole content of the main window; hiding it while
 // it is rewritten keeps a half-drawn screen from being shown.
@@ -84,7 +87,7 @@ void show_in_use(Program& program, const std::filesystem::path& dir, long holder
   o.highlight = 11;
   o.title = holder > 0 ? "This data drive is in use by process " + std::to_string(holder) + "."
                        : std::string("This data drive is in use by another program.");
-  o.message = dir.string();
+  o.message = cp437::fit_end(dir.string(), kPopupLineWidth);
   o.items = {{"1. GO BACK", "Choose another drive, or end the other copy of Norbix."}};
   popup_menu_run(program.kit, o);
 }
@@ -199,7 +202,9 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
     // really goes to, ended by its separator so it reads as a place.
     std::string dir = program.program_dir.string();
     if (dir.empty() || dir.back() != '/') dir += '/';
-    kit.printf_at_attr(main, 12, 7, kPath, " Current Drive\\Path: %s ", dir.c_str());
+    // Long places keep their end, inside the 78 columns of the window.
+    kit.printf_at_attr(main, 12, 7, kPath, " Current Drive\\Path: %s ",
+                       cp437::fit_end(dir, kDriveLineWidth).c_str());
     kit.print_at_attr(main, 22, 12, kText, "Use ↑↓ to highlight your choice, then press -ENTER-.");
     end_screen(kit, main);
 

@@ -33,10 +33,7 @@ int text_cols_of(const VideoMode& m) {
 // Writes text into a row of the screen from column 0, keeping the end of a
 // text too long for it ("..." first), so that a file name stays readable.
 void put_row(ScreenBuffer& screen, int row, const std::string& utf8) {
-  std::string bytes = cp437::from_utf8(utf8);
-  if (static_cast<int>(bytes.size()) > ScreenBuffer::kCols) {
-    bytes = "..." + bytes.substr(bytes.size() - (ScreenBuffer::kCols - 3));
-  }
+  const std::string bytes = cp437::from_utf8(cp437::fit_end(utf8, ScreenBuffer::kCols));
   for (int c = 0; c < ScreenBuffer::kCols; ++c) {
     const std::uint8_t ch =
         c < static_cast<int>(bytes.size()) ? static_cast<std::uint8_t>(bytes[c]) : ' ';
@@ -158,7 +155,12 @@ ScreenBuffer VideoDisplay::file_notice() const {
     put_row(screen, 0, "Picture written to:");
     put_row(screen, 1, last_file_->path.string());
   } else {
-    put_row(screen, 0, "Picture not written to " + frames_->dir().string() + ":");
+    const std::string lead = "Picture not written to ";
+    put_row(screen, 0,
+            lead +
+                cp437::fit_end(frames_->dir().string(),
+                               ScreenBuffer::kCols - cp437::width(lead) - 1) +
+                ":");
     put_row(screen, 1, last_file_ ? last_file_->error : std::string());
   }
   return screen;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace norbix::cp437 {
 namespace {
@@ -391,6 +392,32 @@ std::string from_utf8(std::string_view utf8) {
     i += len;
   }
   return out;
+}
+
+// Where each character of `utf8` starts, as from_utf8 reads them.
+std::vector<std::size_t> character_starts(std::string_view utf8) {
+  std::vector<std::size_t> starts;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    starts.push_back(i);
+    char32_t cp = 0;
+    const std::size_t len = decode(utf8, i, cp);
+    i += len == 0 ? 1 : len;
+  }
+  return starts;
+}
+
+int width(std::string_view utf8) {
+  return static_cast<int>(character_starts(utf8).size());
+}
+
+std::string fit_end(std::string_view utf8, int cells) {
+  const std::vector<std::size_t> starts = character_starts(utf8);
+  const int count = static_cast<int>(starts.size());
+  if (count <= cells) return std::string(utf8);
+  if (cells <= 3) return std::string(static_cast<std::size_t>(std::max(cells, 0)), '.');
+  const std::size_t from = starts[static_cast<std::size_t>(count - (cells - 3))];
+  return "..." + std::string(utf8.substr(from));
 }
 
 void append_utf8(std::string& out, char32_t cp) {

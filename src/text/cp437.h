@@ -24,4 +24,12 @@ void append_utf8(std::string& out, char32_t cp);
 // through unchanged.
 std::string from_utf8(std::string_view utf8);
 
+// How many screen cells `utf8` takes: one per character from_utf8 makes.
+int width(std::string_view utf8);
+
+// `utf8` in at most `cells` screen cells: whole when it fits, else "..."
+// and as many of its last characters as fit, so that the end of a path,
+// where the file's name is, stays readable.  Characters are never split.
+std::string fit_end(std::string_view utf8, int cells);
+
 }  // namespace norbix::cp437

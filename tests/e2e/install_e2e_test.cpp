@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "norbix_session.h"
+#include "text/cp437.h"
 #include "vterm_session.h"
 
 namespace norbix::e2e {
@@ -73,7 +74,7 @@ void check_installed_programs(const fs::path& bin) {
     WAIT_FOR(s, "**** A Few Basic Thoughts ****");
     s.type(" ");
     // The screen says where "1. Current Drive\Path" keeps the data.
-    WAIT_FOR(s, " Current Drive\\Path: " + data.string() + "/ ");
+    WAIT_FOR(s, " Current Drive\\Path: " + cp437::fit_end(data.string() + "/", 49) + " ");
     WAIT_FOR(s, "Data Drive Selection");
     // Back to the welcome screen, from where the harness goes on.
     s.send_key(keys::kEsc);

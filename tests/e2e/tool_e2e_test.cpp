@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "norbix_session.h"
+#include "text/cp437.h"
 #include "vterm_session.h"
 
 namespace norbix::e2e {
@@ -106,7 +107,8 @@ std::string frame_name(int n) {
 // Shows a chart and waits until its picture file is written; no chart may
 // show the notice of a chart without parameters.
 void wait_for_picture(VtermSession& s, const fs::path& frames, int n) {
-  WAIT_FOR(s, (frames / frame_name(n)).string());
+  // The notice row keeps the end of a path too long for it.
+  WAIT_FOR(s, cp437::fit_end((frames / frame_name(n)).string(), 80));
   EXPECT_EQ(s.screen_text().find("There are no"), std::string::npos) << s.screen_text();
   EXPECT_EQ(s.screen_text().find("There are not enough"), std::string::npos) << s.screen_text();
 }
@@ -123,7 +125,8 @@ TEST(ToolE2eTest, DemoDataIsSoundAndShownOnEveryStatisticsWindowAndChart) {
             0)
       << screen;
   ASSERT_EQ(run_tool({"--dir", data.path().string(), "check"}, &screen), 0) << screen;
-  EXPECT_NE(screen.find("are sound."), std::string::npos) << screen;
+  // (A long directory wraps the line: "are" may end a row.)
+  EXPECT_NE(screen.find("sound."), std::string::npos) << screen;
 
   // The statistics windows of the newest month, the year and the records.
   {

@@ -74,6 +74,35 @@ TEST(Cp437, FromUtf8) {
   }
 }
 
+// Paths on the screen keep their end; a character is never split, and a
+// stray CP437 byte counts as the one cell it takes.
+TEST(Cp437, FitEndKeepsTheEndOfALongText) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int cells;
+    std::string fitted;
+  };
+  const Case cases[] = {
+      {"fits", "/home/ann/fty.dat", 17, "/home/ann/fty.dat"},
+      {"one too long", "/home/ann/fty.dat", 16, "...e/ann/fty.dat"},
+      {"empty", "", 5, ""},
+      {"wide characters count one each", "/home/zoë/ö/fty.dat", 12, "...ö/fty.dat"},
+      {"no half character", "/a/éééé", 5, "...éé"},
+      {"stray byte", "/M\x81ller/x", 7, "...er/x"},
+      {"room for the dots only", "/home/ann", 3, "..."},
+      {"less room than the dots", "/home/ann", 2, ".."},
+      {"no room", "/home/ann", 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string got = cp437::fit_end(c.text, c.cells);
+    EXPECT_EQ(got, c.fitted) << c.what;
+    EXPECT_LE(cp437::width(got), c.cells) << c.what;
+  }
+  EXPECT_EQ(cp437::width("Crème"), 5);
+  EXPECT_EQ(cp437::width("M\x81ller"), 6);
+}
+
 TEST(ScreenBufferRowText, ReadsThroughTheTableAndClipsToTheRow) {
   ScreenBuffer s;
   const std::string text = "\xC9\xCD\x18 Name";

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/menu.h"
 #include "list_screen_fixture.h"
+#include "text/cp437.h"
 
 namespace norbix::testing {
 namespace {
@@ -72,7 +74,9 @@ TEST_P(MissingMasterList, EndsTheScreenWithTheReadingErrorBox) {
   EXPECT_TRUE(shows(popup, c.problem)) << all_text(popup);
   // The list comes with the program: the pop-up says where it was looked
   // for, and offers no new file in its place.
-  EXPECT_TRUE(shows(popup, std::string(c.file) + " was not found in " + dir.path().string()))
+  const std::string lead = std::string(c.file) + " was not found in ";
+  EXPECT_TRUE(shows(popup, lead + cp437::fit_end(dir.path().string() + ".",
+                                                 kPopupLineWidth - cp437::width(lead))))
       << all_text(popup);
   EXPECT_FALSE(shows(popup, "OPEN NEW FILE")) << all_text(popup);
   for (const char* shown : {"Error-Reading Disk Files!", c.code,

@@ -6,6 +6,7 @@
 #include "records/directory_lock.h"
 #include "shell/program_fixture.h"
 #include "store/dates.h"
+#include "text/cp437.h"
 
 namespace norbix::testing {
 namespace {
@@ -109,7 +110,9 @@ TEST_F(StartupTest, DriveSelectionScreen) {
             }));
   EXPECT_EQ(s.attr_at(1, 6), kit.attr_of(16));
   EXPECT_EQ(s.attr_at(2, 6), kit.attr_of(3));
-  const std::string path_line = " Current Drive\\Path: " + data.path().string() + "/ ";
+  // (A long temporary directory keeps its end, as below.)
+  const std::string path_line =
+      " Current Drive\\Path: " + cp437::fit_end(data.path().string() + "/", 49) + " ";
   EXPECT_EQ(s.row_text(13, 8, static_cast<int>(path_line.size())), path_line);
   EXPECT_EQ(s.attr_at(13, 8), kit.attr_of(9));
   // The pop-up covers the foot line; the window holds it all the same.
@@ -131,6 +134,19 @@ TEST_F(StartupTest, DriveSelectionScreen) {
                                            }));
   EXPECT_EQ(s.attr_at(16, 9), kit.attr_of(11));  // the first item is highlighted
   EXPECT_EQ(s.attr_at(17, 9), kit.attr_of(3));
+}
+
+// A place too long for the line keeps its end, where the data directory's
+// own name is, and stays inside the window.
+TEST_F(StartupTest, ALongPlaceKeepsItsEndOnTheDriveLine) {
+  program->program_dir = "/home/" + std::string(60, 'a') + "/training/norbix-data";
+  term.push(keys::kEsc);
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
+  const ScreenBuffer& s = seen()[0];
+  const std::string shown = "..." + std::string(24, 'a') + "/training/norbix-data/";
+  ASSERT_EQ(shown.size(), 49u);
+  EXPECT_EQ(s.row_text(13, 8, 71), " Current Drive\\Path: " + shown + " ");
+  EXPECT_EQ(s.row_text(13, 79, 1), "║");
 }
 
 TEST_F(StartupTest, EachChoiceReadsTheMasterFileOfItsPlace) {
