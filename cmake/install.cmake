@@ -13,8 +13,11 @@ install(TARGETS norbix norbix-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # directory must sit beside the bin directory, whatever the prefix.
 install(FILES ${PROJECT_BINARY_DIR}/famlist.dat ${PROJECT_BINARY_DIR}/fbmlist.dat
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/norbix)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/norbix.1 ${PROJECT_SOURCE_DIR}/docs/norbix-tool.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man pages name the version they describe: the project's.
+foreach(page norbix.1 norbix-tool.1)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)

@@ -171,7 +171,7 @@ TEST(InstallE2eTest, TheDebianPackageHoldsTheInstallAndItsDependencies) {
 TEST(ManPagesTest, BothPagesRenderWithoutWarnings) {
   for (const char* page : {"norbix.1", "norbix-tool.1"}) {
     SCOPED_TRACE(page);
-    const fs::path source = fs::path(NORBIX_SOURCE_DIR) / "docs" / page;
+    const fs::path source = fs::path(build_dir()) / "man" / page;
     // groff's own warnings, all of them, as man -l would meet them.
     const CommandRun groff = run("groff -ww -z -man -Tutf8 " + shell_quoted(source));
     EXPECT_EQ(groff.status, 0) << groff.output;
@@ -183,18 +183,25 @@ TEST(ManPagesTest, BothPagesRenderWithoutWarnings) {
   }
   // The sections a reader looks for.
   const CommandRun norbix =
-      run("MANWIDTH=80 man -l " + shell_quoted(fs::path(NORBIX_SOURCE_DIR) / "docs" / "norbix.1") +
-          " | col -b");
+      run("MANWIDTH=80 man -l " + shell_quoted(fs::path(build_dir()) / "man" / "norbix.1") + " | col -b");
   for (const char* section : {"NAME", "SYNOPSIS", "KEYS", "WHERE THE DATA LIVES", "ENVIRONMENT",
                               "EXIT STATUS", "FILES", "~/.local/share/norbix", "Alt+X"}) {
     EXPECT_NE(norbix.output.find(section), std::string::npos) << section;
   }
   const CommandRun tool =
-      run("MANWIDTH=80 man -l " +
-          shell_quoted(fs::path(NORBIX_SOURCE_DIR) / "docs" / "norbix-tool.1") + " | col -b");
+      run("MANWIDTH=80 man -l " + shell_quoted(fs::path(build_dir()) / "man" / "norbix-tool.1") +
+          " | col -b");
   for (const char* command : {"export", "check", "demo DIR", "chart --chart N", "chart --pie Q",
                               "EXIT STATUS", "share/norbix"}) {
     EXPECT_NE(tool.output.find(command), std::string::npos) << command;
+  }
+  // Both pages name the version the programs say they are.
+  const CommandRun version =
+      run(shell_quoted(fs::path(build_dir()) / "norbix") + " --version");
+  ASSERT_EQ(version.output.rfind("norbix ", 0), 0u) << version.output;
+  const std::string number = version.output.substr(7, version.output.find_first_of(" \n", 7) - 7);
+  for (const CommandRun* page : {&norbix, &tool}) {
+    EXPECT_NE(page->output.find("norbix " + number), std::string::npos) << page->output;
   }
 }
 
