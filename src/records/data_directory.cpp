@@ -25,6 +25,40 @@ constexpr int kTemporaryNameTries = 64;
 // the same name even when one's file was left behind.
 std::atomic<unsigned> next_sequence{0};
 
+// A fresh temporary file beside `path`, under a name no file has yet:
+// sets `fd` and `temporary`.
+FileResult create_temporary_beside(FileSystem& files, const std::filesystem::path& path,
+                                   unsigned permissions, int& fd,
+                                   std::filesystem::path& temporary) {
+  const std::string name = path.filename().string();
+  int error = EEXIST;
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    const std::filesystem::path candidate =
+        path.parent_path() / temporary_name(name, static_cast<long>(::getpid()), next_sequence++);
+    fd = files.open(candidate, OpenMode::kCreateNew, permissions);
+    if (fd >= 0) {
+      temporary = candidate;
+      return FileResult::done();
+    }
+    error = files.error();
+    if (error != EEXIST) break;
+  }
+  return FileResult::failed(FileStep::kCreateTemporary, error);
+}
+
+FileResult write_all(FileSystem& files, int fd, std::span<const std::uint8_t> bytes,
+                     FileStep step) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::ptrdiff_t n = files.write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) return FileResult::failed(step, files.error());
+    // A write that takes nothing makes no progress: the disk is full.
+    if (n == 0) return FileResult::failed(step, ENOSPC);
+    done += static_cast<std::size_t>(n);
+  }
+  return FileResult::done();
+}
+
 bool all_digits(std::string_view text) {
   return !text.empty() &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -204,21 +238,9 @@ FileResult FileSave::open(const std::filesystem::path& path) {
 }
 
 FileResult FileSave::create_temporary(int& fd) {
-  const std::string name = path_.filename().string();
-  int error = EEXIST;
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    const std::filesystem::path candidate =
-        path_.parent_path() / temporary_name(name, static_cast<long>(::getpid()), next_sequence++);
-    fd = files_.open(candidate, OpenMode::kCreateNew, permissions_);
-    if (fd >= 0) {
-      temporary_ = candidate;
-      temporary_exists_ = true;
-      return FileResult::done();
-    }
-    error = files_.error();
-    if (error != EEXIST) break;
-  }
-  return FileResult::failed(FileStep::kCreateTemporary, error);
+  const FileResult result = create_temporary_beside(files_, path_, permissions_, fd, temporary_);
+  temporary_exists_ = result.ok();
+  return result;
 }
 
 FileResult FileSave::write_temporary(std::span<const std::uint8_t> bytes) {
@@ -228,7 +250,7 @@ FileResult FileSave::write_temporary(std::span<const std::uint8_t> bytes) {
   int temp = -1;
   FileResult result = create_temporary(temp);
   if (!result.ok()) return result;
-  result = write_all(temp, bytes.data(), bytes.size(), FileStep::kWrite);
+  result = write_all(files_, temp, bytes, FileStep::kWrite);
   if (result.ok()) result = copy_tail(temp, bytes.size());
   if (result.ok() && files_.fsync(temp) != 0) {
     result = FileResult::failed(FileStep::kFlush, files_.error());
@@ -239,19 +261,6 @@ FileResult FileSave::write_temporary(std::span<const std::uint8_t> bytes) {
   if (!result.ok()) discard_temporary();
   temporary_ready_ = result.ok();
   return result;
-}
-
-FileResult FileSave::write_all(int fd, const std::uint8_t* bytes, std::size_t count,
-                               FileStep step) {
-  std::size_t done = 0;
-  while (done < count) {
-    const std::ptrdiff_t n = files_.write(fd, bytes + done, count - done);
-    if (n < 0) return FileResult::failed(step, files_.error());
-    // A write that takes nothing makes no progress: the disk is full.
-    if (n == 0) return FileResult::failed(step, ENOSPC);
-    done += static_cast<std::size_t>(n);
-  }
-  return FileResult::done();
 }
 
 FileResult FileSave::copy_tail(int temp, std::size_t count) {
@@ -278,7 +287,7 @@ FileResult FileSave::copy_tail(int temp, std::size_t count) {
       from = static_cast<std::size_t>(std::min<std::uint64_t>(got, count - position));
     position += got;
     if (from < got) {
-      result = write_all(temp, chunk.data() + from, got - from, FileStep::kWrite);
+      result = write_all(files_, temp, std::span(chunk).subspan(from, got - from), FileStep::kWrite);
       if (!result.ok()) break;
     }
   }
@@ -318,6 +327,30 @@ void FileSave::close_quietly() {
   if (slot_ != Slot::kOpen) return;
   slot_ = Slot::kReleased;
   files_.close(fd_);
+}
+
+FileResult save_whole_file(FileSystem& files, const std::filesystem::path& path,
+                           std::span<const std::uint8_t> bytes, unsigned permissions) {
+  int fd = -1;
+  std::filesystem::path temporary;
+  FileResult r = create_temporary_beside(files, path, permissions, fd, temporary);
+  if (!r.ok()) return r;
+  r = write_all(files, fd, bytes, FileStep::kWrite);
+  if (r.ok() && files.fsync(fd) != 0) r = FileResult::failed(FileStep::kFlush, files.error());
+  if (files.close(fd) != 0 && r.ok()) {
+    r = FileResult::failed(FileStep::kCloseTemporary, files.error());
+  }
+  if (r.ok() && files.rename(temporary, path) != 0) {
+    r = FileResult::failed(FileStep::kRename, files.error());
+  }
+  if (!r.ok()) {
+    files.unlink(temporary);
+    return r;
+  }
+  if (files.sync_directory(path.parent_path()) != 0) {
+    return FileResult::failed(FileStep::kSyncDirectory, files.error());
+  }
+  return r;
 }
 
 // ---- DataDirectory ----

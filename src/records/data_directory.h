@@ -157,7 +157,6 @@ class FileSave {
 
  private:
   enum class Slot { kNone, kOpen, kReleased };
-  FileResult write_all(int fd, const std::uint8_t* bytes, std::size_t count, FileStep step);
   FileResult copy_tail(int temp, std::size_t count);
   FileResult create_temporary(int& fd);
   void close_quietly();
@@ -174,6 +173,15 @@ class FileSave {
   bool renamed_ = false;
   bool directory_synced_ = false;
 };
+
+// Writes `bytes` as the whole of the file at `path`, new or replacing one
+// wholly, as crash-safe as FileSave: a temporary file beside it (the same
+// names, so a stale one is known), flushed, renamed into place, and the
+// directory flushed.  An interrupted save leaves the old file or no file,
+// or the new one whole; a failed one leaves no temporary file.  A failed
+// directory flush is reported after the new file is in place.
+FileResult save_whole_file(FileSystem& files, const std::filesystem::path& path,
+                           std::span<const std::uint8_t> bytes, unsigned permissions = 0600);
 
 // One data directory.  The whole operations here do each step once, with no
 // retry; FileLoad and FileSave are for callers that retry.

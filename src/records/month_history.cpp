@@ -6,8 +6,6 @@
 #include <system_error>
 #include <utility>
 
-#include <unistd.h>
-
 namespace norbix::records {
 
 namespace {
@@ -30,40 +28,6 @@ FileResult history_directory(const std::filesystem::path& dir) {
   std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace, ec);
   return FileResult::done();
-}
-
-// A history file is new, or replaces one of the same month wholly: it goes
-// to a temporary file of its own and is renamed into place, so an
-// interrupted save leaves no history file, or a whole one.
-FileResult save_whole(FileSystem& files, const std::filesystem::path& dir, const std::string& name,
-                      std::span<const std::uint8_t> bytes) {
-  static unsigned sequence = 0;
-  const std::filesystem::path temporary =
-      dir / temporary_name(name, static_cast<long>(::getpid()), sequence++);
-  const int fd = files.open(temporary, OpenMode::kCreateNew, 0600);
-  if (fd < 0) return FileResult::failed(FileStep::kCreateTemporary, files.error());
-  FileResult r = FileResult::done();
-  for (std::size_t done = 0; r.ok() && done < bytes.size();) {
-    const std::ptrdiff_t n = files.write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) {
-      r = FileResult::failed(FileStep::kWrite, n < 0 ? files.error() : ENOSPC);
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  if (r.ok() && files.fsync(fd) != 0) r = FileResult::failed(FileStep::kFlush, files.error());
-  if (files.close(fd) != 0 && r.ok()) {
-    r = FileResult::failed(FileStep::kCloseTemporary, files.error());
-  }
-  if (r.ok() && files.rename(temporary, dir / name) != 0) {
-    r = FileResult::failed(FileStep::kRename, files.error());
-  }
-  if (!r.ok()) {
-    files.unlink(temporary);
-    return r;
-  }
-  if (files.sync_directory(dir) != 0) return FileResult::failed(FileStep::kSyncDirectory, files.error());
-  return r;
 }
 
 // Whether `name` is the temporary file of a history save: "." + a history
@@ -134,9 +98,11 @@ FileResult save_history_month(FileSystem& files, const std::filesystem::path& da
   FileResult r = history_directory(dir);
   if (!r.ok()) return r;
   remove_stale_temporaries(files, dir);
-  r = save_whole(files, dir, history_master_file(year_month), master.bytes);
+  // A history file is new, or replaces one of the same month wholly, so an
+  // interrupted save leaves no history file of that name, or a whole one.
+  r = save_whole_file(files, dir / history_master_file(year_month), master.bytes);
   if (!r.ok()) return r;
-  return save_whole(files, dir, history_days_file(year_month), days.bytes);
+  return save_whole_file(files, dir / history_days_file(year_month), days.bytes);
 }
 
 std::vector<std::string> history_months(FileSystem& files, const std::filesystem::path& data_dir) {

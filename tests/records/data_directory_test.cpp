@@ -189,6 +189,53 @@ TEST(DataDirectorySave, AFailedDirectoryFlushIsReportedAfterTheNewFileIsInPlace)
   EXPECT_TRUE(save.finish().ok());
 }
 
+// A file made whole (the month history's): new or replacing one, and a
+// failure at any step leaves what was there and no temporary file.
+TEST(SaveWholeFile, MakesOrReplacesAFileAndAFailureLeavesWhatWasThere) {
+  MemoryFileSystem fs;
+  ASSERT_TRUE(save_whole_file(fs, kDir / "1990-01.dat", Bytes{4, 4}).ok());
+  ASSERT_TRUE(save_whole_file(fs, kDir / "1990-01.dat", Bytes{5}).ok());
+  EXPECT_EQ(fs.files[at("1990-01.dat")], Bytes{5});
+  EXPECT_EQ(names_in(fs), std::vector<std::string>{at("1990-01.dat")});
+
+  const struct {
+    MemoryFileSystem::Call call;
+    int error;
+    FileStep step;
+  } cases[] = {
+      {MemoryFileSystem::kOpen, EACCES, FileStep::kCreateTemporary},
+      {MemoryFileSystem::kWrite, ENOSPC, FileStep::kWrite},
+      {MemoryFileSystem::kFsync, EIO, FileStep::kFlush},
+      {MemoryFileSystem::kClose, EIO, FileStep::kCloseTemporary},
+      {MemoryFileSystem::kRename, EXDEV, FileStep::kRename},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(step_name(c.step));
+    for (const bool old_file : {false, true}) {
+      MemoryFileSystem failing;
+      if (old_file) failing.files[at("1990-01.dat")] = Bytes{1, 1};
+      failing.fail_next(c.call, c.error);
+      const FileResult r = save_whole_file(failing, kDir / "1990-01.dat", Bytes{2, 2, 2});
+      EXPECT_EQ(r.step, c.step);
+      EXPECT_EQ(r.error, c.error);
+      if (old_file) {
+        EXPECT_EQ(failing.files[at("1990-01.dat")], (Bytes{1, 1}));
+        EXPECT_EQ(names_in(failing), std::vector<std::string>{at("1990-01.dat")});
+      } else {
+        EXPECT_TRUE(names_in(failing).empty()) << "a temporary file stayed";
+      }
+      EXPECT_EQ(failing.open_descriptors(), 0u);
+    }
+  }
+
+  // The directory flush comes last: the new file is in place, and said so.
+  MemoryFileSystem unsynced;
+  unsynced.fail_next(MemoryFileSystem::kSyncDir, EIO);
+  EXPECT_EQ(save_whole_file(unsynced, kDir / "1990-01.dat", Bytes{3}).step,
+            FileStep::kSyncDirectory);
+  EXPECT_EQ(unsynced.files[at("1990-01.dat")], Bytes{3});
+}
+
 // A file whose reads never end (a device, or a file that grows while it is
 // copied) must not fill the disk: the copy stops at the size the file had.
 TEST(DataDirectorySave, TheOldTailIsCopiedOnlyUpToTheOldSize) {
