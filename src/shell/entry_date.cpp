@@ -87,8 +87,7 @@ struct Selection {
 // selection's drive.  A step the user gave up counts as failed.
 records::LoadFile loader(const Selection& s) {
   return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
-    return read_data_file(s.program, name, bytes.data(), bytes.size(), 0, s.drive, s.message) !=
-           1;
+    return read_data_file(s.program, name, bytes, s.drive, s.message) != FileAnswer::kGaveUp;
   };
 }
 
@@ -99,8 +98,7 @@ records::LoadFile backup_loader(const Selection& s) {
   return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
     const std::optional<std::filesystem::path> path = data_file_path(s.program, s.drive, name);
     if (path && s.program.files != nullptr && !exists(*s.program.files, *path)) return true;
-    return read_data_file(s.program, name, bytes.data(), bytes.size(), 0, s.drive, s.message) !=
-           1;
+    return read_data_file(s.program, name, bytes, s.drive, s.message) != FileAnswer::kGaveUp;
   };
 }
 
@@ -111,7 +109,7 @@ records::LoadFile backup_loader(const Selection& s) {
 records::SaveFile strict_saver(const Selection& s, bool& passed_over) {
   return [&s, &passed_over](const std::string& name, std::span<const std::uint8_t> bytes) {
     const std::string& message = name == kMasterFile ? std::string(kMasterMessage) : s.message;
-    switch (save_data_file(s.program, name, bytes.data(), bytes.size(), s.drive, message)) {
+    switch (save_data_file(s.program, name, bytes, s.drive, message)) {
       case SaveAnswer::kSaved:
       case SaveAnswer::kSavedNotClosed:
         return true;

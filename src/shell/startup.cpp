@@ -214,10 +214,10 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
 
     // Read into a cleared image: nothing of the drive used before may stay
     // behind a short file, or be carried onto this drive by a new one.
-    const int result =
-        read_data_file(program, kMasterFileName, program.pty.bytes.data(), program.pty.bytes.size(),
-                       0, program.data_drive, "Problem is with the Master Data File.");
-    if (result == 1) continue;
+    if (read_data_file(program, kMasterFileName, program.pty.bytes, program.data_drive,
+                       "Problem is with the Master Data File.") == FileAnswer::kGaveUp) {
+      continue;
+    }
     // A drive that was not ready when it was chosen may be now.
     if (!program.data_lock.held() && !lock_data_drive(program)) continue;
     store::master_fields(program.pty).set_preload_flag(0);

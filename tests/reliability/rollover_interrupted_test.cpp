@@ -108,8 +108,8 @@ std::vector<std::string> next_session(const std::map<std::string, Bytes>& files,
   put_files(rig, files);
   Program& p = *rig.program;
   ended = false;
-  if (read_data_file(p, "fty.dat", p.pty.bytes.data(), p.pty.bytes.size(), 0, kProgramDrive,
-                     "Problem is with the Master Data File.") != 0) {
+  if (read_data_file(p, "fty.dat", p.pty.bytes, kProgramDrive,
+                     "Problem is with the Master Data File.") != FileAnswer::kDone) {
     ended = true;
     return rig.boxes;
   }

@@ -256,9 +256,9 @@ TEST(UnsavedMonthTest, TheDaySurvivesAPassedSaveOnceTheDiskIsBack) {
        [](FullDisk& t) {
          ASSERT_TRUE(save_month_before_master(t.program()));
          Program& p = t.program();
-         EXPECT_EQ(write_data_file(p, "fty.dat", p.pty.bytes.data(), p.pty.bytes.size(),
-                                   kProgramDrive, "Problem is with the Master Data File."),
-                   0);
+         EXPECT_EQ(write_data_file(p, "fty.dat", p.pty.bytes, kProgramDrive,
+                                   "Problem is with the Master Data File."),
+                   FileAnswer::kDone);
        }},
       {"the save after a closed terminal", true, 0,
        [](FullDisk& t) {
