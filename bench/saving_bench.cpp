@@ -160,7 +160,9 @@ std::string roll_over_three_months(const std::filesystem::path& dir, FileSystem&
   p.term.type("061591");
   p.term.push({keys::kEnter, keys::kEnter});
   try {
-    if (select_entry_date(*p.program, 4, kProgramDrive) != 0) return "no month was selected";
+    if (select_entry_date(*p.program, 4, kProgramDrive) != EntryDateChoice::kEnterData) {
+      return "no month was selected";
+    }
   } catch (const KeysExhausted&) {
     return "the date screen wanted more keys";
   } catch (const ProgramEnd&) {

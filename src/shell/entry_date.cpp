@@ -309,9 +309,10 @@ Outcome select_once(Selection& s) {
 
 }  // namespace
 
-int select_entry_date(Program& program, int active_months, int drive, const std::string& message) {
+EntryDateChoice select_entry_date(Program& program, int active_months, int drive,
+                                  const std::string& message) {
   // Without data files no date can be chosen: say how to make them.
-  if (tell_if_no_data_files(program)) return 1;
+  if (tell_if_no_data_files(program)) return EntryDateChoice::kLeft;
   Kit& kit = program.kit;
   kit.form_settings().finish_keys[0] = keys::kF10;
   kit.form_settings().finish_keys[1] = keys::kF10;
@@ -331,9 +332,9 @@ int select_entry_date(Program& program, int active_months, int drive, const std:
   Outcome outcome = Outcome::kRedraw;
   while (outcome == Outcome::kRedraw) outcome = select_once(s);
 
-  int result = 0;
+  const EntryDateChoice result =
+      outcome == Outcome::kLeave ? EntryDateChoice::kLeft : EntryDateChoice::kEnterData;
   if (outcome == Outcome::kLeave) {
-    result = 1;
     if (program.actfile != kNoFile) {
       entry_date::show_saving(program, window);
       if (!save_held_month(s, kLeaveMonthly, kLeaveMaster)) {
@@ -344,7 +345,7 @@ int select_entry_date(Program& program, int active_months, int drive, const std:
   kit.window_clear(window);
   kit.window_close(window, before);
   // From here an entry form changes the month until it calls again.
-  program.monthly_in_entry = result == 0;
+  program.monthly_in_entry = result == EntryDateChoice::kEnterData;
   return result;
 }
 

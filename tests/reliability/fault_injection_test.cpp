@@ -312,7 +312,7 @@ TEST(FaultInjectionTest, EveryCallOfAReadFailingOrComingUpShort) {
 // Enter): f1.dat and then fty.dat are saved.
 struct LeaveRun {
   bool ended = false;  // the program ended through an error box
-  int result = -1;
+  std::optional<EntryDateChoice> result;
   std::vector<std::string> boxes;
   int mixed_seen = 0;  // moments the pair of files was no state ever saved
   Bytes monthly, master;
@@ -372,7 +372,7 @@ TEST(FaultInjectionTest, LeavingDataEntryWithAFaultAtEveryCall) {
   const LeaveRun clean = leave_once(
       Answer::kTryAgain, [](auto&) {}, any);
   ASSERT_FALSE(clean.ended);
-  ASSERT_EQ(clean.result, 1);
+  ASSERT_EQ(clean.result, EntryDateChoice::kLeft);
   ASSERT_TRUE(clean.boxes.empty());
   const Bytes new_monthly = clean.monthly;
   const Bytes new_master = clean.master;
@@ -408,11 +408,11 @@ TEST(FaultInjectionTest, LeavingDataEntryWithAFaultAtEveryCall) {
         EXPECT_LE(run.boxes.size(), 2u);
         if (run.boxes.empty()) {
           // A failure that changes nothing (closing a copy read only).
-          EXPECT_EQ(run.result, 1);
+          EXPECT_EQ(run.result, EntryDateChoice::kLeft);
           EXPECT_TRUE(run.monthly == new_monthly && run.master == new_master);
         } else if (answer == Answer::kTryAgain) {
           EXPECT_FALSE(run.ended);
-          EXPECT_EQ(run.result, 1);
+          EXPECT_EQ(run.result, EntryDateChoice::kLeft);
           EXPECT_EQ(run.boxes.size(), 1u);
           EXPECT_TRUE(run.monthly == new_monthly && run.master == new_master)
               << "TRY AGAIN did not save both files";
