@@ -39,11 +39,12 @@ namespace norbix {
 
 // How a read or write of a data file ended.
 enum class FileAnswer {
-  kDone,           // done; also created empty, or the user went on past a
-                   // failure ("2. CONTINUE", "2. OPEN NEW FILE", Esc)
+  kDone,           // done; also when the file was created empty, or the
+                   // user went on past a failure ("2. OPEN NEW FILE", Esc,
+                   // "2. CONTINUE" at a failed read or write)
   kGaveUp,         // the user gave up, or the call was refused: a failure
   kDoneNotClosed,  // done, but the file failed to close and the user chose
-                   // "2. CONTINUE"; callers treat it as kDone
+                   // "2. CONTINUE" there; callers treat it as kDone
 };
 
 // Reads file `name` on `drive` into `buffer`, which is cleared first: a
