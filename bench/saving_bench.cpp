@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,10 +116,10 @@ void time_save(benchmark::State& state, const char* name, bool master) {
   if (dir.path().empty() || !write_data_files(dir.path())) return fail(state, "no data files");
   SavingProgram p(dir.path(), files);
   std::vector<std::uint8_t> month(store::esize, 0x25);
-  const std::uint8_t* bytes = master ? p.program->pty.bytes.data() : month.data();
-  const std::size_t count = master ? store::tysize : store::esize;
+  const std::span<const std::uint8_t> bytes =
+      master ? std::span<const std::uint8_t>(p.program->pty.bytes) : month;
   for (auto _ : state) {
-    if (write_data_file(*p.program, name, bytes, count, kProgramDrive, kMessage) != 0) {
+    if (write_data_file(*p.program, name, bytes, kProgramDrive, kMessage) != FileAnswer::kDone) {
       state.SkipWithError("the save failed");
       break;
     }
@@ -159,7 +160,9 @@ std::string roll_over_three_months(const std::filesystem::path& dir, FileSystem&
   p.term.type("061591");
   p.term.push({keys::kEnter, keys::kEnter});
   try {
-    if (select_entry_date(*p.program, 4, kProgramDrive) != 0) return "no month was selected";
+    if (select_entry_date(*p.program, 4, kProgramDrive) != EntryDateChoice::kEnterData) {
+      return "no month was selected";
+    }
   } catch (const KeysExhausted&) {
     return "the date screen wanted more keys";
   } catch (const ProgramEnd&) {

@@ -45,8 +45,8 @@ void read_daily_values(Program& program, AnalysisState& state) {
   const auto months = std::make_unique<records::ChartMonths>();
   const records::MonthLoader load = [&program](const std::string& name,
                                                std::span<std::uint8_t> into) {
-    return read_data_file(program, name, into.data(), into.size(), 0, program.data_drive,
-                          "Error Reading Plot Data (XX).") != 1;
+    return read_data_file(program, name, into, program.data_drive,
+                          "Error Reading Plot Data (XX).") != FileAnswer::kGaveUp;
   };
   records::read_daily_values(program.pty, chart_context(program), load, *months, state);
   kit.window_close(box, before);

@@ -156,10 +156,8 @@ int select_charts(Program& program, int /*code*/, int drive) {
   // While a month is only in memory, fty.dat waits for it (its figures
   // count the month's days); master_dirty keeps the setup for then.
   if (!save_month_before_master(program)) return 0;
-  const int written =
-      write_data_file(program, records::kMasterFileName, program.pty.bytes.data(),
-                      program.pty.bytes.size(), drive, "Problem is with the Master Data File.");
-  if (written == 1) {
+  if (write_data_file(program, records::kMasterFileName, program.pty.bytes, drive,
+                      "Problem is with the Master Data File.") == FileAnswer::kGaveUp) {
     error_box(program, "Error-Writing Disk Files!", "Check Disk and Drive, Then REBOOT!", 62,
               kErrorBoxWindow);
     end_program(program);

@@ -36,7 +36,9 @@ std::optional<EntryWindows> open_entry_screen(Program& program, int active_month
   settings.erase_key = keys::kF2;
   program.record_override = 0;
 
-  if (select_entry_date(program, active_months, drive) == 1) return std::nullopt;
+  if (select_entry_date(program, active_months, drive) == EntryDateChoice::kLeft) {
+    return std::nullopt;
+  }
 
   EntryWindows w;
   w.before = kit.current_window();
@@ -76,7 +78,7 @@ void for_each_entry_date(Program& program, int active_months, int drive,
                          const std::function<void()>& enter_date) {
   do {
     enter_date();
-  } while (select_entry_date(program, active_months, drive) == 0);
+  } while (select_entry_date(program, active_months, drive) == EntryDateChoice::kEnterData);
 }
 
 void close_entry_screen(Kit& kit, const EntryWindows& windows) {

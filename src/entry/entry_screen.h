@@ -70,7 +70,7 @@ void hide_date_windows(Kit& kit, const EntryWindows& windows);
 int entry_day_index(const Program& program);
 
 // Calls `enter_date` for the date chosen, then select_entry_date, again
-// and again for as long as the selection gives a date (result 0).
+// and again for as long as the selection gives a date (kEnterData).
 void for_each_entry_date(Program& program, int active_months, int drive,
                          const std::function<void()>& enter_date);
 

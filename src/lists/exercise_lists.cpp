@@ -113,12 +113,12 @@ bool edit_list(ListScreen& screen, int list_mode, int list_kind) {
 
   const std::span<std::uint8_t> personal = personal_list_bytes(program, list_kind);
   if (list_mode == kListMaster) {
-    const int result = read_data_file(
-        program, std::string(bodybuilding ? kBodybuildingListFileName : kAerobicListFileName),
-        work.data(), work.size(), 0, program.data_drive,
+    const FileAnswer result = read_data_file(
+        program, std::string(bodybuilding ? kBodybuildingListFileName : kAerobicListFileName), work,
+        program.data_drive,
         bodybuilding ? "Problem is with the Master Bodybldg. File!"
                      : "Problem is with the Master Aerobic File!");
-    if (result == 1) {
+    if (result == FileAnswer::kGaveUp) {
       error_box(program, "Error-Reading Disk Files!", kDiskText, bodybuilding ? 1221 : 122,
                 kErrorBoxWindow);
       return false;
@@ -159,10 +159,10 @@ bool edit_list(ListScreen& screen, int list_mode, int list_kind) {
     kit.window_close(form_window, screen.main);
     return true;
   }
-  const int saved = write_data_file(program, std::string(kMasterFileName), program.pty.bytes.data(),
-                                    program.pty.bytes.size(), program.data_drive,
-                                    "Problem is with the Master Data File.");
-  if (saved == 1) {
+  const FileAnswer saved =
+      write_data_file(program, std::string(kMasterFileName), program.pty.bytes, program.data_drive,
+                      "Problem is with the Master Data File.");
+  if (saved == FileAnswer::kGaveUp) {
     // The new list stays in memory; exit then saves it with the rest.
     program.master_dirty = 1;
     error_box(program, "Error-Writing Disk Files!", kDiskText, 125, kErrorBoxWindow);

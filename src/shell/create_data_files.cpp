@@ -152,18 +152,15 @@ void write_files(Program& program, WindowId w) {
   // The results are not looked at: each failure was put to the user in
   // its pop-up, and the remaining files are written all the same.
   const std::string master_message = "Problem is with the Master Data File.";
-  read_data_file(program, records::kMasterFileName, program.pty.bytes.data(),
-                 program.pty.bytes.size(), 1, program.data_drive, master_message);
-  write_data_file(program, records::kMasterFileName, program.pty.bytes.data(),
-                  program.pty.bytes.size(), program.data_drive, master_message);
+  (void)ensure_data_file(program, records::kMasterFileName, program.data_drive, master_message);
+  (void)write_data_file(program, records::kMasterFileName, program.pty.bytes, program.data_drive,
+                        master_message);
 
   program.pte = store::MonthlyImage{};
   const std::string monthly_message = "Problem is with the Monthly Data File.";
   for (const char* name : records::kMonthlyFileNames) {
-    read_data_file(program, name, program.pte.bytes.data(), program.pte.bytes.size(), 1,
-                   program.data_drive, monthly_message);
-    write_data_file(program, name, program.pte.bytes.data(), program.pte.bytes.size(),
-                    program.data_drive, monthly_message);
+    (void)ensure_data_file(program, name, program.data_drive, monthly_message);
+    (void)write_data_file(program, name, program.pte.bytes, program.data_drive, monthly_message);
   }
   tell_program_ends_for_new_files(program);
 }

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,10 @@ constexpr const char* kMasterFile = records::kMasterFileName;
 // True when the file was written.  A failure's pop-up waits for a key on
 // the closed terminal, which throws: the step is given up there.  A save
 // passed over is no save either (then no fty.dat follows a monthly file).
-bool write_quietly(Program& program, const std::string& name, const std::uint8_t* bytes,
-                   std::size_t count, const char* message) {
+bool write_quietly(Program& program, const std::string& name, std::span<const std::uint8_t> bytes,
+                   const char* message) {
   try {
-    switch (save_data_file(program, name, bytes, count, program.data_drive, message)) {
+    switch (save_data_file(program, name, bytes, program.data_drive, message)) {
       case SaveAnswer::kSaved:
       case SaveAnswer::kSavedNotClosed:
         return true;
@@ -78,7 +79,7 @@ int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
         program.actfile >= 0
             ? store::monthly_file_name(program.pty, static_cast<std::size_t>(program.actfile))
             : std::nullopt;
-    if (name && write_quietly(program, *name, program.pte.bytes.data(), program.pte.bytes.size(),
+    if (name && write_quietly(program, *name, program.pte.bytes,
                               "Problem is with the Monthly Data File.")) {
       saved.push_back(*name);
       program.monthly_unsaved = false;
@@ -89,7 +90,7 @@ int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
     }
   }
   if (master_wanted) {
-    if (write_quietly(program, kMasterFile, program.pty.bytes.data(), program.pty.bytes.size(),
+    if (write_quietly(program, kMasterFile, program.pty.bytes,
                       "Problem is with the Master Data File.")) {
       saved.push_back(kMasterFile);
       program.master_dirty = 0;

@@ -87,8 +87,7 @@ struct Selection {
 // selection's drive.  A step the user gave up counts as failed.
 records::LoadFile loader(const Selection& s) {
   return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
-    return read_data_file(s.program, name, bytes.data(), bytes.size(), 0, s.drive, s.message) !=
-           1;
+    return read_data_file(s.program, name, bytes, s.drive, s.message) != FileAnswer::kGaveUp;
   };
 }
 
@@ -99,8 +98,7 @@ records::LoadFile backup_loader(const Selection& s) {
   return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
     const std::optional<std::filesystem::path> path = data_file_path(s.program, s.drive, name);
     if (path && s.program.files != nullptr && !exists(*s.program.files, *path)) return true;
-    return read_data_file(s.program, name, bytes.data(), bytes.size(), 0, s.drive, s.message) !=
-           1;
+    return read_data_file(s.program, name, bytes, s.drive, s.message) != FileAnswer::kGaveUp;
   };
 }
 
@@ -111,7 +109,7 @@ records::LoadFile backup_loader(const Selection& s) {
 records::SaveFile strict_saver(const Selection& s, bool& passed_over) {
   return [&s, &passed_over](const std::string& name, std::span<const std::uint8_t> bytes) {
     const std::string& message = name == kMasterFile ? std::string(kMasterMessage) : s.message;
-    switch (save_data_file(s.program, name, bytes.data(), bytes.size(), s.drive, message)) {
+    switch (save_data_file(s.program, name, bytes, s.drive, message)) {
       case SaveAnswer::kSaved:
       case SaveAnswer::kSavedNotClosed:
         return true;
@@ -311,9 +309,10 @@ Outcome select_once(Selection& s) {
 
 }  // namespace
 
-int select_entry_date(Program& program, int active_months, int drive, const std::string& message) {
+EntryDateChoice select_entry_date(Program& program, int active_months, int drive,
+                                  const std::string& message) {
   // Without data files no date can be chosen: say how to make them.
-  if (tell_if_no_data_files(program)) return 1;
+  if (tell_if_no_data_files(program)) return EntryDateChoice::kLeft;
   Kit& kit = program.kit;
   kit.form_settings().finish_keys[0] = keys::kF10;
   kit.form_settings().finish_keys[1] = keys::kF10;
@@ -333,9 +332,9 @@ int select_entry_date(Program& program, int active_months, int drive, const std:
   Outcome outcome = Outcome::kRedraw;
   while (outcome == Outcome::kRedraw) outcome = select_once(s);
 
-  int result = 0;
+  const EntryDateChoice result =
+      outcome == Outcome::kLeave ? EntryDateChoice::kLeft : EntryDateChoice::kEnterData;
   if (outcome == Outcome::kLeave) {
-    result = 1;
     if (program.actfile != kNoFile) {
       entry_date::show_saving(program, window);
       if (!save_held_month(s, kLeaveMonthly, kLeaveMaster)) {
@@ -346,7 +345,7 @@ int select_entry_date(Program& program, int active_months, int drive, const std:
   kit.window_clear(window);
   kit.window_close(window, before);
   // From here an entry form changes the month until it calls again.
-  program.monthly_in_entry = result == 0;
+  program.monthly_in_entry = result == EntryDateChoice::kEnterData;
   return result;
 }
 

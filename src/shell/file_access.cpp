@@ -96,7 +96,7 @@ int ask(Program& program, const PopupText& text, const std::string& message,
   return popup_menu_run(program.kit, options);
 }
 
-// The state one call of read_data_file / write_data_file works on: the
+// The state one call of read_data_file / ensure_data_file / save_data_file works on: the
 // records layer's load or save, each step's outcome kept for the pop-up
 // that follows a failure.  The records objects close what is still open and
 // remove an unfinished temporary file, whichever way the call ends.
@@ -141,9 +141,7 @@ class FileJob {
   bool create() {
     return with_path([&](const std::filesystem::path& p) { return load_.create(p); });
   }
-  bool read(std::uint8_t* buffer, std::size_t count) {
-    return keep(load_.read(std::span<std::uint8_t>(buffer, count)));
-  }
+  bool read(std::span<std::uint8_t> buffer) { return keep(load_.read(buffer)); }
   // The rewind before a repeated read.  Its failure is only reported: the
   // read is repeated all the same.
   void rewind() {
@@ -158,8 +156,8 @@ class FileJob {
   bool open_for_writing() {
     return with_path([&](const std::filesystem::path& p) { return save_.open(p); });
   }
-  bool build_temporary(const std::uint8_t* buffer, std::size_t count) {
-    return keep(save_.write_temporary(std::span<const std::uint8_t>(buffer, count)));
+  bool build_temporary(std::span<const std::uint8_t> bytes) {
+    return keep(save_.write_temporary(bytes));
   }
   bool finish_save() { return keep(save_.finish()); }
   void discard_temporary() { save_.discard_temporary(); }
@@ -258,18 +256,24 @@ bool retry_master_list(Program& program, const std::string& name, int drive, boo
   return ask(program, text, message, note) == 1;
 }
 
-}  // namespace
-
-int read_data_file(Program& program, const std::string& name, std::uint8_t* buffer,
-                   std::size_t count, int create_only, int drive, const std::string& message) {
+// read_data_file, or with no buffer ensure_data_file: the create alone.
+FileAnswer load_data_file(Program& program, const std::string& name,
+                          std::optional<std::span<std::uint8_t>> into, int drive,
+                          const std::string& message) {
+  const bool create_only = !into.has_value();
   const bool master_list = is_master_list(name);
-  if (refused(program, name, drive, create_only == 1)) return 1;
+  if (refused(program, name, drive, create_only)) return FileAnswer::kGaveUp;
   // Whatever happens below, a buffer that is to be read never keeps bytes of
   // another file: a short, missing or new file leaves zeros behind it.
-  if (create_only != 1 && buffer != nullptr) std::fill(buffer, buffer + count, std::uint8_t{0});
+  if (into) std::fill(into->begin(), into->end(), std::uint8_t{0});
+  // Without a buffer the read step comes only after a create the user went
+  // past with Esc, when no file is open: the read of one byte fails as any
+  // read of no file does, and its pop-up follows.
+  std::uint8_t no_file_byte = 0;
+  const std::span<std::uint8_t> buffer = into ? *into : std::span<std::uint8_t>(&no_file_byte, 1);
   FileJob job(program, name, drive);
   enum class Step { kOpen, kCreate, kRead, kClose };
-  Step step = create_only == 1 ? Step::kCreate : Step::kOpen;
+  Step step = create_only ? Step::kCreate : Step::kOpen;
   for (;;) {
     switch (step) {
       case Step::kOpen: {
@@ -279,11 +283,11 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
         }
         if (job.not_regular()) {
           if (retry_not_regular(program, name, message, job.reason())) break;
-          return 1;
+          return FileAnswer::kGaveUp;
         }
         if (master_list) {
           if (retry_master_list(program, name, drive, job.missing(), message, job.reason())) break;
-          return 1;
+          return FileAnswer::kGaveUp;
         }
         const int choice = ask(program, open_for_reading(), message, job.reason());
         if (choice == 1) break;
@@ -291,7 +295,7 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
           step = Step::kCreate;
           break;
         }
-        return 1;
+        return FileAnswer::kGaveUp;
       }
       case Step::kCreate: {
         // A file that exists is neither read nor truncated.
@@ -301,7 +305,7 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
         }
         if (job.not_regular()) {
           if (retry_not_regular(program, name, message, job.reason())) break;
-          return 1;
+          return FileAnswer::kGaveUp;
         }
         const int choice = ask(program, create_failed(), message, job.reason());
         if (choice == 1) break;
@@ -309,10 +313,10 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
           step = Step::kRead;  // with no open file: the read pop-up follows
           break;
         }
-        return 1;
+        return FileAnswer::kGaveUp;
       }
       case Step::kRead: {
-        const bool read = job.attempt([&] { return job.read(buffer, count); });
+        const bool read = job.attempt([&] { return job.read(buffer); });
         program.crit_error_flag = 0;
         if (read) {
           step = Step::kClose;
@@ -327,22 +331,35 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
           step = Step::kClose;
           break;
         }
-        return 1;  // the job closes the file quietly
+        return FileAnswer::kGaveUp;  // the job closes the file quietly
       }
       case Step::kClose: {
-        if (job.attempt([&] { return job.close_read(); })) return 0;
+        if (job.attempt([&] { return job.close_read(); })) return FileAnswer::kDone;
         const int choice = ask(program, close_failed(), message, job.reason());
         if (choice == 1) break;
-        if (choice == 2) return 2;
-        if (choice == 0) return 0;
-        return 1;
+        if (choice == 2) return FileAnswer::kDoneNotClosed;
+        if (choice == 0) return FileAnswer::kDone;
+        return FileAnswer::kGaveUp;
       }
     }
   }
 }
 
-SaveAnswer save_data_file(Program& program, const std::string& name, const std::uint8_t* buffer,
-                          std::size_t count, int drive, const std::string& message) {
+}  // namespace
+
+FileAnswer read_data_file(Program& program, const std::string& name, std::span<std::uint8_t> buffer,
+                          int drive, const std::string& message) {
+  return load_data_file(program, name, buffer, drive, message);
+}
+
+FileAnswer ensure_data_file(Program& program, const std::string& name, int drive,
+                            const std::string& message) {
+  return load_data_file(program, name, std::nullopt, drive, message);
+}
+
+SaveAnswer save_data_file(Program& program, const std::string& name,
+                          std::span<const std::uint8_t> bytes, int drive,
+                          const std::string& message) {
   if (refused(program, name, drive, true)) return SaveAnswer::kGaveUp;
   FileJob job(program, name, drive);
   enum class Step { kOpen, kWrite, kFinish };
@@ -370,7 +387,7 @@ SaveAnswer save_data_file(Program& program, const std::string& name, const std::
         return SaveAnswer::kGaveUp;
       }
       case Step::kWrite: {
-        if (job.attempt([&] { return job.build_temporary(buffer, count); })) {
+        if (job.attempt([&] { return job.build_temporary(bytes); })) {
           wrote = true;
           step = Step::kFinish;
           break;
@@ -416,18 +433,19 @@ SaveAnswer save_data_file(Program& program, const std::string& name, const std::
   }
 }
 
-int write_data_file(Program& program, const std::string& name, const std::uint8_t* buffer,
-                    std::size_t count, int drive, const std::string& message) {
-  switch (save_data_file(program, name, buffer, count, drive, message)) {
+FileAnswer write_data_file(Program& program, const std::string& name,
+                           std::span<const std::uint8_t> bytes, int drive,
+                           const std::string& message) {
+  switch (save_data_file(program, name, bytes, drive, message)) {
     case SaveAnswer::kSaved:
     case SaveAnswer::kPassed:
-      return 0;
+      return FileAnswer::kDone;
     case SaveAnswer::kSavedNotClosed:
-      return 2;
+      return FileAnswer::kDoneNotClosed;
     case SaveAnswer::kGaveUp:
-      return 1;
+      return FileAnswer::kGaveUp;
   }
-  return 1;
+  return FileAnswer::kGaveUp;
 }
 
 HistoryAnswer keep_month_history(Program& program, int drive, const std::string& year_month,

@@ -6,21 +6,22 @@
 // on or to give up; the pop-up names the file through the caller's
 // `message`, and says why on a last line of its own: the system's reason
 // and the file's path ("Permission denied: /home/ann/norbix/fty.dat").
-// Results: 0 done (also: created empty, or the user chose to go
-// on past a failure), 1 the user gave up (the caller treats it as failure),
-// 2 done but the file failed to close and the user chose to go on (callers
-// treat 2 like 0).  A pop-up the kit cannot open counts as giving up.
+// How a call ended is a FileAnswer: done (also when the file was created
+// empty, or the user chose to go on past a failure), given up (the caller
+// treats it as failure), or done but the file failed to close and the user
+// chose to go on (callers treat that as done).  A pop-up the kit cannot
+// open counts as giving up.
 //
 // Names other than the seven data files (data_location.h) and unknown drive
-// codes are refused with 1 at once, without a pop-up or any file call; so
-// is creating or writing a master list (famlist.dat, fbmlist.dat), which
+// codes are refused with kGaveUp at once, without a pop-up or any file call;
+// so is creating or writing a master list (famlist.dat, fbmlist.dat), which
 // come with the program and are only read.
 //
 // The bytes go through the records layer (records/data_directory.h): a
 // data file is read or written only when it is a regular file.  Anything
 // else in its place (a FIFO, a device, a symbolic link, a directory) gets
 // the pop-up "<name> is not a regular file." with "1. TRY AGAIN" and
-// "2. ABORT" (and Esc) that give up with 1; nothing is read or written.
+// "2. ABORT" (and Esc) that give up; nothing is read or written.
 //
 // Drive not ready: before each step on a drive 1..4 whose directory is
 // unnamed or missing, critical_error_handler asks the user to fix the disk
@@ -28,30 +29,46 @@
 // the step's own pop-up follows, so the user can always give up.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "shell/program.h"
 
 namespace norbix {
 
-// Reads `count` bytes of file `name` on `drive` into `buffer`, which is
-// cleared first: a file shorter than `count` fills only the front of the
-// buffer and leaves zeros behind it, never what the buffer held (another
-// drive's or another month's bytes).  With create_only 1 the file is only
-// made to exist (created empty when missing, never truncated), nothing is
-// read and the buffer is left alone.  A missing file offers "2. OPEN NEW
-// FILE", which creates it empty (the buffer is then all zeros).  A master
-// list that cannot be opened is never created: its pop-up names the file
-// and where it was looked for and offers "1. TRY AGAIN" and "2. REASSIGN?"
-// (which gives up with 1).
-int read_data_file(Program& program, const std::string& name, std::uint8_t* buffer,
-                   std::size_t count, int create_only, int drive, const std::string& message);
+// How a read or write of a data file ended.
+enum class FileAnswer {
+  kDone,           // done; also when the file was created empty, or the
+                   // user went on past a failure ("2. OPEN NEW FILE", Esc,
+                   // "2. CONTINUE" at a failed read or write)
+  kGaveUp,         // the user gave up, or the call was refused: a failure
+  kDoneNotClosed,  // done, but the file failed to close and the user chose
+                   // "2. CONTINUE" there; callers treat it as kDone
+};
 
-// Replaces the first `count` bytes of the existing file `name` on `drive`
-// with `buffer`; bytes of the file beyond `count` are kept.  A missing file
-// is not created (it gives the open pop-up).
+// Reads file `name` on `drive` into `buffer`, which is cleared first: a
+// file shorter than the buffer fills only its front and leaves zeros behind
+// it, never what the buffer held (another drive's or another month's
+// bytes).  A missing file offers "2. OPEN NEW FILE", which creates it empty
+// (the buffer is then all zeros).  A master list that cannot be opened is
+// never created: its pop-up names the file and where it was looked for and
+// offers "1. TRY AGAIN" and "2. REASSIGN?" (which gives up).
+[[nodiscard]] FileAnswer read_data_file(Program& program, const std::string& name,
+                                        std::span<std::uint8_t> buffer, int drive,
+                                        const std::string& message);
+
+// Makes file `name` on `drive` exist: created empty when missing, never
+// truncated, and nothing is read.  Failing to create it gives the create
+// pop-up ("1. TRY AGAIN", "2. REASSIGN?" which gives up); Esc there goes on
+// to the read of a file that is not open, whose pop-up follows.  A master
+// list is refused.
+[[nodiscard]] FileAnswer ensure_data_file(Program& program, const std::string& name, int drive,
+                                          const std::string& message);
+
+// Replaces the front of the existing file `name` on `drive` with `bytes`;
+// bytes of the file beyond bytes.size() are kept.  A missing file is not
+// created (it gives the open pop-up).
 //
 // The save is crash-safe (records::FileSave): the new contents go to a
 // temporary file of a unique name beside the old one, are flushed to the
@@ -62,11 +79,11 @@ int read_data_file(Program& program, const std::string& name, std::uint8_t* buff
 // failing to write, flush or rename the temporary file the write pop-up
 // ("2. CONTINUE" there leaves the old file as it was); failing to close the
 // old file or to flush the directory the close pop-up, where going on still
-// puts the new contents in place.  Returns 0, 1 or 2 as above; 0 also when
-// the user went on without the new contents (save_data_file tells these
-// apart).
-int write_data_file(Program& program, const std::string& name, const std::uint8_t* buffer,
-                    std::size_t count, int drive, const std::string& message);
+// puts the new contents in place.  kDone also when the user went on without
+// the new contents (save_data_file tells these apart).
+[[nodiscard]] FileAnswer write_data_file(Program& program, const std::string& name,
+                                         std::span<const std::uint8_t> bytes, int drive,
+                                         const std::string& message);
 
 // How a save ended, for callers that must know whether the new contents are
 // on the disk.
@@ -76,12 +93,12 @@ enum class SaveAnswer {
                     // and the user chose "2. CONTINUE"
   kPassed,          // not saved: the user went on past a failure
                     // ("2. CONTINUE" or Esc); the old file is as it was
-  kGaveUp,          // not saved: the user gave up (write_data_file's 1)
+  kGaveUp,          // not saved: the user gave up (write_data_file's kGaveUp)
 };
 
 // write_data_file, telling a save the user went on without from one done.
 [[nodiscard]] SaveAnswer save_data_file(Program& program, const std::string& name,
-                                        const std::uint8_t* buffer, std::size_t count, int drive,
+                                        std::span<const std::uint8_t> bytes, int drive,
                                         const std::string& message);
 
 // How keeping a month in the month history ended.

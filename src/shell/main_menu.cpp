@@ -79,10 +79,10 @@ bool confirm_exit(Program& program, WindowId main) {
 // change the master image with it) or a screen marked it dirty.
 void save_master_if_needed(Program& program, int error_code) {
   if (program.actfile == kNoFile && program.master_dirty == 0) return;
-  const int result = write_data_file(program, records::kMasterFileName, program.pty.bytes.data(),
-                                     program.pty.bytes.size(), program.data_drive,
-                                     "Problem is with the Master Data File.");
-  if (result == 1) {
+  const FileAnswer result =
+      write_data_file(program, records::kMasterFileName, program.pty.bytes, program.data_drive,
+                      "Problem is with the Master Data File.");
+  if (result == FileAnswer::kGaveUp) {
     error_box(program, "Error-Writing Disk Files!", "Check Disk and Drive, Then REBOOT!",
               error_code, kErrorBoxWindow);
     end_program(program);

@@ -219,10 +219,10 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
 
     // Read into a cleared image: nothing of the drive used before may stay
     // behind a short file, or be carried onto this drive by a new one.
-    const int result =
-        read_data_file(program, kMasterFileName, program.pty.bytes.data(), program.pty.bytes.size(),
-                       0, program.data_drive, "Problem is with the Master Data File.");
-    if (result == 1) continue;
+    if (read_data_file(program, kMasterFileName, program.pty.bytes, program.data_drive,
+                       "Problem is with the Master Data File.") == FileAnswer::kGaveUp) {
+      continue;
+    }
     // A drive that was not ready when it was chosen may be now.
     if (!program.data_lock.held() && !lock_data_drive(program)) continue;
     store::master_fields(program.pty).set_preload_flag(0);
@@ -288,7 +288,7 @@ void confirm_today_date(Program& program, WindowId main) {
   form.field_define(std::move(date));
   form.field_check = [&program](Form& f) {
     if (refuse_unless_date(f, program.today_text)) return 0;
-    return check_today_date(program, program.today_text);
+    return check_today_date(program, program.today_text) ? 1 : 0;
   };
   form.help = key_help(KeyHelpScreen::kTodaysDate);
   kit.cursor_on();
@@ -300,10 +300,10 @@ void confirm_today_date(Program& program, WindowId main) {
   store::scan_date(program.sldatef, program.sel_month, program.sel_day, program.sel_year);
 }
 
-int check_today_date(Program& program, std::string_view date_text) {
+bool check_today_date(Program& program, std::string_view date_text) {
   // A month or day outside the calendar has no place in the month tables
   // and day records.
-  if (!is_valid_date_text(date_text)) return 0;
+  if (!is_valid_date_text(date_text)) return false;
   Kit& kit = program.kit;
   const store::ScannedDate date = store::scan_date(date_text);
   const store::ConstMonthSummary newest = store::month_summary(std::as_const(program.pty), 0);
@@ -313,31 +313,30 @@ int check_today_date(Program& program, std::string_view date_text) {
   const bool earlier =
       date.year < newest_year || (date.year == newest_year && date.month < newest_month);
   const bool later = date.year > newest_year || date.month > newest_month;
-  if (!earlier && !later) return 1;
+  if (!earlier && !later) return true;
 
   const WindowId before = kit.window_select(-1);
   const WindowId box = kit.window_open(20, 65, 8, 0);
   // Without the window the user cannot be asked: a predating date is still
   // refused, a later one taken.
-  if (box < 0) return earlier ? 0 : 1;
+  if (box < 0) return !earlier;
   kit.window_move(box, 3, 7);
   kit.window_set_border(box, 16, kDoubleBox);
-  int result = 0;
+  bool accepted = false;
   if (earlier) {
     explain_predating(kit, box, date_text, newest_name, newest_year);
     kit.window_show(box, 1);
     kit.key_get();
-    result = 0;
   } else {
     ask_later_date(kit, box, date_text, newest_name, newest_year);
     kit.window_show(box, 1);
     Key key = keys::kNone;
     while (key != keys::kEnter && key != keys::kEsc) key = kit.key_get();
-    result = key == keys::kEnter ? 1 : 0;
+    accepted = key == keys::kEnter;
   }
   kit.window_clear(box);
   kit.window_close(box, before);
-  return result;
+  return accepted;
 }
 
 }  // namespace norbix

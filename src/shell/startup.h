@@ -53,8 +53,8 @@ void confirm_today_date(Program& program, WindowId main);
 //  - a later month is accepted only if the user confirms it with Enter
 //    (Esc refuses);
 //  - the newest month itself is accepted at once.
-// Returns 1 to accept, 0 to refuse.  The window that was current stays
+// True to accept, false to refuse.  The window that was current stays
 // current.
-int check_today_date(Program& program, std::string_view date_text);
+[[nodiscard]] bool check_today_date(Program& program, std::string_view date_text);
 
 }  // namespace norbix

@@ -57,8 +57,7 @@ MonthSave save_unsaved_month(Program& program) {
           ? store::monthly_file_name(program.pty, static_cast<std::size_t>(program.actfile))
           : std::nullopt;
   if (!name) return MonthSave::kGaveUp;
-  switch (save_data_file(program, *name, program.pte.bytes.data(), program.pte.bytes.size(),
-                         program.data_drive, kMonthlyMessage)) {
+  switch (save_data_file(program, *name, program.pte.bytes, program.data_drive, kMonthlyMessage)) {
     case SaveAnswer::kSaved:
     case SaveAnswer::kSavedNotClosed:
       program.monthly_unsaved = false;

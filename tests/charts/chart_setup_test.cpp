@@ -297,9 +297,8 @@ TEST_F(ChartSetup, OutOfRangeChartBytesOpenWithoutFault) {
   }
   put_master_file(program->pty);
   program->pty = store::MasterImage();
-  ASSERT_EQ(read_data_file(*program, "fty.dat", program->pty.bytes.data(),
-                           program->pty.bytes.size(), 0, kProgramDrive, "Master"),
-            0);
+  ASSERT_EQ(read_data_file(*program, "fty.dat", program->pty.bytes, kProgramDrive, "Master"),
+            FileAnswer::kDone);
 
   open_chart("1");
   const std::size_t lines_at = mark();

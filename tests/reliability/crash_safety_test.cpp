@@ -86,10 +86,10 @@ std::optional<std::uint32_t> state_of(const Bytes& file, bool monthly) {
       ++n;
       const Bytes monthly = monthly_state(n);
       const Bytes master = master_state(n);
-      if (write_data_file(*program, "f1.dat", monthly.data(), monthly.size(), kProgramDrive,
-                          "Problem is with the Monthly Data File.") == 1 ||
-          write_data_file(*program, "fty.dat", master.data(), master.size(), kProgramDrive,
-                          "Problem is with the Master Data File.") == 1) {
+      if (write_data_file(*program, "f1.dat", monthly, kProgramDrive,
+                          "Problem is with the Monthly Data File.") == FileAnswer::kGaveUp ||
+          write_data_file(*program, "fty.dat", master, kProgramDrive,
+                          "Problem is with the Master Data File.") == FileAnswer::kGaveUp) {
         _exit(2);
       }
     }
@@ -123,8 +123,8 @@ TEST(CrashSafetyTest, AThousandKillsDuringSavesLeaveWholeSavedFiles) {
     const auto start = std::chrono::steady_clock::now();
     const Bytes m = monthly_state(0), t = master_state(0);
     for (int i = 0; i < 3; ++i) {
-      ASSERT_EQ(write_data_file(*program, "f1.dat", m.data(), m.size(), kProgramDrive, ""), 0);
-      ASSERT_EQ(write_data_file(*program, "fty.dat", t.data(), t.size(), kProgramDrive, ""), 0);
+      ASSERT_EQ(write_data_file(*program, "f1.dat", m, kProgramDrive, ""), FileAnswer::kDone);
+      ASSERT_EQ(write_data_file(*program, "fty.dat", t, kProgramDrive, ""), FileAnswer::kDone);
     }
     cycle_us = std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now() - start)
@@ -192,7 +192,7 @@ TEST(CrashSafetyTest, AThousandKillsDuringSavesLeaveWholeSavedFiles) {
     program->files = &files;
     program->program_dir = dir.path();
     const Bytes m = monthly_state(last_master + 5);
-    EXPECT_EQ(write_data_file(*program, "f1.dat", m.data(), m.size(), kProgramDrive, ""), 0);
+    EXPECT_EQ(write_data_file(*program, "f1.dat", m, kProgramDrive, ""), FileAnswer::kDone);
     EXPECT_EQ(read_bytes(dir.path() / "f1.dat"), m);
     (void)records::DataDirectory(files, dir.path()).remove_stale_temporaries();
     EXPECT_TRUE(temporary_files(dir.path()).empty());

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,7 @@ const std::vector<SaveStep> kSaveSteps = {
 constexpr const char* kMasterMessage = "Problem is with the Master Data File.";
 
 struct SaveRun {
-  int result = -1;
+  std::optional<FileAnswer> result;
   std::vector<std::string> boxes;
   int torn_seen = 0;  // moments a box was up and the file was neither version
   Bytes after;
@@ -141,8 +142,7 @@ SaveRun save_once(const Bytes& old_file, const Bytes& image, const Bytes& new_fi
     if (now != old_file && now != new_file) ++run.torn_seen;
   };
   fault(rig.files);
-  run.result = write_data_file(*rig.program, "fty.dat", image.data(), image.size(), kProgramDrive,
-                               kMasterMessage);
+  run.result = write_data_file(*rig.program, "fty.dat", image, kProgramDrive, kMasterMessage);
   run.boxes = rig.boxes;
   run.after = rig.bytes("fty.dat");
   run.listing = rig.listing();
@@ -157,7 +157,7 @@ TEST(FaultInjectionTest, EveryCallOfASaveFailingOrComingUpShort) {
   new_file.insert(new_file.end(), old_file.end() - 10, old_file.end());
 
   const SaveRun clean = save_once(old_file, image, new_file, Answer::kTryAgain, [](auto&) {});
-  ASSERT_EQ(clean.result, 0);
+  ASSERT_EQ(clean.result, FileAnswer::kDone);
   ASSERT_EQ(clean.after, new_file);
   std::vector<std::string> expected_calls;
   for (const SaveStep& s : kSaveSteps) expected_calls.push_back(s.call);
@@ -166,8 +166,7 @@ TEST(FaultInjectionTest, EveryCallOfASaveFailingOrComingUpShort) {
   {
     AnsweringRig probe;
     probe.put("fty.dat", old_file);
-    write_data_file(*probe.program, "fty.dat", image.data(), image.size(), kProgramDrive,
-                    kMasterMessage);
+    (void)write_data_file(*probe.program, "fty.dat", image, kProgramDrive, kMasterMessage);
     raw_log = probe.files.log();
   }
   const std::vector<Call> calls = calls_of(raw_log);
@@ -190,10 +189,10 @@ TEST(FaultInjectionTest, EveryCallOfASaveFailingOrComingUpShort) {
         EXPECT_EQ(run.boxes,
                   step.box ? std::vector<std::string>{step.box} : std::vector<std::string>{});
         if (answer == Answer::kTryAgain || step.box == nullptr) {
-          EXPECT_EQ(run.result, 0);
+          EXPECT_EQ(run.result, FileAnswer::kDone);
           EXPECT_TRUE(run.after == new_file) << "the new contents are not in place";
         } else {
-          EXPECT_EQ(run.result, 1);
+          EXPECT_EQ(run.result, FileAnswer::kGaveUp);
           EXPECT_TRUE(run.after == (step.new_after_giving_up ? new_file : old_file))
               << "the file is not the version it should be";
         }
@@ -218,7 +217,7 @@ TEST(FaultInjectionTest, EveryCallOfASaveFailingOrComingUpShort) {
           old_file, image, new_file, Answer::kTryAgain,
           [&](FaultyFileSystem& f) { f.shorten(calls[i].op, count, where_of(calls, i)); });
       ++tried;
-      EXPECT_EQ(run.result, 0);
+      EXPECT_EQ(run.result, FileAnswer::kDone);
       EXPECT_TRUE(run.after == new_file);
       EXPECT_EQ(run.boxes,
                 is_failure ? std::vector<std::string>{kWriteBox} : std::vector<std::string>{});
@@ -250,8 +249,8 @@ TEST(FaultInjectionTest, EveryCallOfAReadFailingOrComingUpShort) {
     rig.answer = answer;
     fault(rig.files);
     buffer.assign(store::tysize, 0xEE);
-    const int r = read_data_file(*rig.program, "fty.dat", buffer.data(), buffer.size(), 0,
-                                 kProgramDrive, kMasterMessage);
+    const FileAnswer r =
+        read_data_file(*rig.program, "fty.dat", buffer, kProgramDrive, kMasterMessage);
     boxes = rig.boxes;
     EXPECT_EQ(rig.bytes("fty.dat"), file) << "a read changed the file";
     EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
@@ -264,7 +263,7 @@ TEST(FaultInjectionTest, EveryCallOfAReadFailingOrComingUpShort) {
     AnsweringRig probe;
     probe.put("fty.dat", file);
     Bytes b(store::tysize);
-    read_data_file(*probe.program, "fty.dat", b.data(), b.size(), 0, kProgramDrive, kMasterMessage);
+    (void)read_data_file(*probe.program, "fty.dat", b, kProgramDrive, kMasterMessage);
     ASSERT_EQ(probe.files.log(),
               (std::vector<std::string>{"open fty.dat", "read fty.dat", "close fty.dat"}));
   }
@@ -277,16 +276,16 @@ TEST(FaultInjectionTest, EveryCallOfAReadFailingOrComingUpShort) {
                      (answer == Answer::kTryAgain ? ", then TRY AGAIN" : ", then giving up"));
         std::vector<std::string> boxes;
         Bytes buffer;
-        const int r = read_once(
+        const FileAnswer r = read_once(
             answer, [&](FaultyFileSystem& f) { f.fail(calls[i].op, error, where_of(calls, i)); },
             boxes, buffer);
         ++tried;
         EXPECT_EQ(boxes, std::vector<std::string>{steps[i].box});
         if (answer == Answer::kTryAgain) {
-          EXPECT_EQ(r, 0);
+          EXPECT_EQ(r, FileAnswer::kDone);
           EXPECT_TRUE(buffer == file) << "the buffer is not the file";
         } else {
-          EXPECT_EQ(r, 1);
+          EXPECT_EQ(r, FileAnswer::kGaveUp);
         }
       }
     }
@@ -295,11 +294,11 @@ TEST(FaultInjectionTest, EveryCallOfAReadFailingOrComingUpShort) {
     SCOPED_TRACE("the read takes " + std::to_string(count) + " bytes");
     std::vector<std::string> boxes;
     Bytes buffer;
-    const int r = read_once(
+    const FileAnswer r = read_once(
         Answer::kTryAgain, [&](FaultyFileSystem& f) { f.shorten(FsOp::kRead, count); }, boxes,
         buffer);
     ++tried;
-    EXPECT_EQ(r, 0);
+    EXPECT_EQ(r, FileAnswer::kDone);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(buffer == file);
   }
@@ -313,7 +312,7 @@ TEST(FaultInjectionTest, EveryCallOfAReadFailingOrComingUpShort) {
 // Enter): f1.dat and then fty.dat are saved.
 struct LeaveRun {
   bool ended = false;  // the program ended through an error box
-  int result = -1;
+  std::optional<EntryDateChoice> result;
   std::vector<std::string> boxes;
   int mixed_seen = 0;  // moments the pair of files was no state ever saved
   Bytes monthly, master;
@@ -373,7 +372,7 @@ TEST(FaultInjectionTest, LeavingDataEntryWithAFaultAtEveryCall) {
   const LeaveRun clean = leave_once(
       Answer::kTryAgain, [](auto&) {}, any);
   ASSERT_FALSE(clean.ended);
-  ASSERT_EQ(clean.result, 1);
+  ASSERT_EQ(clean.result, EntryDateChoice::kLeft);
   ASSERT_TRUE(clean.boxes.empty());
   const Bytes new_monthly = clean.monthly;
   const Bytes new_master = clean.master;
@@ -409,11 +408,11 @@ TEST(FaultInjectionTest, LeavingDataEntryWithAFaultAtEveryCall) {
         EXPECT_LE(run.boxes.size(), 2u);
         if (run.boxes.empty()) {
           // A failure that changes nothing (closing a copy read only).
-          EXPECT_EQ(run.result, 1);
+          EXPECT_EQ(run.result, EntryDateChoice::kLeft);
           EXPECT_TRUE(run.monthly == new_monthly && run.master == new_master);
         } else if (answer == Answer::kTryAgain) {
           EXPECT_FALSE(run.ended);
-          EXPECT_EQ(run.result, 1);
+          EXPECT_EQ(run.result, EntryDateChoice::kLeft);
           EXPECT_EQ(run.boxes.size(), 1u);
           EXPECT_TRUE(run.monthly == new_monthly && run.master == new_master)
               << "TRY AGAIN did not save both files";

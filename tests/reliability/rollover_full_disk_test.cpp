@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -121,7 +122,7 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
     };
     rig.term.type("060191");
     rig.term.push({keys::kEnter, keys::kEnter});  // the date; UPDATE FILES
-    int result = -1;
+    std::optional<EntryDateChoice> result;
     try {
       result = select_entry_date(p, 4, kProgramDrive);
     } catch (const ProgramEnd&) {
@@ -133,7 +134,7 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
     const bool held_fails = c.file == "." + store::monthly_file_name(master, 0).value() + ".tmp";
     EXPECT_EQ(told_unsaved, held_fails);
     EXPECT_EQ(p.monthly_unsaved, held_fails);
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, EntryDateChoice::kLeft);
     EXPECT_EQ(store::master_fields(std::as_const(p.pty)).current_month(), 3);
     for (const char* name : kFiles) EXPECT_EQ(rig.bytes(name), before.at(name)) << name;
     EXPECT_EQ(problems(rig.dir.path()), "");

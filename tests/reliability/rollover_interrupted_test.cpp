@@ -108,8 +108,8 @@ std::vector<std::string> next_session(const std::map<std::string, Bytes>& files,
   put_files(rig, files);
   Program& p = *rig.program;
   ended = false;
-  if (read_data_file(p, "fty.dat", p.pty.bytes.data(), p.pty.bytes.size(), 0, kProgramDrive,
-                     "Problem is with the Master Data File.") != 0) {
+  if (read_data_file(p, "fty.dat", p.pty.bytes, kProgramDrive,
+                     "Problem is with the Master Data File.") != FileAnswer::kDone) {
     ended = true;
     return rig.boxes;
   }
@@ -122,7 +122,7 @@ std::vector<std::string> next_session(const std::map<std::string, Bytes>& files,
       std::snprintf(date, sizeof date, "%02d/01/%02d", month.month(), month.year());
       rig.term.type(date);
       rig.term.push(keys::kEnter);
-      EXPECT_EQ(select_entry_date(p, 4, kProgramDrive), 0) << date;
+      EXPECT_EQ(select_entry_date(p, 4, kProgramDrive), EntryDateChoice::kEnterData) << date;
       EXPECT_EQ(p.actfile, k) << date;
     }
     rig.term.type("060191");
@@ -131,9 +131,9 @@ std::vector<std::string> next_session(const std::map<std::string, Bytes>& files,
     if (store::master_fields(std::as_const(p.pty)).current_month() != 6) {
       rig.term.push(keys::kEnter);
     }
-    EXPECT_EQ(select_entry_date(p, 4, kProgramDrive), 0);
+    EXPECT_EQ(select_entry_date(p, 4, kProgramDrive), EntryDateChoice::kEnterData);
     rig.term.push({keys::kEsc, keys::kEnter});
-    EXPECT_EQ(select_entry_date(p, 4, kProgramDrive), 1);
+    EXPECT_EQ(select_entry_date(p, 4, kProgramDrive), EntryDateChoice::kLeft);
   } catch (const ProgramEnd&) {
     ended = true;
   } catch (const KeysExhausted&) {
@@ -168,7 +168,7 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
     AnsweringRig rig;
     put_files(rig, before);
     ready_for_the_roll_over(rig);
-    ASSERT_EQ(select_entry_date(*rig.program, 4, kProgramDrive), 0);
+    ASSERT_EQ(select_entry_date(*rig.program, 4, kProgramDrive), EntryDateChoice::kEnterData);
     ASSERT_TRUE(rig.boxes.empty());
     log = rig.files.log();
     rolled = files_in(rig.dir.path());
@@ -221,7 +221,7 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
     ready_for_the_roll_over(rig);
     bool ended = false;
     try {
-      select_entry_date(*rig.program, 4, kProgramDrive);
+      (void)select_entry_date(*rig.program, 4, kProgramDrive);
     } catch (const ProgramEnd&) {
       ended = true;
     }

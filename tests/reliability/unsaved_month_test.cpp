@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -132,8 +133,8 @@ class FullDisk {
   Program& program() { return *rig.program; }
 
   // Data entry left (Esc, Enter), or `date` chosen, in select_entry_date;
-  // its result, or -1 when the program ended.
-  int select(const std::string& date = "") {
+  // its result, or nullopt when the program ended.
+  std::optional<EntryDateChoice> select(const std::string& date = "") {
     if (date.empty()) {
       rig.term.push({keys::kEsc, keys::kEnter});
     } else {
@@ -143,7 +144,7 @@ class FullDisk {
     try {
       return select_entry_date(program(), 4, kProgramDrive);
     } catch (const ProgramEnd&) {
-      return -1;
+      return std::nullopt;
     }
   }
 
@@ -190,7 +191,7 @@ class FullDisk {
   // the notice; nothing on the disk changed, the month is held unsaved.
   void leave_on_full_disk() {
     const std::size_t from = rig.files.log().size();
-    ASSERT_EQ(select(), 1);
+    ASSERT_EQ(select(), EntryDateChoice::kLeft);
     EXPECT_EQ(rig.boxes, std::vector<std::string>{kWriteBox});
     EXPECT_FALSE(master_tried_since(from)) << "fty.dat was written after the failed month";
     EXPECT_EQ(notices, 1);
@@ -217,15 +218,16 @@ TEST(UnsavedMonthTest, TheDaySurvivesAPassedSaveOnceTheDiskIsBack) {
     int loss_popups;
     std::function<void(FullDisk&)> next_save;
   } cases[] = {
-      {"leaving data entry again", true, 0, [](FullDisk& t) { EXPECT_EQ(t.select(), 1); }},
+      {"leaving data entry again", true, 0,
+       [](FullDisk& t) { EXPECT_EQ(t.select(), EntryDateChoice::kLeft); }},
       {"entering more for the same month, then leaving", true, 0,
        [](FullDisk& t) {
-         EXPECT_EQ(t.select("032991"), 0);
-         EXPECT_EQ(t.select(), 1);
+         EXPECT_EQ(t.select("032991"), EntryDateChoice::kEnterData);
+         EXPECT_EQ(t.select(), EntryDateChoice::kLeft);
        }},
       {"choosing another month", true, 0,
        [](FullDisk& t) {
-         EXPECT_EQ(t.select("021591"), 0);
+         EXPECT_EQ(t.select("021591"), EntryDateChoice::kEnterData);
          EXPECT_EQ(t.program().actfile, 1);
        }},
       {"EXIT", true, 0, [](FullDisk& t) { EXPECT_EQ(t.leave_from_menu(), MenuExit::kEnd); }},
@@ -256,9 +258,9 @@ TEST(UnsavedMonthTest, TheDaySurvivesAPassedSaveOnceTheDiskIsBack) {
        [](FullDisk& t) {
          ASSERT_TRUE(save_month_before_master(t.program()));
          Program& p = t.program();
-         EXPECT_EQ(write_data_file(p, "fty.dat", p.pty.bytes.data(), p.pty.bytes.size(),
-                                   kProgramDrive, "Problem is with the Master Data File."),
-                   0);
+         EXPECT_EQ(write_data_file(p, "fty.dat", p.pty.bytes, kProgramDrive,
+                                   "Problem is with the Master Data File."),
+                   FileAnswer::kDone);
        }},
       {"the save after a closed terminal", true, 0,
        [](FullDisk& t) {
@@ -330,7 +332,7 @@ TEST(UnsavedMonthTest, WhileTheDiskStaysFullTheMonthIsKeptAndFtyDatIsNotWritten)
       {"choosing another month, then leaving",
        [](FullDisk& t) {
          t.after_notice = {keys::kEsc, keys::kEnter};
-         EXPECT_EQ(t.select("021591"), 1);
+         EXPECT_EQ(t.select("021591"), EntryDateChoice::kLeft);
          EXPECT_EQ(t.notices, 3);
          EXPECT_EQ(t.rig.boxes, (std::vector<std::string>{kWriteBox, kWriteBox}));
          EXPECT_EQ(t.program().sldatef, "03/28/91");

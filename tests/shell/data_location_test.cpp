@@ -217,9 +217,9 @@ TEST(DataLocation, MasterListsMissingFromTheDataPlaceAreTakenFromBesideTheProgra
   write_bytes(exe / "famlist.dat", {7, 7});
   rig.program.drive_dirs[2] = data;
   std::vector<std::uint8_t> list(2, 0);
-  EXPECT_EQ(read_data_file(rig.program, "famlist.dat", list.data(), list.size(), 0, 3,
+  EXPECT_EQ(read_data_file(rig.program, "famlist.dat", list, 3,
                            "Problem is with the Master Aerobic File!"),
-            0);
+            FileAnswer::kDone);
   EXPECT_EQ(list, (std::vector<std::uint8_t>{7, 7}));
   EXPECT_FALSE(fs::exists(data / "famlist.dat"));
 }

@@ -43,12 +43,12 @@ class EntryDateTest : public ProgramTest {
     program->pte.bytes.fill(static_cast<std::uint8_t>(byte));
   }
 
-  int select(std::initializer_list<Key> keys) {
+  EntryDateChoice select(std::initializer_list<Key> keys) {
     term.push(keys);
     return select_entry_date(*program, 4, kProgramDrive);
   }
   // Types a date into the field (over the one shown) and accepts it.
-  int select_date(const char* digits, std::initializer_list<Key> then = {}) {
+  EntryDateChoice select_date(const char* digits, std::initializer_list<Key> then = {}) {
     term.type(digits);
     term.push(keys::kEnter);
     term.push(then);
@@ -117,7 +117,7 @@ TEST_F(EntryDateTest, TheDateScreen) {
   files_for("01/01/90", "01/15/90");
   std::vector<bool> cursor_shown;
   term.on_key_request = [&](HeadlessTerminal& t) { cursor_shown.push_back(t.cursor().visible); };
-  EXPECT_EQ(select({keys::kEsc, keys::kEnter}), 1);
+  EXPECT_EQ(select({keys::kEsc, keys::kEnter}), EntryDateChoice::kLeft);
   ASSERT_GE(seen().size(), 1u);
   EXPECT_TRUE(cursor_shown.at(0));
   const ScreenBuffer& s = seen()[0];
@@ -157,7 +157,7 @@ TEST_F(EntryDateTest, TheDateScreen) {
 
 TEST_F(EntryDateTest, AMonthBackLoadsItsFile) {
   files_for("01/01/90", "01/15/90");
-  EXPECT_EQ(select_date("111589"), 0);
+  EXPECT_EQ(select_date("111589"), EntryDateChoice::kEnterData);
   EXPECT_EQ(program->actfile, 2);
   EXPECT_EQ(image(), filled(3));
   EXPECT_EQ(program->sldatef, "11/15/89");
@@ -174,7 +174,7 @@ TEST_F(EntryDateTest, AMonthBackLoadsItsFile) {
 TEST_F(EntryDateTest, ChangingMonthSavesTheLoadedOneFirst) {
   files_for("01/01/90", "01/20/90");
   loaded(0, 0xAA);
-  EXPECT_EQ(select_date("120589"), 0);
+  EXPECT_EQ(select_date("120589"), EntryDateChoice::kEnterData);
   EXPECT_EQ(file_bytes("f1.dat"), filled(0xAA));
   EXPECT_EQ(store::master_fields(master_on_disk()).last_saved_date(), "01/20/90");
   EXPECT_EQ(files_saved(), (std::vector<std::string>{"f1.dat", "fty.dat"}));
@@ -190,7 +190,7 @@ TEST_F(EntryDateTest, AShortMonthlyFileLoadsAsEmptyDays) {
   files_for("01/01/90", "01/20/90");
   write_bytes(data_file("f2.dat"), Bytes(1944, 2));  // day 1 only
   loaded(0, 0xAA);
-  EXPECT_EQ(select_date("120589"), 0);
+  EXPECT_EQ(select_date("120589"), EntryDateChoice::kEnterData);
   Bytes expected(store::esize, 0);
   std::fill_n(expected.begin(), 1944, 2);
   EXPECT_EQ(image(), expected);
@@ -204,7 +204,7 @@ TEST_F(EntryDateTest, ADateInTheLoadedMonthLoadsNothing) {
   for (const auto& c : cases) {
     files_for("01/01/90", "01/15/90");
     loaded(c.loaded, 0xAA);
-    EXPECT_EQ(select_date(c.date), 0) << c.date;
+    EXPECT_EQ(select_date(c.date), EntryDateChoice::kEnterData) << c.date;
     EXPECT_EQ(program->actfile, c.loaded);
     EXPECT_EQ(image(), filled(0xAA));
     EXPECT_TRUE(files_saved().empty()) << c.date;
@@ -214,7 +214,7 @@ TEST_F(EntryDateTest, ADateInTheLoadedMonthLoadsNothing) {
 
 TEST_F(EntryDateTest, APredatingDateIsRefusedWithTheExplanation) {
   files_for("01/01/90", "01/15/90");
-  EXPECT_EQ(select_date("090189", {'x', keys::kEsc, keys::kEnter}), 1);
+  EXPECT_EQ(select_date("090189", {'x', keys::kEsc, keys::kEnter}), EntryDateChoice::kLeft);
   const ScreenBuffer* message = first_seen(9, 20, "You have selected a date for Data Entry which");
   ASSERT_NE(message, nullptr);
   EXPECT_EQ(screen_rows(*message, 9, 14, 20, 45),
@@ -251,9 +251,9 @@ TEST_F(EntryDateTest, DatesTooFarAheadOrBackAreRefused) {
     const std::size_t from = seen().size();
     files_for(c.newest, "11/15/89");
     if (c.explained) {
-      EXPECT_EQ(select_date(c.date, {'x', keys::kEsc, keys::kEnter}), 1);
+      EXPECT_EQ(select_date(c.date, {'x', keys::kEsc, keys::kEnter}), EntryDateChoice::kLeft);
     } else {
-      EXPECT_EQ(select_date(c.date, {keys::kEsc, keys::kEnter}), 1);
+      EXPECT_EQ(select_date(c.date, {keys::kEsc, keys::kEnter}), EntryDateChoice::kLeft);
     }
     EXPECT_EQ(term.keys_left(), 0u);
     bool explanation = false;
@@ -270,7 +270,7 @@ TEST_F(EntryDateTest, DatesTooFarAheadOrBackAreRefused) {
 
 TEST_F(EntryDateTest, EscThenEscGoesBackIntoTheField) {
   files_for("01/01/90", "01/15/90");
-  EXPECT_EQ(select({keys::kEsc, keys::kEsc, keys::kEnter}), 0);
+  EXPECT_EQ(select({keys::kEsc, keys::kEsc, keys::kEnter}), EntryDateChoice::kEnterData);
   const ScreenBuffer* box = first_seen(11, 16, "Press  ENTER  to Exit and Save the Data Entered!");
   ASSERT_NE(box, nullptr);
   // Back in the field, Enter took the date shown: the newest month.
@@ -280,12 +280,12 @@ TEST_F(EntryDateTest, EscThenEscGoesBackIntoTheField) {
 
 TEST_F(EntryDateTest, LeavingSavesOnlyWhatWasLoaded) {
   files_for("01/01/90", "11/20/89");
-  EXPECT_EQ(select({keys::kEsc, keys::kEnter}), 1);
+  EXPECT_EQ(select({keys::kEsc, keys::kEnter}), EntryDateChoice::kLeft);
   EXPECT_TRUE(files_saved().empty());
   EXPECT_TRUE(files_read().empty());
 
   loaded(2, 0xAA);
-  EXPECT_EQ(select({keys::kEsc, keys::kEnter}), 1);
+  EXPECT_EQ(select({keys::kEsc, keys::kEnter}), EntryDateChoice::kLeft);
   EXPECT_EQ(files_saved(), (std::vector<std::string>{"f3.dat", "fty.dat"}));
   EXPECT_EQ(file_bytes("f3.dat"), filled(0xAA));
   store::MasterImage expected = program->pty;
@@ -298,7 +298,7 @@ TEST_F(EntryDateTest, LeavingSavesOnlyWhatWasLoaded) {
 TEST_F(EntryDateTest, ARefusedDateIsNotTakenAsTheDateSaved) {
   files_for("01/01/90", "01/20/90");
   loaded(0, 0xAA);
-  EXPECT_EQ(select_date("090189", {'x', keys::kEsc, keys::kEnter}), 1);
+  EXPECT_EQ(select_date("090189", {'x', keys::kEsc, keys::kEnter}), EntryDateChoice::kLeft);
   EXPECT_EQ(store::master_fields(master_on_disk()).last_saved_date(), "01/20/90");
 }
 
@@ -312,7 +312,7 @@ TEST_F(EntryDateTest, RollOverByThreeMonths) {
     put_master_file(program->pty);
   }
   const store::MasterImage before = program->pty;
-  EXPECT_EQ(select_date("030290", {keys::kEnter}), 0);
+  EXPECT_EQ(select_date("030290", {keys::kEnter}), EntryDateChoice::kEnterData);
 
   // The warning, with the pop-up over it.
   const ScreenBuffer* warning = first_seen(5, 6, std::string(26, ' ') + "IMPORTANT");
@@ -383,7 +383,7 @@ TEST_F(EntryDateTest, RollOverByThreeMonths) {
 TEST_F(EntryDateTest, RollOverSavesTheLoadedMonthFirst) {
   files_for("12/01/89", "12/20/89");
   loaded(0, 0xAA);
-  EXPECT_EQ(select_date("010590", {keys::kEnter}), 0);
+  EXPECT_EQ(select_date("010590", {keys::kEnter}), EntryDateChoice::kEnterData);
   EXPECT_EQ(files_saved(), (std::vector<std::string>{"f1.dat", "fty.dat", "1989-09.fty.dat",
                                                      "1989-09.dat", "f4.dat", "fty.dat"}));
   EXPECT_EQ(file_bytes("f1.dat"), filled(0xAA));
@@ -413,7 +413,8 @@ class HistoryFailureTest : public EntryDateTest {
 
 TEST_F(HistoryFailureTest, GoingOnWithoutItIsSaidAndTheRollOverDone) {
   // UPDATE FILES, then 2. CONTINUE at the pop-up, then a key at the notice.
-  EXPECT_EQ(select_date("010590", {keys::kEnter, keys::kDown, keys::kEnter, keys::kEnter}), 0);
+  EXPECT_EQ(select_date("010590", {keys::kEnter, keys::kDown, keys::kEnter, keys::kEnter}),
+            EntryDateChoice::kEnterData);
   EXPECT_TRUE(shown("Error writing to file."));
   EXPECT_TRUE(shown("The month 1989-09 could not be kept in history/."));
   // The one history save tried failed at its rename; the roll-over went on.
@@ -445,7 +446,7 @@ TEST_F(EntryDateTest, RollOverAnsweredNoGoesBackToTheDate) {
     term.type("010590");
     term.push(keys::kEnter);
     term.push(c.answer);
-    EXPECT_EQ(select({keys::kEsc, keys::kEnter}), 1);
+    EXPECT_EQ(select({keys::kEsc, keys::kEnter}), EntryDateChoice::kLeft);
     EXPECT_TRUE(files_saved().empty());
     EXPECT_EQ(months_on_disk(), (std::vector<std::string>{"DEC 89", "NOV 89", "OCT 89", "SEP 89"}));
   }
@@ -480,7 +481,7 @@ TEST_P(EntryDateFailureTest, ShowsItsBoxAndEnds) {
   if (f.roll_over) term.push(keys::kEnter);
   term.push({f.give_up, keys::kEnter, 'k'});
   if (f.code == 22) term.push('k');
-  EXPECT_EQ(end_status([&] { select_entry_date(*program, 4, kProgramDrive); }), 0);
+  EXPECT_EQ(end_status([&] { (void)select_entry_date(*program, 4, kProgramDrive); }), 0);
   EXPECT_EQ(term.keys_left(), 0u);
   const ScreenBuffer* box = first_seen(12, 24, "Error code " + std::to_string(f.code));
   ASSERT_NE(box, nullptr);
@@ -523,7 +524,7 @@ TEST_F(EntryDateTest, TheSavingNoticeIsShownWhileSaving) {
   p.sldatef = program->sldatef;
   p.actfile = 0;
   recording.push({keys::kEsc, keys::kEnter});
-  EXPECT_EQ(select_entry_date(p, 4, kProgramDrive), 1);
+  EXPECT_EQ(select_entry_date(p, 4, kProgramDrive), EntryDateChoice::kLeft);
   const auto shown = std::find_if(
       recording.presented.begin(), recording.presented.end(), [](const ScreenBuffer& s) {
         return s.row_text(13, 14, 51) == "  *  Currently UPDATING and SAVING YOUR FILES!  *  ";
@@ -547,7 +548,7 @@ TEST_F(EntryDateTest, AFailedReadTellsTheStateOnTheConsole) {
   std::filesystem::remove(data_file("f3.dat"));
   term.type("111589");
   term.push({keys::kEnter, '3', keys::kEnter, 'k', 'k'});
-  EXPECT_EQ(end_status([&] { select_entry_date(*program, 4, kProgramDrive); }), 0);
+  EXPECT_EQ(end_status([&] { (void)select_entry_date(*program, 4, kProgramDrive); }), 0);
   EXPECT_EQ(screen_rows(seen().back(), 0, 4, 0, 50),
             (Lines{
                 "                                                  ",
@@ -565,7 +566,7 @@ TEST_F(EntryDateTest, RefusedWindowEndsWithTheConsoleBox) {
   while (kit.window_open(1, 1, 1, 0) >= 0) {
   }
   term.push({'a', 'b'});
-  EXPECT_EQ(end_status([&] { select_entry_date(*program, 4, kProgramDrive); }), 0);
+  EXPECT_EQ(end_status([&] { (void)select_entry_date(*program, 4, kProgramDrive); }), 0);
   EXPECT_EQ(term.keys_left(), 0u);
   EXPECT_NE(program->deferred_stderr.find("\n Error message 29\n"), std::string::npos);
   EXPECT_NE(program->deferred_stderr.find("\n Special Code "), std::string::npos);
@@ -583,7 +584,7 @@ TEST_F(EntryDateTest, AMonthlyFileNameThatIsNoMonthlyFileIsNeverOpened) {
     const std::size_t log_from = files.log().size();
     term.type("111589");
     term.push({keys::kEnter, 'k', 'k'});
-    EXPECT_EQ(end_status([&] { select_entry_date(*program, 4, kProgramDrive); }), 0);
+    EXPECT_EQ(end_status([&] { (void)select_entry_date(*program, 4, kProgramDrive); }), 0);
     EXPECT_NE(first_seen(12, 24, "Error code 22"), nullptr);
     EXPECT_EQ(files.log().size(), log_from);
   }
@@ -601,7 +602,7 @@ TEST_F(EntryDateTest, AShortMasterFileStopsWithTheReadingBox) {
     const std::size_t log_from = files.log().size();
     term.type(date);
     term.push({keys::kEnter, 'k', 'k'});
-    EXPECT_EQ(end_status([&] { select_entry_date(*program, 4, kProgramDrive); }), 0);
+    EXPECT_EQ(end_status([&] { (void)select_entry_date(*program, 4, kProgramDrive); }), 0);
     EXPECT_EQ(term.keys_left(), 0u);
     const ScreenBuffer* box = first_seen(12, 24, "Error code 22");
     ASSERT_NE(box, nullptr);
@@ -618,7 +619,7 @@ TEST_F(EntryDateTest, RollOverStopsBeforeOverwritingWithADamagedNameList) {
   put_master_file(program->pty);
   term.type("010590");
   term.push({keys::kEnter, keys::kEnter, 'k'});
-  EXPECT_EQ(end_status([&] { select_entry_date(*program, 4, kProgramDrive); }), 0);
+  EXPECT_EQ(end_status([&] { (void)select_entry_date(*program, 4, kProgramDrive); }), 0);
   EXPECT_NE(first_seen(12, 24, "Error code 24"), nullptr);
   EXPECT_TRUE(files_saved().empty());
   EXPECT_EQ(file_bytes("f2.dat"), filled(2));

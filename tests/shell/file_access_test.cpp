@@ -101,12 +101,14 @@ struct Rig {
     return seen;
   }
 
-  int read(const std::string& name, Bytes& buffer, int create_only = 0, int drive = kProgramDrive) {
-    return read_data_file(program, name, buffer.data(), buffer.size(), create_only, drive,
-                          kMessage);
+  FileAnswer read(const std::string& name, Bytes& buffer, int drive = kProgramDrive) {
+    return read_data_file(program, name, buffer, drive, kMessage);
   }
-  int write(const std::string& name, const Bytes& buffer, int drive = kProgramDrive) {
-    return write_data_file(program, name, buffer.data(), buffer.size(), drive, kMessage);
+  FileAnswer ensure(const std::string& name, int drive = kProgramDrive) {
+    return ensure_data_file(program, name, drive, kMessage);
+  }
+  FileAnswer write(const std::string& name, const Bytes& buffer, int drive = kProgramDrive) {
+    return write_data_file(program, name, buffer, drive, kMessage);
   }
 
   // The names in the data directory (to see that no temporary is left).
@@ -137,7 +139,7 @@ TEST(FileAccessRead, ExistingFileIsReadWholeWithoutAnyPopUp) {
   Rig rig;
   write_bytes(rig.file("fty.dat"), {1, 2, 3, 4});
   Bytes buffer(4, 0);
-  EXPECT_EQ(rig.read("fty.dat", buffer), 0);
+  EXPECT_EQ(rig.read("fty.dat", buffer), FileAnswer::kDone);
   EXPECT_EQ(buffer, (Bytes{1, 2, 3, 4}));
   EXPECT_TRUE(rig.screens.empty());
   EXPECT_EQ(rig.files.open_descriptors(), 0u);
@@ -149,7 +151,7 @@ TEST(FileAccessRead, ShortFileFillsTheFrontOfTheBufferAndZerosTheRest) {
   Rig rig;
   write_bytes(rig.file("f1.dat"), {7, 8, 9});
   Bytes buffer(6, 0xEE);
-  EXPECT_EQ(rig.read("f1.dat", buffer), 0);
+  EXPECT_EQ(rig.read("f1.dat", buffer), FileAnswer::kDone);
   EXPECT_EQ(buffer, (Bytes{7, 8, 9, 0, 0, 0}));
   EXPECT_TRUE(rig.screens.empty());
 }
@@ -159,7 +161,7 @@ TEST(FileAccessRead, ShortCountsFromTheSystemAreReadOn) {
   write_bytes(rig.file("f2.dat"), {1, 2, 3, 4, 5});
   rig.files.shorten(FsOp::kRead, 2, {.file = "", .times = 2});
   Bytes buffer(5, 0);
-  EXPECT_EQ(rig.read("f2.dat", buffer), 0);
+  EXPECT_EQ(rig.read("f2.dat", buffer), FileAnswer::kDone);
   EXPECT_EQ(buffer, (Bytes{1, 2, 3, 4, 5}));
 }
 
@@ -192,7 +194,7 @@ TEST(FileAccessRead, MissingFileWithOpenNewFileOrEscIsCreatedEmptyAndBufferClear
     Rig rig;
     answer(rig);
     Bytes buffer(4, 0x5A);
-    EXPECT_EQ(rig.read("fty.dat", buffer), 0);
+    EXPECT_EQ(rig.read("fty.dat", buffer), FileAnswer::kDone);
     EXPECT_EQ(rig.boxes_seen(), Seen{kOpenReadTitle});
     EXPECT_EQ(buffer, Bytes(4, 0));
     ASSERT_TRUE(std::filesystem::exists(rig.file("fty.dat")));
@@ -204,7 +206,7 @@ TEST(FileAccessRead, MissingFileWithReassignGivesUpAndCreatesNothing) {
   Rig rig;
   rig.choose(3);
   Bytes buffer(4, 0);
-  EXPECT_EQ(rig.read("fty.dat", buffer), 1);
+  EXPECT_EQ(rig.read("fty.dat", buffer), FileAnswer::kGaveUp);
   EXPECT_FALSE(std::filesystem::exists(rig.file("fty.dat")));
 }
 
@@ -213,7 +215,7 @@ TEST(FileAccessRead, TryAgainReadsTheFileOnceItIsThere) {
   rig.choose(1);
   rig.on_request[1] = [&] { write_bytes(rig.file("fty.dat"), {4, 3}); };
   Bytes buffer(2, 0);
-  EXPECT_EQ(rig.read("fty.dat", buffer), 0);
+  EXPECT_EQ(rig.read("fty.dat", buffer), FileAnswer::kDone);
   EXPECT_EQ(rig.boxes_seen(), Seen{kOpenReadTitle});
   EXPECT_EQ(buffer, (Bytes{4, 3}));
 }
@@ -221,18 +223,15 @@ TEST(FileAccessRead, TryAgainReadsTheFileOnceItIsThere) {
 TEST(FileAccessRead, CreateOnlyNeitherReadsNorTruncatesAnExistingFile) {
   Rig rig;
   write_bytes(rig.file("f3.dat"), {1, 2, 3});
-  Bytes buffer(8, 0x11);
-  EXPECT_EQ(rig.read("f3.dat", buffer, 1), 0);
+  EXPECT_EQ(rig.ensure("f3.dat"), FileAnswer::kDone);
   EXPECT_EQ(read_bytes(rig.file("f3.dat")), (Bytes{1, 2, 3}));
-  EXPECT_EQ(buffer, Bytes(8, 0x11));
   EXPECT_FALSE(rig.files.logged("read f3.dat"));
   EXPECT_TRUE(rig.screens.empty());
 }
 
 TEST(FileAccessRead, CreateOnlyCreatesAMissingFileEmpty) {
   Rig rig;
-  Bytes buffer(8, 0);
-  EXPECT_EQ(rig.read("f4.dat", buffer, 1), 0);
+  EXPECT_EQ(rig.ensure("f4.dat"), FileAnswer::kDone);
   EXPECT_EQ(std::filesystem::file_size(rig.file("f4.dat")), 0u);
   EXPECT_TRUE(rig.screens.empty());
 }
@@ -243,8 +242,7 @@ TEST(FileAccessRead, CreateFailureOffersTryAgainAndReassign) {
     Rig rig;
     rig.files.fail(FsOp::kOpen, ENOSPC);
     rig.choose(2);
-    Bytes buffer(4, 0);
-    EXPECT_EQ(rig.read("f1.dat", buffer, 1), 1);
+    EXPECT_EQ(rig.ensure("f1.dat"), FileAnswer::kGaveUp);
     EXPECT_EQ(rig.boxes_seen(), Seen{kCreateTitle});
   }
   {
@@ -252,8 +250,7 @@ TEST(FileAccessRead, CreateFailureOffersTryAgainAndReassign) {
     Rig rig;
     rig.files.fail(FsOp::kOpen, EACCES);
     rig.choose(1);
-    Bytes buffer(4, 0);
-    EXPECT_EQ(rig.read("f1.dat", buffer, 1), 0);
+    EXPECT_EQ(rig.ensure("f1.dat"), FileAnswer::kDone);
     EXPECT_TRUE(std::filesystem::exists(rig.file("f1.dat")));
   }
   {
@@ -262,8 +259,7 @@ TEST(FileAccessRead, CreateFailureOffersTryAgainAndReassign) {
     rig.files.fail(FsOp::kOpen, EIO);
     rig.escape();
     rig.choose(3);
-    Bytes buffer(4, 0);
-    EXPECT_EQ(rig.read("f1.dat", buffer, 1), 1);
+    EXPECT_EQ(rig.ensure("f1.dat"), FileAnswer::kGaveUp);
     EXPECT_EQ(rig.boxes_seen(), (Seen{kCreateTitle, kReadTitle}));
   }
 }
@@ -272,14 +268,20 @@ TEST(FileAccessRead, ReadFailureChoices) {
   struct Case {
     const char* label;
     std::function<void(Rig&)> answer;
-    int result;
+    FileAnswer result;
     Bytes buffer;  // after the call
   };
   const std::vector<Case> cases = {
-      {"1. TRY AGAIN reads it from the start", [](Rig& r) { r.choose(1); }, 0, {1, 2, 3}},
-      {"2. CONTINUE goes on with the buffer as it is", [](Rig& r) { r.choose(2); }, 0, {0, 0, 0}},
-      {"Esc goes on likewise", [](Rig& r) { r.escape(); }, 0, {0, 0, 0}},
-      {"3. ABORT gives up", [](Rig& r) { r.choose(3); }, 1, {0, 0, 0}},
+      {"1. TRY AGAIN reads it from the start",
+       [](Rig& r) { r.choose(1); },
+       FileAnswer::kDone,
+       {1, 2, 3}},
+      {"2. CONTINUE goes on with the buffer as it is",
+       [](Rig& r) { r.choose(2); },
+       FileAnswer::kDone,
+       {0, 0, 0}},
+      {"Esc goes on likewise", [](Rig& r) { r.escape(); }, FileAnswer::kDone, {0, 0, 0}},
+      {"3. ABORT gives up", [](Rig& r) { r.choose(3); }, FileAnswer::kGaveUp, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -304,19 +306,19 @@ TEST(FileAccessRead, FailedRewindIsReportedAndTheReadRepeatedAllTheSame) {
   rig.files.fail(FsOp::kRewind, ESPIPE);
   rig.choose(1);
   Bytes buffer(3, 0);
-  EXPECT_EQ(rig.read("fty.dat", buffer), 0);
+  EXPECT_EQ(rig.read("fty.dat", buffer), FileAnswer::kDone);
   EXPECT_EQ(buffer, (Bytes{1, 2, 3}));
   EXPECT_EQ(rig.program.deferred_stderr,
             std::string("-Rewind- to beginning of file failed.: ") + std::strerror(ESPIPE) + "\n");
 }
 
 TEST(FileAccessRead, CloseFailureChoices) {
-  const std::vector<std::tuple<const char*, int, int>> cases = {
+  const std::vector<std::tuple<const char*, int, FileAnswer>> cases = {
       // label, key (0 = Esc), result
-      {"1. TRY AGAIN: the file is closed by then", 1, 0},
-      {"2. CONTINUE: read but not closed", 2, 2},
-      {"3. ABORT", 3, 1},
-      {"Esc", 0, 0},
+      {"1. TRY AGAIN: the file is closed by then", 1, FileAnswer::kDone},
+      {"2. CONTINUE: read but not closed", 2, FileAnswer::kDoneNotClosed},
+      {"3. ABORT", 3, FileAnswer::kGaveUp},
+      {"Esc", 0, FileAnswer::kDone},
   };
   for (const auto& [label, key, result] : cases) {
     SCOPED_TRACE(label);
@@ -354,9 +356,9 @@ TEST(FileAccess, NamesOutsideTheSevenAndUnknownDrivesAreRefusedWithoutTouchingAn
     SCOPED_TRACE(name + " on drive " + std::to_string(drive));
     Rig rig;
     Bytes buffer(4, 0);
-    EXPECT_EQ(rig.read(name, buffer, 0, drive), 1);
-    EXPECT_EQ(rig.read(name, buffer, 1, drive), 1);
-    EXPECT_EQ(rig.write(name, buffer, drive), 1);
+    EXPECT_EQ(rig.read(name, buffer, drive), FileAnswer::kGaveUp);
+    EXPECT_EQ(rig.ensure(name, drive), FileAnswer::kGaveUp);
+    EXPECT_EQ(rig.write(name, buffer, drive), FileAnswer::kGaveUp);
     EXPECT_TRUE(rig.files.log().empty());
     EXPECT_TRUE(rig.screens.empty());
     EXPECT_TRUE(rig.listing().empty());
@@ -368,7 +370,7 @@ TEST(FileAccess, NamesOutsideTheSevenAndUnknownDrivesAreRefusedWithoutTouchingAn
 TEST(FileAccessWrite, ReplacesTheFrontAndKeepsTheBytesBeyondTheCount) {
   Rig rig;
   write_bytes(rig.file("fty.dat"), {1, 2, 3, 4, 5, 6});
-  EXPECT_EQ(rig.write("fty.dat", {9, 8, 7}), 0);
+  EXPECT_EQ(rig.write("fty.dat", {9, 8, 7}), FileAnswer::kDone);
   EXPECT_EQ(read_bytes(rig.file("fty.dat")), (Bytes{9, 8, 7, 4, 5, 6}));
   EXPECT_TRUE(rig.screens.empty());
   EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
@@ -380,14 +382,14 @@ TEST(FileAccessWrite, GrowsAShorterFileToTheCount) {
   write_bytes(rig.file("f1.dat"), {});
   Bytes image(60264, 0);
   image[60263] = 0x42;
-  EXPECT_EQ(rig.write("f1.dat", image), 0);
+  EXPECT_EQ(rig.write("f1.dat", image), FileAnswer::kDone);
   EXPECT_EQ(read_bytes(rig.file("f1.dat")), image);
 }
 
 TEST(FileAccessWrite, SaveIsFlushedAndRenamedOverTheOldFile) {
   Rig rig;
   write_bytes(rig.file("fty.dat"), {1});
-  ASSERT_EQ(rig.write("fty.dat", {2}), 0);
+  ASSERT_EQ(rig.write("fty.dat", {2}), FileAnswer::kDone);
   const std::vector<std::string>& log = rig.files.log();
   const auto at = [&](const std::string& entry) {
     return std::find(log.begin(), log.end(), entry) - log.begin();
@@ -403,7 +405,7 @@ TEST(FileAccessWrite, KeepsThePermissionsOfTheOldFile) {
   write_bytes(rig.file("fty.dat"), {1});
   std::filesystem::permissions(rig.file("fty.dat"), std::filesystem::perms::owner_read |
                                                         std::filesystem::perms::owner_write);
-  ASSERT_EQ(rig.write("fty.dat", {2}), 0);
+  ASSERT_EQ(rig.write("fty.dat", {2}), FileAnswer::kDone);
   struct ::stat st {};
   ASSERT_EQ(::stat(rig.file("fty.dat").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -414,7 +416,7 @@ TEST(FileAccessWrite, MissingFileGivesTheOpenPopUpAndIsNeverCreated) {
     SCOPED_TRACE("2. ABORT");
     Rig rig;
     rig.choose(2);
-    EXPECT_EQ(rig.write("f2.dat", {1, 2}), 1);
+    EXPECT_EQ(rig.write("f2.dat", {1, 2}), FileAnswer::kGaveUp);
     EXPECT_EQ(rig.boxes_seen(), Seen{kOpenWriteTitle});
     EXPECT_TRUE(rig.listing().empty());
   }
@@ -423,7 +425,7 @@ TEST(FileAccessWrite, MissingFileGivesTheOpenPopUpAndIsNeverCreated) {
     Rig rig;
     rig.escape();
     rig.choose(3);
-    EXPECT_EQ(rig.write("f2.dat", {1, 2}), 1);
+    EXPECT_EQ(rig.write("f2.dat", {1, 2}), FileAnswer::kGaveUp);
     EXPECT_EQ(rig.boxes_seen(), (Seen{kOpenWriteTitle, kWriteTitle}));
     EXPECT_TRUE(rig.listing().empty());
   }
@@ -432,7 +434,7 @@ TEST(FileAccessWrite, MissingFileGivesTheOpenPopUpAndIsNeverCreated) {
     Rig rig;
     rig.choose(1);
     rig.on_request[1] = [&] { write_bytes(rig.file("f2.dat"), {0, 0, 0}); };
-    EXPECT_EQ(rig.write("f2.dat", {1, 2}), 0);
+    EXPECT_EQ(rig.write("f2.dat", {1, 2}), FileAnswer::kDone);
     EXPECT_EQ(read_bytes(rig.file("f2.dat")), (Bytes{1, 2, 0}));
   }
 }
@@ -443,7 +445,7 @@ TEST(FileAccessWrite, ReadOnlyFileGivesTheOpenPopUp) {
   write_bytes(rig.file("fty.dat"), {1});
   std::filesystem::permissions(rig.file("fty.dat"), std::filesystem::perms::owner_read);
   rig.choose(2);
-  EXPECT_EQ(rig.write("fty.dat", {2}), 1);
+  EXPECT_EQ(rig.write("fty.dat", {2}), FileAnswer::kGaveUp);
   EXPECT_EQ(rig.boxes_seen(), Seen{kOpenWriteTitle});
   EXPECT_EQ(read_bytes(rig.file("fty.dat")), Bytes{1});
 }
@@ -481,7 +483,7 @@ TEST(FileAccessWrite, FailureHalfWayLeavesTheOldFileWhole) {
       write_bytes(rig.file("fty.dat"), old);
       fault.inject(rig.files);
       rig.choose(choice);
-      EXPECT_EQ(rig.write("fty.dat", fresh), choice == 2 ? 0 : 1);
+      EXPECT_EQ(rig.write("fty.dat", fresh), choice == 2 ? FileAnswer::kDone : FileAnswer::kGaveUp);
       EXPECT_EQ(rig.boxes_seen(), Seen{kWriteTitle});
       EXPECT_TRUE(read_bytes(rig.file("fty.dat")) == old);
       EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
@@ -496,7 +498,7 @@ TEST(FileAccessWrite, TryAgainAfterAFailedWriteSavesTheWholeNewContents) {
   rig.files.shorten(FsOp::kWrite, 4);
   rig.files.fail(FsOp::kWrite, ENOSPC);
   rig.choose(1);
-  EXPECT_EQ(rig.write("fty.dat", Bytes(8, 2)), 0);
+  EXPECT_EQ(rig.write("fty.dat", Bytes(8, 2)), FileAnswer::kDone);
   EXPECT_EQ(rig.boxes_seen(), Seen{kWriteTitle});
   EXPECT_EQ(read_bytes(rig.file("fty.dat")), (Bytes{2, 2, 2, 2, 2, 2, 2, 2, 1, 1}));
   EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
@@ -506,7 +508,7 @@ TEST(FileAccessWrite, ShortWritesAreWrittenOn) {
   Rig rig;
   write_bytes(rig.file("f3.dat"), {});
   rig.files.shorten(FsOp::kWrite, 3, {.file = "", .times = -1});
-  EXPECT_EQ(rig.write("f3.dat", {1, 2, 3, 4, 5, 6, 7}), 0);
+  EXPECT_EQ(rig.write("f3.dat", {1, 2, 3, 4, 5, 6, 7}), FileAnswer::kDone);
   EXPECT_EQ(read_bytes(rig.file("f3.dat")), (Bytes{1, 2, 3, 4, 5, 6, 7}));
   EXPECT_TRUE(rig.screens.empty());
 }
@@ -517,13 +519,13 @@ TEST(FileAccessWrite, CloseFailureChoices) {
   struct Case {
     const char* label;
     int key;  // 0 = Esc
-    int result;
+    FileAnswer result;
     Bytes after;
   };
-  const std::vector<Case> cases = {{"2. CONTINUE", 2, 2, {2, 2}},
-                                   {"3. ABORT", 3, 1, {1, 1}},
-                                   {"Esc", 0, 0, {2, 2}},
-                                   {"1. TRY AGAIN", 1, 0, {2, 2}}};
+  const std::vector<Case> cases = {{"2. CONTINUE", 2, FileAnswer::kDoneNotClosed, {2, 2}},
+                                   {"3. ABORT", 3, FileAnswer::kGaveUp, {1, 1}},
+                                   {"Esc", 0, FileAnswer::kDone, {2, 2}},
+                                   {"1. TRY AGAIN", 1, FileAnswer::kDone, {2, 2}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     Rig rig;
@@ -550,15 +552,15 @@ TEST(FileAccessWrite, FailedRenameKeepsTheOldFileUnlessTriedAgain) {
   struct Case {
     const char* label;
     int key;  // 0 = Esc
-    int result;
+    FileAnswer result;
     SaveAnswer answer;
     Bytes after;
   };
   const std::vector<Case> cases = {
-      {"1. TRY AGAIN puts the new file in place", 1, 0, SaveAnswer::kSaved, {2, 2}},
-      {"2. CONTINUE", 2, 0, SaveAnswer::kPassed, {1, 1}},
-      {"3. ABORT", 3, 1, SaveAnswer::kGaveUp, {1, 1}},
-      {"Esc", 0, 0, SaveAnswer::kPassed, {1, 1}},
+      {"1. TRY AGAIN puts the new file in place", 1, FileAnswer::kDone, SaveAnswer::kSaved, {2, 2}},
+      {"2. CONTINUE", 2, FileAnswer::kDone, SaveAnswer::kPassed, {1, 1}},
+      {"3. ABORT", 3, FileAnswer::kGaveUp, SaveAnswer::kGaveUp, {1, 1}},
+      {"Esc", 0, FileAnswer::kDone, SaveAnswer::kPassed, {1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -573,9 +575,7 @@ TEST(FileAccessWrite, FailedRenameKeepsTheOldFileUnlessTriedAgain) {
       }
       const Bytes bytes = {2, 2};
       if (typed) {
-        EXPECT_EQ(save_data_file(rig.program, "fty.dat", bytes.data(), bytes.size(), kProgramDrive,
-                                 kMessage),
-                  c.answer);
+        EXPECT_EQ(save_data_file(rig.program, "fty.dat", bytes, kProgramDrive, kMessage), c.answer);
       } else {
         EXPECT_EQ(rig.write("fty.dat", bytes), c.result);
       }
@@ -648,13 +648,13 @@ TEST(FileAccess, AFileThatIsNotRegularHasItsOwnPopUpAndIsLeftAlone) {
     const char* label;
     bool write;
     int key;  // 0 = Esc
-    int result;
+    FileAnswer result;
   } cases[] = {
-      {"reading, 2. ABORT", false, 2, 1},
-      {"reading, Esc", false, 0, 1},
-      {"reading, TRY AGAIN once it is a file", false, 1, 0},
-      {"writing, 2. ABORT", true, 2, 1},
-      {"writing, TRY AGAIN once it is a file", true, 1, 0},
+      {"reading, 2. ABORT", false, 2, FileAnswer::kGaveUp},
+      {"reading, Esc", false, 0, FileAnswer::kGaveUp},
+      {"reading, TRY AGAIN once it is a file", false, 1, FileAnswer::kDone},
+      {"writing, 2. ABORT", true, 2, FileAnswer::kGaveUp},
+      {"writing, TRY AGAIN once it is a file", true, 1, FileAnswer::kDone},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -671,7 +671,7 @@ TEST(FileAccess, AFileThatIsNotRegularHasItsOwnPopUpAndIsLeftAlone) {
       write_bytes(rig.file("fty.dat"), {7, 7});
     };
     Bytes buffer(2, 0xEE);
-    const int result = c.write ? rig.write("fty.dat", {3, 3}) : rig.read("fty.dat", buffer);
+    const FileAnswer result = c.write ? rig.write("fty.dat", {3, 3}) : rig.read("fty.dat", buffer);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(rig.boxes_seen(), Seen{"fty.dat is not a regular file."});
     // The caller's message names the file's role, as in the other pop-ups.
@@ -699,8 +699,8 @@ TEST(FileAccess, MasterListsAreOnlyRead) {
     SCOPED_TRACE(name);
     Rig rig;
     Bytes buffer(4, 1);
-    EXPECT_EQ(rig.write(name, buffer), 1);
-    EXPECT_EQ(rig.read(name, buffer, 1), 1);
+    EXPECT_EQ(rig.write(name, buffer), FileAnswer::kGaveUp);
+    EXPECT_EQ(rig.ensure(name), FileAnswer::kGaveUp);
     EXPECT_TRUE(rig.files.log().empty());
     EXPECT_TRUE(rig.screens.empty());
     EXPECT_FALSE(std::filesystem::exists(rig.file(name)));
@@ -720,8 +720,8 @@ TEST(FileAccess, RefusedPopUpCountsAsGivingUp) {
     while (rig.kit.window_open(1, 1, 1, 0) >= 0) {
     }
     Bytes buffer(2, 0);
-    EXPECT_EQ(rig.read("fty.dat", buffer, 0, drive), 1);
-    EXPECT_EQ(rig.write("fty.dat", buffer, drive), 1);
+    EXPECT_EQ(rig.read("fty.dat", buffer, drive), FileAnswer::kGaveUp);
+    EXPECT_EQ(rig.write("fty.dat", buffer, drive), FileAnswer::kGaveUp);
     EXPECT_TRUE(rig.listing().empty());
     EXPECT_EQ(rig.program.crit_error_flag, 0);
   }
@@ -739,7 +739,7 @@ TEST(DriveNotReady, BoxNamesTheDriveAndTheReadGoesThroughOnceTheDiskIsThere) {
     write_bytes(drive_a / "fty.dat", {5, 6});
   };
   Bytes buffer(2, 0);
-  EXPECT_EQ(rig.read("fty.dat", buffer, 0, 1), 0);
+  EXPECT_EQ(rig.read("fty.dat", buffer, 1), FileAnswer::kDone);
   EXPECT_EQ(buffer, (Bytes{5, 6}));
   EXPECT_EQ(rig.boxes_seen(), Seen{"Drive A is not ready."});
   EXPECT_EQ(rig.program.crit_error_flag, 0);
@@ -780,7 +780,7 @@ TEST(DriveNotReady, StillNotReadyAfterTheBoxTheStepsPopUpFollows) {
     rig.press();    // the box
     rig.choose(3);  // 3. REASSIGN?
     Bytes buffer(2, 0);
-    EXPECT_EQ(rig.read("fty.dat", buffer, 0, 2), 1);
+    EXPECT_EQ(rig.read("fty.dat", buffer, 2), FileAnswer::kGaveUp);
     EXPECT_EQ(rig.boxes_seen(), (Seen{"Drive B is not ready.", kOpenReadTitle}));
     EXPECT_EQ(rig.program.crit_error_flag, 0);
     EXPECT_TRUE(rig.files.log().empty());
@@ -798,7 +798,7 @@ TEST(DriveNotReady, TryAgainAsksForTheDiskAgainAndTheWriteGoesThrough) {
     std::filesystem::create_directory(drive_b);
     write_bytes(drive_b / "f4.dat", {0, 0});
   };
-  EXPECT_EQ(rig.write("f4.dat", {3, 4}, 2), 0);
+  EXPECT_EQ(rig.write("f4.dat", {3, 4}, 2), FileAnswer::kDone);
   EXPECT_EQ(rig.boxes_seen(),
             (Seen{"Drive B is not ready.", kOpenWriteTitle, "Drive B is not ready."}));
   EXPECT_EQ(read_bytes(drive_b / "f4.dat"), (Bytes{3, 4}));

@@ -70,7 +70,7 @@ TEST_F(FirstUseTest, AnEntryScreenWithoutDataFilesSaysHowToMakeThem) {
   program->pty = store::MasterImage{};
   ASSERT_TRUE(data_files_missing(*program));
   term.push(' ');
-  EXPECT_EQ(select_entry_date(*program, 4, kProgramDrive), 1);
+  EXPECT_EQ(select_entry_date(*program, 4, kProgramDrive), EntryDateChoice::kLeft);
   EXPECT_EQ(term.keys_left(), 0u);
   EXPECT_EQ(screen_rows(seen().back(), 9, 17, 13, 54),
             (Lines{

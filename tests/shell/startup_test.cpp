@@ -283,33 +283,33 @@ TEST_F(TodayDateTest, CheckTodayDate) {
   const struct {
     const char* date;
     std::initializer_list<Key> keys;
-    int result;
+    bool accepted;
     const char* shown;  // a line of the window shown, "" = none
   } cases[] = {
-      {"01/01/90", {}, 1, ""},
-      {"01/31/90", {}, 1, ""},
-      {"12/31/89", {'x'}, 0, "The Date you entered 12/31/89 Predates your most recent"},
-      {"02/15/89", {keys::kEnter}, 0, "monthly file,i.e., JAN 90."},
-      {"02/01/90", {keys::kEnter}, 1, "PLEASE VERIFY THE DATE!"},
-      {"02/01/90", {keys::kEsc}, 0, "PLEASE VERIFY THE DATE!"},
+      {"01/01/90", {}, true, ""},
+      {"01/31/90", {}, true, ""},
+      {"12/31/89", {'x'}, false, "The Date you entered 12/31/89 Predates your most recent"},
+      {"02/15/89", {keys::kEnter}, false, "monthly file,i.e., JAN 90."},
+      {"02/01/90", {keys::kEnter}, true, "PLEASE VERIFY THE DATE!"},
+      {"02/01/90", {keys::kEsc}, false, "PLEASE VERIFY THE DATE!"},
       {"01/15/91",
        {'x', keys::kF10, keys::kEnter},
-       1,
+       true,
        "The Date you entered 01/15/91, is later in time than"},
-      {"12/01/90", {keys::kEsc}, 0, "your most recent monthly file,i.e., JAN 90."},
+      {"12/01/90", {keys::kEsc}, false, "your most recent monthly file,i.e., JAN 90."},
       // Not on the calendar: refused without a window.
-      {"13/01/90", {}, 0, ""},
-      {"00/10/90", {}, 0, ""},
-      {"01/32/90", {}, 0, ""},
-      {"04/31/90", {}, 0, ""},
-      {"02/30/92", {}, 0, ""},
-      {"  /  /  ", {}, 0, ""},
+      {"13/01/90", {}, false, ""},
+      {"00/10/90", {}, false, ""},
+      {"01/32/90", {}, false, ""},
+      {"04/31/90", {}, false, ""},
+      {"02/30/92", {}, false, ""},
+      {"  /  /  ", {}, false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
     const std::size_t before = seen().size();
     term.push(c.keys);
-    EXPECT_EQ(check_today_date(*program, c.date), c.result);
+    EXPECT_EQ(check_today_date(*program, c.date), c.accepted);
     EXPECT_EQ(term.keys_left(), 0u);
     if (c.shown[0] == '\0') {
       EXPECT_EQ(seen().size(), before);
@@ -327,7 +327,7 @@ TEST_F(TodayDateTest, CheckTodayDate) {
 
 TEST_F(TodayDateTest, PredatingExplanation) {
   term.push('x');
-  check_today_date(*program, "12/31/89");
+  (void)check_today_date(*program, "12/31/89");
   const ScreenBuffer& s = seen()[0];
   EXPECT_EQ(screen_rows(s, 2, 23, 6, 67),
             (Lines{
@@ -360,7 +360,7 @@ TEST_F(TodayDateTest, PredatingExplanation) {
 
 TEST_F(TodayDateTest, LaterDateVerification) {
   term.push(keys::kEnter);
-  check_today_date(*program, "02/01/90");
+  (void)check_today_date(*program, "02/01/90");
   EXPECT_EQ(screen_rows(seen()[0], 2, 23, 6, 67),
             (Lines{
                 "╔═════════════════════════════════════════════════════════════════╗",
