@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "kit/kit.h"
+#include "kit/menu.h"
 #include "terminal/terminal_headless.h"
+#include "text/cp437.h"
 #include "shell/fake_file_system.h"
 #include "shell/program.h"
 
@@ -179,9 +181,13 @@ TEST(FileAccessRead, MissingFilePopUpShowsTitleItemsAndMessageInItsColours) {
   EXPECT_NE(s.row_text(12).find("3. REASSIGN?"), std::string::npos);
   EXPECT_NE(s.row_text(14).find(kMessage), std::string::npos);
   EXPECT_NE(s.row_text(15).find("User check disk,then retry."), std::string::npos);
-  EXPECT_EQ(s.row_text(8, 15, 1), "╔");
-  EXPECT_EQ(s.attr_at(9, 17), 0x60);   // colour 8
-  EXPECT_EQ(s.attr_at(10, 17), 0x06);  // colour 16: the highlighted first item
+  // A temporary directory too long for the box where it was asked for
+  // widens it, and it moves left to stay on the screen.
+  const std::string note = "No such file or directory: " + rig.file("fty.dat").string();
+  const int left = std::min(15, ScreenBuffer::kCols - (std::min(cp437::width(note), 76) + 4));
+  EXPECT_EQ(s.row_text(8, left, 1), "╔");
+  EXPECT_EQ(s.attr_at(9, left + 2), 0x60);   // colour 8
+  EXPECT_EQ(s.attr_at(10, left + 2), 0x06);  // colour 16: the highlighted first item
 }
 
 TEST(FileAccessRead, MissingFileWithOpenNewFileOrEscIsCreatedEmptyAndBufferCleared) {
@@ -626,7 +632,9 @@ TEST(FileAccess, PopUpsEndWithTheReasonAndThePath) {
     ASSERT_FALSE(rig.screens.empty());
     const ScreenBuffer& s = rig.screens[0];
     EXPECT_NE(s.row_text(9).find(c.title), std::string::npos) << s.row_text(9);
-    const std::string note = std::string(c.reason) + rig.file("fty.dat").string();
+    const std::string note =
+        c.reason + cp437::fit_end(rig.file("fty.dat").string(),
+                                  kPopupLineWidth - cp437::width(c.reason));
     int note_row = -1;
     int message_row = -1;
     for (int r = 0; r < ScreenBuffer::kRows; ++r) {
@@ -636,6 +644,27 @@ TEST(FileAccess, PopUpsEndWithTheReasonAndThePath) {
     EXPECT_GT(message_row, 9);
     EXPECT_EQ(note_row, message_row + 2) << "below the message and the help line";
   }
+}
+
+// A path too long for the pop-up keeps the reason and its end, where the
+// file's name is; the box stays whole on the screen.
+TEST(FileAccess, ALongPathKeepsTheReasonAndTheFileName) {
+  Rig rig;
+  const std::filesystem::path deep = rig.dir.path() / std::string(90, 'd');
+  ASSERT_TRUE(std::filesystem::create_directory(deep));
+  rig.program.program_dir = deep;
+  rig.escape();
+  Bytes buffer(1, 0);
+  EXPECT_EQ(rig.read("fty.dat", buffer), FileAnswer::kDone);
+  ASSERT_FALSE(rig.screens.empty());
+  const ScreenBuffer& s = rig.screens[0];
+  int note_row = -1;
+  for (int r = 0; r < ScreenBuffer::kRows; ++r) {
+    if (s.row_text(r).find("No such file or directory: ...") != std::string::npos) note_row = r;
+  }
+  ASSERT_GE(note_row, 0);
+  EXPECT_EQ(s.row_text(note_row, 0, 2), "║ ");
+  EXPECT_EQ(s.row_text(note_row, 60, 20), "dddddddddd/fty.dat ║");
 }
 
 // ---- what is no regular file, and the master lists ----
