@@ -231,8 +231,13 @@ def check_pie(name, screen, chart_box):
 
 def start_xvfb(tmp):
     read_fd, write_fd = os.pipe()
+    # -noreset: by default the server resets when its last client leaves.
+    # The window search (xdotool) is often that client while a loaded
+    # machine is still starting the terminal, whose connection then meets
+    # the reset and fails ("Can't open display").
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x800x24",
-                             "-nolisten", "tcp"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,),
+                            stdout=subprocess.DEVNULL,
                             stderr=open(os.path.join(tmp, "xvfb.log"), "w"))
     os.close(write_fd)
     number = b""
