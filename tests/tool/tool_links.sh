@@ -1,9 +1,9 @@
 #!/bin/sh
 # norbix-tool must stand on the records layer alone: no window kit, no
 # terminal (headless or real), no shell and none of the program's screens.
-# Fails when the built program defines any function that one of the libraries given after it
-# defines, or names the headless terminal, its "keys ran out" signal or the
-# kit.
+# Fails when the built program defines any function that one of the
+# libraries given after it defines, or names the headless terminal, its
+# "keys ran out" signal or the kit.
 #
 # usage: tool_links.sh NORBIX_TOOL FORBIDDEN_LIBRARY...
 set -eu
