@@ -13,6 +13,7 @@
 #include <string>
 
 #include "answering_rig.h"
+#include "demo_months.h"
 #include "shell/entry_date.h"
 #include "store/images.h"
 #include "store/monthly_files.h"
@@ -23,27 +24,8 @@
 namespace norbix::testing {
 namespace {
 
-const char* const kFiles[] = {"fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"};
 constexpr const char* kAbandoned = "The files could not be updated for the new month.";
 constexpr const char* kNotSaved = "could not be saved.";
-
-std::filesystem::path build_dir() {
-  const char* dir = std::getenv("NORBIX_BUILD_DIR");
-  return dir != nullptr && *dir != '\0' ? std::filesystem::path(dir) : std::filesystem::path(".");
-}
-
-std::map<std::string, Bytes> files_in(const std::filesystem::path& dir) {
-  std::map<std::string, Bytes> out;
-  for (const char* name : kFiles) out[name] = read_bytes(dir / name);
-  return out;
-}
-
-template <class Image>
-Image image_of(const Bytes& bytes) {
-  Image image;
-  std::copy_n(bytes.begin(), std::min(bytes.size(), image.bytes.size()), image.bytes.begin());
-  return image;
-}
 
 std::string problems(const std::filesystem::path& dir) {
   const std::unique_ptr<tool::DataSet> data = tool::load_data_set(dir, build_dir());
@@ -62,14 +44,7 @@ bool shows(const ScreenBuffer& s, const std::string& text) {
 TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEveryFile) {
   TempDir demo_dir;
   const std::filesystem::path demo = demo_dir.path() / "demo";
-  tool::DemoOptions options;
-  options.dir = demo;
-  options.executable_dir = build_dir();
-  options.seed = 7;
-  options.months = 4;
-  options.end_date = "03/28/91";
-  std::ostringstream out, err;
-  ASSERT_EQ(tool::run_demo(options, out, err), 0) << err.str();
+  ASSERT_NO_FATAL_FAILURE(write_demo_months(demo));
   const std::map<std::string, Bytes> before = files_in(demo);
   const store::MasterImage master = image_of<store::MasterImage>(before.at("fty.dat"));
   // JUN 91 from MAR 91: the files of DEC, JAN and FEB are emptied, in that order.
@@ -136,7 +111,7 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
     EXPECT_EQ(p.monthly_unsaved, held_fails);
     EXPECT_EQ(result, EntryDateChoice::kLeft);
     EXPECT_EQ(store::master_fields(std::as_const(p.pty)).current_month(), 3);
-    for (const char* name : kFiles) EXPECT_EQ(rig.bytes(name), before.at(name)) << name;
+    for (const char* name : kDemoFiles) EXPECT_EQ(rig.bytes(name), before.at(name)) << name;
     EXPECT_EQ(problems(rig.dir.path()), "");
   }
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "answering_rig.h"
+#include "demo_months.h"
 #include "shell/entry_date.h"
 #include "shell/file_access.h"
 #include "store/images.h"
@@ -28,18 +29,6 @@
 namespace norbix::testing {
 namespace {
 
-const char* const kFiles[] = {"fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"};
-
-std::filesystem::path build_dir() {
-  const char* dir = std::getenv("NORBIX_BUILD_DIR");
-  return dir != nullptr && *dir != '\0' ? std::filesystem::path(dir) : std::filesystem::path(".");
-}
-
-std::map<std::string, Bytes> files_in(const std::filesystem::path& dir) {
-  std::map<std::string, Bytes> out;
-  for (const char* name : kFiles) out[name] = read_bytes(dir / name);
-  return out;
-}
 
 // The files of the month history, by name.
 std::map<std::string, Bytes> history_in(const std::filesystem::path& dir) {
@@ -53,13 +42,6 @@ std::map<std::string, Bytes> history_in(const std::filesystem::path& dir) {
 
 void put_files(AnsweringRig& rig, const std::map<std::string, Bytes>& files) {
   for (const auto& [name, bytes] : files) rig.put(name, bytes);
-}
-
-template <class Image>
-Image image_of(const Bytes& bytes) {
-  Image image;
-  std::copy_n(bytes.begin(), std::min(bytes.size(), image.bytes.size()), image.bytes.begin());
-  return image;
 }
 
 tool::CheckResult check(const std::filesystem::path& dir) {
@@ -146,14 +128,7 @@ std::vector<std::string> next_session(const std::map<std::string, Bytes>& files,
 TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHonestly) {
   TempDir demo_dir;
   const std::filesystem::path demo = demo_dir.path() / "demo";
-  tool::DemoOptions options;
-  options.dir = demo;
-  options.executable_dir = build_dir();
-  options.seed = 7;
-  options.months = 4;
-  options.end_date = "03/28/91";
-  std::ostringstream out, err;
-  ASSERT_EQ(tool::run_demo(options, out, err), 0) << err.str();
+  ASSERT_NO_FATAL_FAILURE(write_demo_months(demo));
   const std::map<std::string, Bytes> before = files_in(demo);
   {
     const tool::CheckResult r = check(demo);
@@ -240,7 +215,7 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
     }
 
     // Whole: each file is as it was, or as the roll-over writes it.
-    for (const char* name : kFiles) {
+    for (const char* name : kDemoFiles) {
       const bool ok = left.at(name) == before.at(name) || left.at(name) == rolled.at(name);
       EXPECT_TRUE(ok) << name << " is neither its old nor its new content";
       whole += ok ? 1 : 0;

@@ -7,9 +7,6 @@
 // file is as it was on the disk.  norbix-tool check finds nothing at every
 // end.
 #include <gtest/gtest.h>
-
-#ifdef NORBIX_HAVE_TOOL
-
 #include <signal.h>
 
 #include <cerrno>
@@ -21,6 +18,7 @@
 #include <string>
 
 #include "answering_rig.h"
+#include "demo_months.h"
 #include "records/physical_recording.h"
 #include "shell/emergency_save.h"
 #include "shell/entry_date.h"
@@ -36,29 +34,16 @@
 namespace norbix::testing {
 namespace {
 
-const char* const kFiles[] = {"fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"};
 constexpr const char* kNotSavedNotice = "The entries for MAR 91 could not be saved.";
 constexpr const char* kLossPopup = "MAR 91 is NOT SAVED on the disk!";
 constexpr int kDay = 28;  // the 29th: after the demo's last day
 constexpr std::uint16_t kWeight = 1655;
-
-std::filesystem::path build_dir() {
-  const char* dir = std::getenv("NORBIX_BUILD_DIR");
-  return dir != nullptr && *dir != '\0' ? std::filesystem::path(dir) : std::filesystem::path(".");
-}
 
 bool shows(const ScreenBuffer& s, const std::string& text) {
   for (int r = 0; r < ScreenBuffer::kRows; ++r) {
     if (s.row_text(r).find(text) != std::string::npos) return true;
   }
   return false;
-}
-
-template <class Image>
-Image image_of(const Bytes& bytes) {
-  Image image;
-  std::copy_n(bytes.begin(), std::min(bytes.size(), image.bytes.size()), image.bytes.begin());
-  return image;
 }
 
 // Demo data ending 03/28/91, MAR 91 loaded in an entry form, and a weight
@@ -68,15 +53,9 @@ Image image_of(const Bytes& bytes) {
 class FullDisk {
  public:
   void start() {
-    tool::DemoOptions options;
-    options.dir = demo_dir.path() / "demo";
-    options.executable_dir = build_dir();
-    options.seed = 7;
-    options.months = 4;
-    options.end_date = "03/28/91";
-    std::ostringstream out, err;
-    ASSERT_EQ(tool::run_demo(options, out, err), 0) << err.str();
-    for (const char* name : kFiles) before[name] = read_bytes(options.dir / name);
+    const std::filesystem::path demo = demo_dir.path() / "demo";
+    ASSERT_NO_FATAL_FAILURE(write_demo_months(demo));
+    before = files_in(demo);
     for (const auto& [name, bytes] : before) rig.put(name, bytes);
 
     Program& p = program();
@@ -161,7 +140,7 @@ class FullDisk {
 
   std::map<std::string, Bytes> on_disk() const {
     std::map<std::string, Bytes> out;
-    for (const char* name : kFiles) out[name] = rig.bytes(name);
+    for (const char* name : kDemoFiles) out[name] = rig.bytes(name);
     return out;
   }
 
@@ -366,11 +345,3 @@ TEST(UnsavedMonthTest, WhileTheDiskStaysFullTheMonthIsKeptAndFtyDatIsNotWritten)
 
 }  // namespace
 }  // namespace norbix::testing
-
-#else
-
-TEST(UnsavedMonthTest, TheDaySurvivesAPassedSaveOnceTheDiskIsBack) {
-  GTEST_SKIP() << "skipped: norbix-tool is not built, so there is no check to ask";
-}
-
-#endif
