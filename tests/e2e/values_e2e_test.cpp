@@ -190,6 +190,84 @@ TEST(ValuesE2eTest, ALevelChangeBackedOutOfLeavesTheSlotAsItWas) {
   EXPECT_EQ(check(data.path(), &screen), 0) << screen;
 }
 
+// ---- 3. A weight x reps pie with an AUTOSCALE slice -----------------------
+
+// The pixels of a PNG by colour (0xRRGGBB); empty when it cannot be read.
+std::map<std::uint32_t, int> colour_counts(const fs::path& path) {
+  std::map<std::uint32_t, int> counts;
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    const int width = cairo_image_surface_get_width(s);
+    const int height = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* bytes = cairo_image_surface_get_data(s);
+    for (int y = 0; y < height; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + y * stride);
+      for (int x = 0; x < width; ++x) ++counts[row[x] & 0xFFFFFF];
+    }
+  }
+  cairo_surface_destroy(s);
+  return counts;
+}
+
+TEST(ValuesE2eTest, AnAutoscaledSliceOfAWeightTimesRepsPieWeighsLikeAScaledOne) {
+  DataDir data("values-pie");
+  ASSERT_FALSE(data.path().empty());
+  DataDir work("values-pie-frames");
+  const fs::path frames = work.path() / "frames";
+  auto master = new_master();
+  ASSERT_TRUE(master);
+  name_entry(store::bodybuilding_list(*master, 0), 1, "SQUATS");
+  name_entry(store::bodybuilding_list(*master, 1), 2, "BENCH PRESS");
+  // A: SQUATS on AUTOSCALE; B: BENCH PRESS from 100 to 2500.  The same
+  // 1000 lbs a day each this month.
+  set_slot(*master, 1, 0, {3, 0, 2, 0, 0, 0, 0, 0});
+  set_slot(*master, 1, 1, {3, 1, 2, 2, 1, 5, 3, 0});
+  store::month_summary(*master, 0).bodybuilding(0).set_wxr_avg(1000);
+  store::month_summary(*master, 0).bodybuilding(1).set_wxr_avg(1000);
+  ASSERT_TRUE(write_data_files(data.path(), *master));
+
+  VtermSession s = start_norbix(data.path(), {{"NORBIX_FRAMES_DIR", frames.string()}});
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(s));
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 1, "1. DISPLAY CHARTS/GRAPHS"));
+  WAIT_FOR(s, " SELECT DISPLAY MODE ");
+  s.send_key(keys::kEnter);  // GRAPHICS
+  WAIT_FOR(s, "Depress -ENTER- to continue.");
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, " GRAPHIC DISPLAY SELECTION ");
+  s.type("2");
+  s.send_key(keys::kEnter);  // 2. Pie Charts
+  WAIT_FOR(s, " PIE CHARTS ");
+  press(s, {keys::kRight, keys::kEnter});  // weight x reps
+  WAIT_FOR(s, " COMPARISON of AVERAGES ");
+  press(s, {keys::kRight, keys::kEnter});  // the last year
+  WAIT_FOR(s, "No. of variables you would like to chart.");
+  s.send_key(keys::kEnter);
+  const fs::path picture = frames / "norbix-0001.png";
+  WAIT_FOR(s, cp437::fit_end(picture.string(), 80));
+  s.send_key(keys::kF10);
+  WAIT_FOR(s, " GRAPHIC DISPLAY SELECTION ");
+  s.send_key(keys::kF10);
+  WAIT_FOR(s, "**** MAIN MENU. ****");
+  ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(s, 2));
+
+  // The slices' colours in the first colour scheme: A yellow, B light cyan
+  // (their legend swatches add a few pixels to each).  SQUATS' 1000 lbs
+  // lie at 1000 / 1500 of the range a monthly chart gives it, BENCH
+  // PRESS's at 900 / 2400 of its own: 64 % and 36 % of the pie.  Taken as
+  // a range of 0 to 4, SQUATS had 99.8 %.
+  const std::map<std::uint32_t, int> counts = colour_counts(picture);
+  ASSERT_FALSE(counts.empty()) << picture;
+  const auto count = [&counts](std::uint32_t colour) {
+    const auto it = counts.find(colour);
+    return it == counts.end() ? 0 : it->second;
+  };
+  const double a = count(0xFFFF55);
+  const double b = count(0x55FFFF);
+  ASSERT_GT(a + b, 0);
+  EXPECT_NEAR(b / (a + b), 0.36, 0.04) << "A " << a << " pixels, B " << b;
+}
+
 // ---- 4. Bodybuilding: the preload fills the set window, not the day -------
 
 struct Set {
