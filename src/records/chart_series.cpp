@@ -460,7 +460,8 @@ void prepare_pie(const store::MasterImage& pty, const ChartContext& context, Ana
     double low = 0;
     double high = 0;
     if (scaled && is_autoscaled(slot)) {
-      high = automatic_high_limit(values.empty() ? 0 : *std::max_element(values.begin(), values.end()));
+      high = automatic_high_limit(values.empty() ? 0
+                                                 : *std::max_element(values.begin(), values.end()));
     } else if (scaled) {
       low = low_limit_of(slot);
       high = high_limit_of(slot);

@@ -53,7 +53,8 @@ int check(const fs::path& dir, std::string* screen) {
 
 bool write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -120,8 +121,8 @@ TEST(ValuesE2eTest, ALevelChangeBackedOutOfLeavesTheSlotAsItWas) {
   name_entry(store::aerobic_list(*master, 1), 2, "HILL RUNNING");
   name_entry(store::bodybuilding_list(*master, 0), 1, "BENCH PRESS");
   // level, item, subcategory, high decade, low decade, high step, low step
-  set_slot(*master, 1, 1, {2, 0, 6, 0, 0, 0, 0, 0});  // B: BRISK WALK, CAL
-  set_slot(*master, 1, 2, {2, 1, 6, 1, 1, 5, 3, 0});  // C: HILL RUNNING, CAL, 100 to 250
+  set_slot(*master, 1, 1, {2, 0, 6, 0, 0, 0, 0, 0});   // B: BRISK WALK, CAL
+  set_slot(*master, 1, 2, {2, 1, 6, 1, 1, 5, 3, 0});   // C: HILL RUNNING, CAL, 100 to 250
   set_slot(*master, 1, 3, {1, 30, 0, 0, 0, 0, 0, 0});  // D: Miscellaneous
   ASSERT_TRUE(write_data_files(data.path(), *master));
   std::string screen;
@@ -319,9 +320,10 @@ TEST(ValuesE2eTest, ABodybuildingPreloadLeftWithEscLeavesTheDayAsItWas) {
   ASSERT_TRUE(write_image(data.path() / "f1.dat", march));
   const std::vector<std::uint8_t> f1_before = read_file_bytes(data.path() / "f1.dat");
   const std::vector<std::uint8_t> month_before = bytes_of(month.bytes());
-  const std::vector<std::uint8_t> marks_before = bytes_of(
-      std::span(master->bytes).subspan(store::master_layout::bodybuilding_marks.offset,
-                                       store::master_layout::bodybuilding_marks.size));
+  const std::vector<std::uint8_t> marks_before =
+      bytes_of(std::span(master->bytes)
+                   .subspan(store::master_layout::bodybuilding_marks.offset,
+                            store::master_layout::bodybuilding_marks.size));
   std::string screen;
   ASSERT_EQ(check(data.path(), &screen), 0) << screen;
 
@@ -356,8 +358,9 @@ TEST(ValuesE2eTest, ABodybuildingPreloadLeftWithEscLeavesTheDayAsItWas) {
   store::MasterImage saved;
   ASSERT_TRUE(load_image(data.path() / "fty.dat", saved));
   EXPECT_EQ(bytes_of(store::month_summary(saved, 0).bodybuilding(0).bytes()), month_before);
-  EXPECT_EQ(bytes_of(std::span(saved.bytes).subspan(store::master_layout::bodybuilding_marks.offset,
-                                                    store::master_layout::bodybuilding_marks.size)),
+  EXPECT_EQ(bytes_of(std::span(saved.bytes)
+                         .subspan(store::master_layout::bodybuilding_marks.offset,
+                                  store::master_layout::bodybuilding_marks.size)),
             marks_before);
   EXPECT_EQ(check(data.path(), &screen), 0) << screen;
 
@@ -392,7 +395,8 @@ TEST(ValuesE2eTest, ABodybuildingPreloadLeftWithEscLeavesTheDayAsItWas) {
   }
   store::MonthlyImage after;
   ASSERT_TRUE(load_image(data.path() / "f1.dat", after));
-  const store::ConstBodybuildingEntry e = store::day_record(std::as_const(after), 9).bodybuilding(0);
+  const store::ConstBodybuildingEntry e =
+      store::day_record(std::as_const(after), 9).bodybuilding(0);
   EXPECT_EQ(e.sets(), 5);
   EXPECT_EQ(e.wxr(), 4075u);
   EXPECT_EQ(e.weight(4), 140);

@@ -58,8 +58,8 @@ TEST_F(ChartNames, ANewLevelKeepsOnlyTheItemAndSubcategoryItOffers) {
       {1, 30, 5, 3, 0, 0},  // neither is offered
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.level << "/" << c.item << "/" << c.subcategory
-                                      << " to " << c.to);
+    SCOPED_TRACE(::testing::Message()
+                 << c.level << "/" << c.item << "/" << c.subcategory << " to " << c.to);
     const store::ChartParam p = slot(c.level, c.item, c.subcategory);
     p.set_high_decade(2);
     p.set_high_step(5);
