@@ -43,11 +43,58 @@ std::optional<double> start_time(const Activity& a) {
   return std::nullopt;
 }
 
-std::optional<ImportDate> local_date(double seconds) {
-  const std::time_t t = static_cast<std::time_t>(std::floor(seconds));
+std::optional<ImportDate> local_date(double seconds, std::optional<int> offset) {
+  if (!(std::fabs(seconds) < 1e12)) return std::nullopt;
   std::tm tm{};
-  if (!localtime_r(&t, &tm)) return std::nullopt;
+  if (offset) {
+    const std::time_t t = static_cast<std::time_t>(std::floor(seconds + *offset));
+    if (!gmtime_r(&t, &tm)) return std::nullopt;
+  } else {
+    const std::time_t t = static_cast<std::time_t>(std::floor(seconds));
+    if (!localtime_r(&t, &tm)) return std::nullopt;
+  }
   return ImportDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+// Why the watch's own sums cannot be taken, if they cannot.
+std::string bad_sums(const Activity& a) {
+  const struct {
+    const std::optional<double>& v;
+    const char* what;
+  } sums[] = {{a.timer_seconds, "timer time"}, {a.lap_distance, "distance"},
+              {a.calories, "calorie count"}};
+  for (const auto& s : sums) {
+    if (!s.v) continue;
+    if (!std::isfinite(*s.v)) return std::string("its ") + s.what + " is not a number";
+    if (*s.v < 0) return std::string("its ") + s.what + " is negative";
+  }
+  return {};
+}
+
+// Why the samples cannot be taken, if they cannot.
+std::string bad_samples(const Activity& a) {
+  std::optional<double> last;
+  std::size_t timed = 0;
+  for (const auto& stretch : a.stretches) {
+    for (const ActivitySample& s : stretch) {
+      for (const std::optional<double>* v :
+           {&s.time, &s.latitude, &s.longitude, &s.elevation, &s.heart_rate, &s.distance}) {
+        if (*v && !std::isfinite(**v)) return "a track point holds a value that is not a number";
+      }
+      if ((s.heart_rate && *s.heart_rate < 0) || (s.distance && *s.distance < 0)) {
+        return "a track point holds a negative heart rate or distance";
+      }
+      if (!s.time) continue;
+      if (last && *s.time < *last) return "its times run backwards";
+      last = s.time;
+      ++timed;
+    }
+  }
+  if (!a.timer_seconds && timed < 2) {
+    return "it has fewer than two timed track points and no timer time of the watch's, so it "
+           "tells no time";
+  }
+  return {};
 }
 
 double moving_seconds(const Activity& a) {
@@ -143,11 +190,25 @@ double ground_distance(double lat1, double lon1, double lat2, double lon2) {
   return 2 * kEarthRadius * std::asin(std::sqrt(std::fmin(1.0, h)));
 }
 
-std::optional<ImportRow> activity_session(const Activity& activity, const HeartRange& range) {
+ActivitySession activity_session(const Activity& activity, const HeartRange& range) {
+  ActivitySession out;
+  if (!activity.refusal.empty()) {
+    out.refusal = activity.refusal;
+    return out;
+  }
   const std::optional<double> start = start_time(activity);
-  if (!start) return std::nullopt;
-  const std::optional<ImportDate> date = local_date(*start);
-  if (!date) return std::nullopt;
+  if (!start) {
+    out.refusal = "it has no time to tell the day it was on";
+    return out;
+  }
+  out.refusal = bad_sums(activity);
+  if (out.refusal.empty()) out.refusal = bad_samples(activity);
+  if (!out.refusal.empty()) return out;
+  const std::optional<ImportDate> date = local_date(*start, activity.utc_offset);
+  if (!date) {
+    out.refusal = "its start time is no date";
+    return out;
+  }
   ImportRow row;
   row.kind = ImportKind::kAerobic;
   row.date = *date;
@@ -165,7 +226,8 @@ std::optional<ImportRow> activity_session(const Activity& activity, const HeartR
   }
   if (const std::optional<double> grade = uphill_grade(activity)) row.values[kEl] = rounded(*grade);
   row.values[kNu] = 1;
-  return row;
+  out.row = std::move(row);
+  return out;
 }
 
 }  // namespace norbix::tool
