@@ -31,6 +31,13 @@ std::string row_starting(const std::string& csv, const std::string& start) {
   return {};
 }
 
+// A GPX file without the name of its track, which would tell the sport.
+std::string unnamed(std::string gpx) {
+  const std::string name = "<name>Morning run</name>";
+  gpx.erase(gpx.find(name), name.size());
+  return gpx;
+}
+
 // Demo data of MAR 91 and the three months before (seed 7, to 03/10/91).
 class ImportTest : public UtcTest {
  protected:
@@ -149,7 +156,7 @@ TEST_F(ImportTest, ADateInTheNextMonthRollsOverAndKeepsTheLeavingMonth) {
   const std::string dec90 = store::monthly_file_name(pty, 3).value();
   const auto dec90_days = read_bytes(dir() / dec90);
   write_text(file("weight.csv"), "Date,Body Weight (lb)\n1991-04-02,181\n");
-  const ToolRun r = in_dir({"import", file("weight.csv").string()});
+  const ToolRun r = in_dir({"import", file("weight.csv").string(), "--today", "04/02/91"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("1990-12 leaves the four active months and is kept in history/.\n"),
             std::string::npos)
@@ -170,9 +177,12 @@ TEST_F(ImportTest, RefusedFilesLeaveTheDataByteForByte) {
     std::vector<std::string> options;
     std::string reason;
   } cases[] = {
-      {"ahead.csv", aerobic_header + "1991-03-02,1,3.0\n1991-07-01,1,3.0\n", {},
+      {"ahead.csv", aerobic_header + "1991-03-02,1,3.0\n1991-07-01,1,3.0\n", {"--today", "12/31/99"},
        "line 3: 1991-07-01 is more than three months after the newest month, MAR 91: the four "
        "active months cannot take that date"},
+      {"future.csv", aerobic_header + "1991-03-02,1,3.0\n1991-03-21,1,3.0\n", {},
+       "line 3: 1991-03-21 is after today, 1991-03-20 (--today sets another day when the clock "
+       "is wrong)"},
       {"before.csv", aerobic_header + "1990-11-30,1,3.0\n", {},
        "line 2: 1990-11-30 is before the oldest of the four active months (the newest is MAR "
        "91): the four active months cannot take that date"},
@@ -184,14 +194,14 @@ TEST_F(ImportTest, RefusedFilesLeaveTheDataByteForByte) {
        "line 2, Distance (mi): \"three\" is not a number with at most one decimal place"},
       {"broken.gpx", "<gpx><trk><trkseg>", {"--exercise", "1"},
        "it is not well-formed XML (line 1: no element found)"},
-      {"later.gpx", five_km_run_gpx("1991-07-04"), {"--exercise", "1"},
-       "activity 1: 1991-07-04 is more than three months after the newest month, MAR 91: the "
+      {"later.gpx", five_km_run_gpx("1991-07-04"), {"--exercise", "1", "--today", "12/31/99"},
+       "activity 1 (line 2): 1991-07-04 is more than three months after the newest month, MAR 91: the "
        "four active months cannot take that date"},
-      {"nosport.gpx", five_km_run_gpx("1991-03-04"), {},
-       "activity 1: no exercise of the personal aerobic list fits its sport; name one with "
+      {"nosport.gpx", unnamed(five_km_run_gpx("1991-03-04")), {},
+       "activity 1 (line 2): no exercise of the personal aerobic list fits its sport; name one with "
        "--exercise N"},
       {"exercise.gpx", five_km_run_gpx("1991-03-04"), {"--exercise", "9"},
-       "activity 1: there is no exercise 9 in the personal aerobic list"},
+       "activity 1 (line 2): there is no exercise 9 in the personal aerobic list"},
   };
   const auto before = data_bytes();
   for (const auto& c : cases) {
