@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 #include "records/directory_lock.h"
 #include "store/monthly_files.h"
 #include "tool/activity_fixture.h"
+#include "tool/fit_encoder.h"
 #include "tool/import_csv.h"
 #include "tool/tool_fixture.h"
 
@@ -269,6 +271,135 @@ TEST_F(ImportTest, AFailedSaveTellsNoChangeAsDone) {
             "norbix-tool: import: DIR: fty.dat could not be written, so nothing more was; the "
             "files written before it are whole.  Import the files again once the disk is "
             "right.\n");
+}
+
+}  // namespace
+}  // namespace norbix::tool::testing
+
+namespace norbix::tool::testing {
+namespace {
+
+void gzip_to(const fs::path& from, const fs::path& to) {
+  const std::string command = "gzip -n -c '" + from.string() + "' > '" + to.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// A FIT session without records: `minutes` of `sport` (FIT's number),
+// `metres` and `kcal`, beginning at `start` (UTC).
+std::vector<std::uint8_t> fit_session(const std::string& start, int sport, int minutes,
+                                      int metres, int kcal) {
+  const std::uint32_t t = fit_time(*iso_time(start));
+  FitWriter w;
+  w.define(0, 0, {{0, 1, kEnum}});
+  w.data(0, {4});
+  w.define(1, 18,
+           {{253, 4, kUint32}, {2, 4, kUint32}, {5, 1, kEnum}, {8, 4, kUint32}, {9, 4, kUint32},
+            {11, 2, kUint16}});
+  w.data(1, {t + 60u * static_cast<unsigned>(minutes), t, static_cast<std::uint64_t>(sport),
+             60000u * static_cast<unsigned>(minutes), 100u * static_cast<unsigned>(metres),
+             static_cast<std::uint64_t>(kcal)});
+  return w.file();
+}
+
+void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string tcx_ride(const std::string& start, int seconds) {
+  return "<Activity Sport=\"Biking\"><Id>" + start + "</Id><Lap StartTime=\"" + start +
+         "\"><TotalTimeSeconds>" + std::to_string(seconds) +
+         "</TotalTimeSeconds><DistanceMeters>16093.44</DistanceMeters></Lap></Activity>\n";
+}
+
+TEST_F(ImportTest, AFolderOfABulkExportIsReadWhole) {
+  const fs::path exported = file("export");
+  fs::create_directories(exported / "activities");
+  std::string run = unnamed(five_km_run_gpx("2026-12-05"));
+  run.insert(run.find("<trkseg>"), "<type>running</type>");
+  write_text(file("run.gpx"), run);
+  gzip_to(file("run.gpx"), exported / "activities" / "1001.gpx.gz");
+  write_bytes(file("swim.fit"), fit_session("2026-12-06T18:00:00Z", 5, 40, 1500, 350));
+  gzip_to(file("swim.fit"), exported / "activities" / "1002.fit.gz");
+  write_text(exported / "activities" / "1003.tcx",
+             "<TrainingCenterDatabase><Activities>" + tcx_ride("2026-12-07T10:00:00Z", 3600) +
+                 "</Activities></TrainingCenterDatabase>\n");
+  write_text(exported / "activities" / "photo.jpg", "not an activity");
+  write_text(exported / "activities.csv",
+             "Activity ID,Activity Date,Activity Name,Activity Type\n1001,\"Mar 5, 1991\",Run,Run\n");
+  write_text(exported / "profile.csv", "Athlete ID,Email Address\n1,a@b.c\n");
+
+  // FIT cannot write dates before 1998: demo data of DEC 26.
+  const fs::path later = file("later");
+  ASSERT_EQ(tool({"demo", later.string(), "--seed", "7", "--months", "4", "--end", "12/04/26"}).status, 0);
+  const auto in_later = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--dir", later.string()});
+    return tool(args);
+  };
+  const ToolRun r = in_later({"import", exported.string(), "--today", "12/20/26"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("activities.csv: a list of activities as Strava exports it, not one of "
+                       "norbix's tables: passed over"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("profile.csv: not one of norbix's tables: passed over.\n"), std::string::npos);
+  EXPECT_NE(r.out.find("5 files: 3 taken, 0 refused, 2 passed over.\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1002.fit.gz: activity 1 (swimming) is entered as exercise 3, SWIMMING - "
+                       "FREESTYLE.\n"),
+            std::string::npos)
+      << r.out;
+  const std::string aerobic = in_later({"export", "--table", "aerobic"}).out;
+  EXPECT_NE(row_starting(aerobic, "2026-12-05,1,").find(",RUNNING,"), std::string::npos);
+  EXPECT_NE(row_starting(aerobic, "2026-12-05,1,").find(",3.1,1,25,,2,"), std::string::npos);
+  EXPECT_EQ(row_starting(aerobic, "2026-12-06,3,"), "2026-12-06,3,SWIMMING - FREESTYLE,,0.9,1,40,,,350");
+  EXPECT_EQ(row_starting(aerobic, "2026-12-07,2,"), "2026-12-07,2,CYCLING - ROAD,,10.0,1,60,,,");
+  EXPECT_EQ(in_later({"check"}).status, 0);
+}
+
+TEST_F(ImportTest, SkipRefusedTakesTheGoodActivitiesAndListsTheOthers) {
+  write_text(file("rides.tcx"), "<TrainingCenterDatabase><Activities>\n" +
+                                    tcx_ride("1991-03-11T10:00:00Z", 5 * 3600) +
+                                    tcx_ride("1991-03-12T10:00:00Z", 1800) +
+                                    tcx_ride("1991-03-25T10:00:00Z", 1800) +
+                                    "</Activities></TrainingCenterDatabase>\n");
+  const auto before = data_bytes();
+  const ToolRun whole = in_dir({"import", file("rides.tcx").string()});
+  EXPECT_EQ(whole.status, 1);
+  EXPECT_NE(whole.err.find("activity 3 (line 4): 1991-03-25 is after today, 1991-03-20"),
+            std::string::npos)
+      << whole.err;
+  EXPECT_NE(whole.err.find("nothing of it is imported"), std::string::npos);
+  EXPECT_EQ(data_bytes(), before);
+
+  const ToolRun some = in_dir({"import", file("rides.tcx").string(), "--skip-refused"});
+  EXPECT_EQ(some.status, 1);
+  EXPECT_NE(some.err.find("rides.tcx: activity 1 (line 2): Time (min): 300 is out of range (at "
+                          "most 250); refused, the rest of the file is taken.\n"),
+            std::string::npos)
+      << some.err;
+  EXPECT_NE(some.err.find("rides.tcx: activity 3 (line 4): 1991-03-25 is after today"),
+            std::string::npos);
+  EXPECT_EQ(row_starting(table("aerobic"), "1991-03-12,2,"), "1991-03-12,2,CYCLING - ROAD,,10.0,1,30,,,");
+  EXPECT_EQ(row_starting(table("aerobic"), "1991-03-11,2,").find(",300,"), std::string::npos);
+  EXPECT_EQ(in_dir({"check"}).status, 0);
+}
+
+TEST_F(ImportTest, AHostileFileIsRefusedWithItsLineAndLeavesTheData) {
+  write_text(file("nested.gpx"), "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"1\">\n<trk>"
+                                 "</trk></trkpt></trkseg></trk></gpx>");
+  std::vector<std::uint8_t> bad = fit_session("1991-03-06T18:00:00Z", 5, 40, 1500, 350);
+  bad.back() ^= 1;
+  write_bytes(file("bad.fit"), bad);
+  const auto before = data_bytes();
+  const ToolRun r = in_dir({"import", file("nested.gpx").string(), file("bad.fit").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("nested.gpx: line 2: a <trk> inside another <trk>; nothing of it is "
+                       "imported.\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("bad.fit: byte "), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("2 files: 0 taken, 2 refused, 0 passed over.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(data_bytes(), before);
 }
 
 }  // namespace
