@@ -14,11 +14,11 @@ namespace norbix::tool {
 
 namespace {
 
-// Separates a namespace from a local name in what expat hands over.
-constexpr XML_Char kNamespaceSeparator = '\x01';
-
+// The local name of "gpxtpx:hr": the prefix is not looked at.  (Without
+// namespace processing expat reads a good deal faster, and the readers
+// need only the local names.)
 std::string_view local_name(const XML_Char* name) {
-  const char* sep = std::strrchr(name, kNamespaceSeparator);
+  const char* sep = std::strrchr(name, ':');
   return sep ? std::string_view(sep + 1) : std::string_view(name);
 }
 
@@ -442,7 +442,7 @@ void XMLCALL on_entity(void* data, const XML_Char*, int, const XML_Char*, int, c
 ActivityFileReader::ActivityFileReader(ActivityFormat format)
     : state_(std::make_unique<State>(format)) {
   State& s = *state_;
-  s.parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+  s.parser = XML_ParserCreate(nullptr);
   if (!s.parser) {
     s.file.error = "there is not enough memory to read it";
     return;
@@ -461,8 +461,9 @@ ActivityFileReader::~ActivityFileReader() {
 bool ActivityFileReader::feed(std::string_view piece, bool last) {
   State& s = *state_;
   if (s.failed() || s.done) return false;
-  // Expat takes an int length: pieces of at most a megabyte.
-  constexpr std::size_t kPiece = 1 << 20;
+  // Expat takes an int length, and copies each piece into a buffer of its
+  // own: pieces of 64 KiB keep that buffer small enough to be reused.
+  constexpr std::size_t kPiece = 1 << 16;
   do {
     const std::size_t n = std::min(kPiece, piece.size());
     const bool final = last && n == piece.size();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 namespace norbix::tool {
 
@@ -97,9 +98,26 @@ std::string bad_samples(const Activity& a) {
   return {};
 }
 
-double moving_seconds(const Activity& a) {
+// The length of each step of each stretch (steps[k][i]: from point i - 1
+// to point i), worked out once: the ground distance is the costly part.
+using Steps = std::vector<std::vector<double>>;
+
+Steps steps_of(const Activity& a) {
+  Steps steps(a.stretches.size());
+  for (std::size_t k = 0; k < a.stretches.size(); ++k) {
+    const auto& stretch = a.stretches[k];
+    steps[k].assign(stretch.size(), 0.0);
+    for (std::size_t i = 1; i < stretch.size(); ++i) {
+      steps[k][i] = step_length(stretch[i - 1], stretch[i]);
+    }
+  }
+  return steps;
+}
+
+double moving_seconds(const Activity& a, const Steps& steps) {
   double total = 0;
-  for (const auto& stretch : a.stretches) {
+  for (std::size_t k = 0; k < a.stretches.size(); ++k) {
+    const auto& stretch = a.stretches[k];
     for (std::size_t i = 1; i < stretch.size(); ++i) {
       const ActivitySample& p = stretch[i - 1];
       const ActivitySample& q = stretch[i];
@@ -107,21 +125,22 @@ double moving_seconds(const Activity& a) {
       const double dt = *q.time - *p.time;
       if (!(dt > 0) || dt > kLongestStep) continue;
       const bool has_length = (p.distance && q.distance) || (positioned(p) && positioned(q));
-      if (has_length && step_length(p, q) / dt < kMovingSpeed) continue;
+      if (has_length && steps[k][i] / dt < kMovingSpeed) continue;
       total += dt;
     }
   }
   return total;
 }
 
-double track_metres(const Activity& a) {
+double track_metres(const Activity& a, const Steps& steps) {
   double total = 0;
   std::optional<double> last_distance;
-  for (const auto& stretch : a.stretches) {
+  for (std::size_t k = 0; k < a.stretches.size(); ++k) {
+    const auto& stretch = a.stretches[k];
     for (std::size_t i = 0; i < stretch.size(); ++i) {
       if (stretch[i].distance) last_distance = stretch[i].distance;
       if (i > 0 && positioned(stretch[i - 1]) && positioned(stretch[i])) {
-        total += step_length(stretch[i - 1], stretch[i]);
+        total += steps[k][i];
       }
     }
   }
@@ -147,11 +166,12 @@ std::optional<double> thr_seconds(const Activity& a, std::pair<int, int> range) 
   return total;
 }
 
-std::optional<double> uphill_grade(const Activity& a) {
+std::optional<double> uphill_grade(const Activity& a, const Steps& steps) {
   bool any_height = false;
   double climb = 0;
   double climbing_run = 0;
-  for (const auto& stretch : a.stretches) {
+  for (std::size_t k = 0; k < a.stretches.size(); ++k) {
+    const auto& stretch = a.stretches[k];
     // The last point a grade was taken from, and the run since.
     const ActivitySample* base = nullptr;
     double run = 0;
@@ -164,7 +184,7 @@ std::optional<double> uphill_grade(const Activity& a) {
         run = 0;
         continue;
       }
-      run += i > 0 ? step_length(stretch[i - 1], s) : 0;
+      run += i > 0 ? steps[k][i] : 0;
       if (run < kClimbBaseline) continue;
       const double rise = *s.elevation - *base->elevation;
       if (rise > 0) {
@@ -214,9 +234,11 @@ ActivitySession activity_session(const Activity& activity, const HeartRange& ran
   row.date = *date;
   row.values.assign(kAerobicValues, std::nullopt);
 
-  const double seconds = activity.timer_seconds ? *activity.timer_seconds : moving_seconds(activity);
+  const Steps steps = steps_of(activity);
+  const double seconds =
+      activity.timer_seconds ? *activity.timer_seconds : moving_seconds(activity, steps);
   row.values[kTime] = rounded(seconds / 60.0);
-  const double metres = activity.lap_distance ? *activity.lap_distance : track_metres(activity);
+  const double metres = activity.lap_distance ? *activity.lap_distance : track_metres(activity, steps);
   row.values[kDs] = rounded(metres / kMetresPerMile * 10.0);
   if (activity.calories) row.values[kCal] = rounded(*activity.calories);
   if (range) {
@@ -224,7 +246,7 @@ ActivitySession activity_session(const Activity& activity, const HeartRange& ran
       row.values[kThr] = rounded(*thr / 60.0);
     }
   }
-  if (const std::optional<double> grade = uphill_grade(activity)) row.values[kEl] = rounded(*grade);
+  if (const std::optional<double> grade = uphill_grade(activity, steps)) row.values[kEl] = rounded(*grade);
   row.values[kNu] = 1;
   out.row = std::move(row);
   return out;

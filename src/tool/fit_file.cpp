@@ -467,6 +467,10 @@ class Decoder {
     for (std::size_t i = 0; i < file.activities.size(); ++i) {
       Activity& a = file.activities[i];
       a.utc_offset = offset_;
+      if (file.activities.size() == 1) {
+        a.stretches.push_back(std::move(records_));
+        break;
+      }
       a.stretches.emplace_back();
       for (const ActivitySample& s : records_) {
         if (file.activities.size() > 1 &&

@@ -3,6 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -120,11 +125,18 @@ bool strava_list(std::string_view text) {
   return text.substr(0, 12) == "Activity ID," || text.substr(0, 14) == "\"Activity ID\",";
 }
 
-// Reads one file, in blocks, through the reader of its kind.
-FileRows read_file(const std::filesystem::path& path, bool in_directory,
-                   const ImportOptions& options, const store::MasterImage& pty) {
+// One file as its reader left it: a CSV file's rows, or the activities of
+// an activity file (made into sessions later, where the data are at hand).
+struct ParsedFile {
   FileRows out;
-  const std::string file = path.string();
+  std::optional<ActivityFile> activities;
+};
+
+// Reads one file, in blocks, through the reader of its kind.  It touches
+// nothing but the file: files may be read on other threads.
+ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
+  ParsedFile parsed;
+  FileRows& out = parsed.out;
   FileKind kind = kind_of_name(path);
   std::unique_ptr<ActivityFileReader> xml;
   std::string bytes;  // CSV and FIT files are read whole
@@ -145,7 +157,7 @@ FileRows read_file(const std::filesystem::path& path, bool in_directory,
   std::string why;
   if (!read_import_blocks(path, take, why)) {
     out.error = why;
-    return out;
+    return parsed;
   }
   if (kind == FileKind::kUnknown) kind = kind_of_text(bytes);
   ActivityFile activities;
@@ -161,23 +173,23 @@ FileRows read_file(const std::filesystem::path& path, bool in_directory,
     if (strava_list(bytes)) {
       out.note = "a list of activities as Strava exports it, not one of norbix's tables: passed "
                  "over (the activities themselves are read from their own files)";
-      return out;
+      return parsed;
     }
     ImportFile csv = read_import_csv(bytes);
     if (in_directory && csv.error.rfind("line 1: the header is none of", 0) == 0) {
       out.note = "not one of norbix's tables: passed over";
-      return out;
+      return parsed;
     }
     out.error = csv.error;
     out.rows = std::move(csv.rows);
-    return out;
+    return parsed;
   }
   if (!activities.error.empty()) {
     out.error = activities.error;
-    return out;
+    return parsed;
   }
-  activity_rows(activities, options, pty, file, out);
-  return out;
+  parsed.activities = std::move(activities);
+  return parsed;
 }
 
 // The files import reads: those named, and for a directory every file in
@@ -186,6 +198,73 @@ struct ImportFileName {
   std::filesystem::path path;
   bool in_directory = false;
 };
+
+// Reads the files ahead of the one being entered, on as many threads as
+// the machine has cores, up to four (reading GPX is most of an import's
+// time), at most a few files ahead so that memory stays bounded.
+class ReadAhead {
+ public:
+  explicit ReadAhead(const std::vector<ImportFileName>& files) : files_(files) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>(std::min(cores, 4u), files.size());
+    window_ = threads + 1;
+    if (threads <= 1) return;  // one file, or one core: read as it comes
+    for (std::size_t t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
+  }
+  ~ReadAhead() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // File `i`, read; files are taken in order.
+  ParsedFile take(std::size_t i) {
+    if (workers_.empty()) return read_file(files_[i].path, files_[i].in_directory);
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return ready_.count(i) > 0; });
+    ParsedFile f = std::move(ready_[i]);
+    ready_.erase(i);
+    consumed_ = i + 1;
+    changed_.notify_all();
+    return f;
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::size_t i = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] {
+          return stop_ || next_ >= files_.size() || next_ < consumed_ + window_;
+        });
+        if (stop_ || next_ >= files_.size()) return;
+        i = next_++;
+      }
+      ParsedFile f = read_file(files_[i].path, files_[i].in_directory);
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ready_[i] = std::move(f);
+      }
+      changed_.notify_all();
+    }
+  }
+
+  const std::vector<ImportFileName>& files_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::size_t, ParsedFile> ready_;
+  std::size_t next_ = 0, consumed_ = 0, window_ = 2;
+  bool stop_ = false;
+};
+
+
 
 std::vector<ImportFileName> files_to_read(const std::vector<std::filesystem::path>& named) {
   std::vector<ImportFileName> out;
@@ -338,10 +417,13 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
   // What changes is told once it is written (or, in a dry run, at the end).
   std::ostringstream told;
   std::size_t index = 0;
+  ReadAhead ahead(files);
   for (const ImportFileName& name : files) {
     const std::string file = name.path.string();
-    progress.show(++index, files.size(), file);
-    FileRows got = read_file(name.path, name.in_directory, options, data.master());
+    progress.show(index + 1, files.size(), file);
+    ParsedFile parsed = ahead.take(index++);
+    FileRows got = std::move(parsed.out);
+    if (parsed.activities) activity_rows(*parsed.activities, options, data.master(), file, got);
     if (got.error.empty() && got.note.empty() && options.today.year != 0) {
       // Nothing is entered for a day that has not come.
       std::vector<ImportRow> kept;

@@ -11,6 +11,8 @@ namespace norbix::tool {
 namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
+// What inflating hands over at a time.
+constexpr std::size_t kInflated = 1 << 17;
 
 std::string too_large(std::uint64_t largest) {
   return "it is larger than an import file can be (" + std::to_string(largest >> 20) + " MB)";
@@ -21,7 +23,7 @@ class Inflater {
  public:
   Inflater() {
     ok_ = inflateInit2(&z_, 15 + 16) == Z_OK;
-    out_.resize(kBlock);
+    out_.resize(kInflated);
   }
   ~Inflater() {
     if (ok_) inflateEnd(&z_);
@@ -125,7 +127,8 @@ bool read_import_blocks(const std::filesystem::path& path,
     why = "it cannot be opened";
     return false;
   }
-  std::vector<char> block(kBlock);
+  // One block for every file read, rather than a fresh megabyte each time.
+  static thread_local std::vector<char> block(kBlock);
   std::unique_ptr<Inflater> inflater;
   bool first = true;
   std::uint64_t total = 0;
