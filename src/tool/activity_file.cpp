@@ -164,6 +164,7 @@ struct ActivityFileReader::State {
   explicit State(ActivityFormat f) : format(f) {}
 
   void start(const XML_Char* raw_name, const XML_Char** attributes) {
+    seen();
     if (failed()) return;
     const std::string_view name = local_name(raw_name);
     const Tag tag = format == ActivityFormat::kGpx ? gpx_tag(name) : tcx_tag(name);
@@ -182,6 +183,7 @@ struct ActivityFileReader::State {
   }
 
   void end() {
+    seen();
     if (failed() || path.empty()) return;
     const Tag tag = path.back();
     if (format == ActivityFormat::kGpx) {
@@ -193,7 +195,12 @@ struct ActivityFileReader::State {
     text.clear();
   }
 
+  // Where expat last handed something over: what lies beyond it, expat
+  // holds in memory.
+  void seen() { last_event = XML_GetCurrentByteIndex(parser); }
+
   void add_text(std::string_view s) {
+    seen();
     // Only leaf values are read; a document cannot grow this without end.
     if (text.size() + s.size() <= 256) text += s;
   }
@@ -412,6 +419,8 @@ struct ActivityFileReader::State {
   std::optional<double> last_time;
   XML_Parser parser = nullptr;
   bool done = false;
+  XML_Index last_event = 0;
+  std::uint64_t fed = 0;
 };
 
 namespace {
@@ -473,6 +482,13 @@ bool ActivityFileReader::feed(std::string_view piece, bool last) {
       s.file.error = "it is not well-formed XML (line " +
                      std::to_string(XML_GetCurrentLineNumber(s.parser)) + ": " +
                      XML_ErrorString(XML_GetErrorCode(s.parser)) + ")";
+    }
+    s.fed += n;
+    if (!s.failed() && s.fed - static_cast<std::uint64_t>(std::max<XML_Index>(s.last_event, 0)) >
+                           kLongestToken) {
+      s.file.error = "line " + std::to_string(XML_GetCurrentLineNumber(s.parser)) +
+                     ": one tag, comment or declaration runs on for more than " +
+                     std::to_string(kLongestToken >> 20) + " MB";
     }
     if (s.failed()) return false;
     piece.remove_prefix(n);

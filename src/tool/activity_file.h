@@ -22,12 +22,14 @@
 // line: anything that is not well-formed XML; elements nested more than
 // kDeepestNesting deep; a <trk> or <trkpt> inside another (an <Activity>,
 // <Trackpoint> likewise); more than kMostSamples track points in one file;
+// a tag, comment or declaration longer than kLongestToken;
 // a file with no activity; and XML entity declarations (it never loads
 // external entities).  A value that does not read (a time, a number), an
 // impossible date (1991-02-30), or times that run backwards refuse the
 // activity they are in, not the file: its `refusal` says why.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +82,9 @@ enum class ActivityFormat { kGpx, kTcx };
 inline constexpr int kDeepestNesting = 256;
 // More than two days of one point a second.
 inline constexpr std::size_t kMostSamples = 200'000;
+// Expat holds a tag (with its attributes), a comment or a declaration
+// whole in memory: none may be longer than this.
+inline constexpr std::uint64_t kLongestToken = 16u << 20;
 
 // A GPX or TCX file read as a stream.
 class ActivityFileReader {

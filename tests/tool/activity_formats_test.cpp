@@ -409,3 +409,35 @@ TEST(ActivityFileTest, PiecesOfAnySizeReadAlike) {
 
 }  // namespace
 }  // namespace norbix::tool::testing
+
+namespace norbix::tool::testing {
+namespace {
+
+// Expat would hold a tag or a comment whole: one longer than 16 MB is
+// refused before it has all come in.
+TEST(ActivityFileTest, ATagOrCommentWithoutEndIsRefused) {
+  const std::string mb(1 << 20, 'x');
+  for (const std::string start : {"<gpx><trk><trkseg><trkpt lat=\"0\" lon=\"", "<gpx><!-- "}) {
+    ActivityFileReader reader(ActivityFormat::kGpx);
+    bool going = reader.feed(start, false);
+    int fed = 0;
+    for (; going && fed < 40; ++fed) going = reader.feed(mb, false);
+    EXPECT_FALSE(going) << start;
+    EXPECT_LE(fed, 17) << start;
+    EXPECT_EQ(reader.finish().error,
+              "line 1: one tag, comment or declaration runs on for more than 16 MB")
+        << start;
+  }
+  // Text and elements of any length go on.
+  ActivityFileReader reader(ActivityFormat::kGpx);
+  reader.feed("<gpx><trk><trkseg>", false);
+  const std::string blank(1 << 20, ' ');
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(reader.feed(blank, false));
+  reader.feed(point("2027-01-03T07:00:00Z") + point("2027-01-03T07:01:00Z", 200) +
+                  "</trkseg></trk></gpx>",
+              true);
+  EXPECT_EQ(reader.finish().error, "");
+}
+
+}  // namespace
+}  // namespace norbix::tool::testing
