@@ -13,6 +13,7 @@ import datetime
 import gzip
 import os
 import resource
+import shutil
 import struct
 import subprocess
 import sys
@@ -120,6 +121,7 @@ def main():
         with open(os.path.join(dirs["fit"], name + ".fit"), "wb") as f:
             f.write(fit_file(day))
     data = os.path.join(work, "import-data")
+    shutil.rmtree(data, ignore_errors=True)
     subprocess.run([tool, "demo", data, "--months", "4", "--end", "12/31/26", "--seed", "1"],
                    stdout=subprocess.DEVNULL, check=True)
 
