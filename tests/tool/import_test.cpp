@@ -404,3 +404,41 @@ TEST_F(ImportTest, AHostileFileIsRefusedWithItsLineAndLeavesTheData) {
 
 }  // namespace
 }  // namespace norbix::tool::testing
+
+namespace norbix::tool::testing {
+namespace {
+
+TEST_F(ImportTest, AProgressLineIsShownAndWipedOnATerminal) {
+  write_text(file("a.csv"), "Date,Body Weight (lb)\n1991-03-04,181\n");
+  write_text(file("b.csv"), "Date,Body Weight (lb)\n1991-03-05,182\n");
+  ImportAccess access;
+  access.dir = "DIR";
+  access.lock = [](std::string&) { return true; };
+  access.load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
+    const auto b = read_bytes(dir() / name);
+    std::copy_n(b.begin(), std::min(b.size(), bytes.size()), bytes.begin());
+    return !b.empty();
+  };
+  access.save = [](const std::string&, std::span<const std::uint8_t>) { return true; };
+  access.save_history = [](const HistoryMonth&) { return true; };
+  ImportOptions options;
+  options.files = {file("a.csv"), file("b.csv")};
+  options.progress = true;
+  options.today = {1991, 3, 20};
+  std::ostringstream out, err;
+  EXPECT_EQ(run_import(options, access, out, err), 0) << err.str();
+  EXPECT_NE(err.str().find("\r\x1b[Kimport: 1/2 " + file("a.csv").string()), std::string::npos);
+  EXPECT_NE(err.str().find("\r\x1b[Kimport: 2/2 " + file("b.csv").string()), std::string::npos);
+  EXPECT_EQ(err.str().substr(err.str().size() - 4), "\r\x1b[K");
+  EXPECT_NE(out.str().find("2 files: 2 taken, 0 refused, 0 passed over.\n"), std::string::npos);
+}
+
+TEST_F(ImportTest, TodayIsADate) {
+  write_text(file("a.csv"), "Date,Body Weight (lb)\n1991-03-04,181\n");
+  const ToolRun r = in_dir({"import", file("a.csv").string(), "--today", "02/30/91"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--today is a date MM/DD/YY, not '02/30/91'"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace norbix::tool::testing
