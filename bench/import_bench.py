@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The import benchmark (issue 28): a year of daily 1 Hz tracks, 365 files of
+"""The import benchmark: a year of daily 1 Hz tracks, 365 files of
 3,600 points each, as GPX, as .gpx.gz and as FIT, read by norbix-tool import
 --dry-run; gpxpy (Debian's python3-gpxpy, run by /usr/bin/python3) parses the
 same GPX files as the baseline.  Prints the rows of bench/run.sh's table.
