@@ -115,7 +115,8 @@ bool confirm_record(Program& program, RecordKind kind, const RecordMarks& marks,
 bool answer_recording(Program& program, const records::Recording& recording,
                       NoticeRequest request) {
   if (recording.verdict != records::Verdict::kAsk) return true;
-  return ask_about(program, recording.kind, recording.value, recording.previous, std::move(request));
+  return ask_about(program, recording.kind, recording.value, recording.previous,
+                   std::move(request));
 }
 
 bool handle_record_key(Program& program, Key key, WindowId main_window) {
