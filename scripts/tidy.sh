@@ -21,9 +21,11 @@ run-clang-tidy -p "$build" -j "${JOBS:-$(nproc)}" -quiet \
   -extra-arg=-Wno-unknown-warning-option \
   "^$root/(src|tests|bench|fuzz|data)/" >"$log" 2>&1 || status=$?
 if [ "$status" -ne 0 ]; then
-  # Each finding once (a header's is reported by every file that includes it).
-  grep -E '^[^ ]+:[0-9]+:[0-9]+: (error|warning):' "$log" | sort -u || cat "$log"
+  # Each finding once (a header's is reported by every file that includes
+  # it), without colours; the whole log when no line names a place.
+  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^[^ ]+:[0-9]+:[0-9]+: (error|warning):' |
+    sort -u || cat "$log"
   echo "tidy.sh: clang-tidy found the problems above (.clang-tidy says which checks run)" >&2
   exit 1
 fi
-echo "clang-tidy: no findings in $(grep -c '"file"' "$build/compile_commands.json") files of $build"
+echo "clang-tidy: no findings ($(grep -c '"file"' "$build/compile_commands.json") files compiled in $build)"
