@@ -3,9 +3,9 @@
 //
 // Rows are Markdown table rows with the columns item, figure, value,
 // baseline, baseline value, ratio, goal, met: bench/run.sh prints the rows
-// of every program under one header, and the table goes into the README as
-// it stands.  Each program prints only its rows, on standard output; Google
-// Benchmark's own report goes to standard error.
+// of every program under one header, and the table goes into
+// docs/benchmarks.md as it stands.  Each program prints only its rows, on
+// standard output; Google Benchmark's own report goes to standard error.
 #pragma once
 
 #include <benchmark/benchmark.h>

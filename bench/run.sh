@@ -25,7 +25,7 @@ fi
 
 jobs=$(nproc)
 if [ "$jobs" -gt 8 ]; then jobs=8; fi
-# Release at -O2, as the figures in the README were measured.
+# Release at -O2, as the figures in docs/benchmarks.md were measured.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DNORBIX_TESTS=OFF -DNORBIX_BENCH=ON >/dev/null
 echo "Building in $build ..." >&2

@@ -151,6 +151,8 @@ KeyCodeTable build_key_table() {
   for (const KeySpec& wanted : key_specs()) {
     for (const char* cap : wanted.caps) {
       const char* s = tigetstr(cap);
+      // (char*)-1 is how tigetstr says the capability is not a string one.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
       if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') continue;
       const int code = key_defined(s);
       if (code > 0) table.emplace_back(code, wanted.key);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -53,7 +54,7 @@ class ImportTest : public UtcTest {
   fs::path dir() const { return temp_.path() / "data"; }
   fs::path file(const std::string& name) const { return temp_.path() / name; }
 
-  ToolRun tool(std::vector<std::string> args) const { return run_tool(args, programs()); }
+  ToolRun tool(const std::vector<std::string>& args) const { return run_tool(args, programs()); }
   ToolRun in_dir(std::vector<std::string> args) const {
     args.insert(args.begin(), {"--dir", dir().string()});
     return tool(args);
@@ -83,7 +84,7 @@ TEST_F(ImportTest, AnEditedExportComesBackWithItsMonthFiguresAndMarks) {
   ASSERT_TRUE(next_csv_record(before, pos, cells));
   const std::string exercise = cells[1];
   const std::string old_distance = cells[4];
-  const int tenths = static_cast<int>(std::stod(old_distance) * 10 + 0.5) + 50;
+  const int tenths = static_cast<int>(std::lround(std::stod(old_distance) * 10)) + 50;
   cells[4] = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
   std::string edited = lines_of(aerobic)[0] + "\n";
   for (std::size_t i = 0; i < cells.size(); ++i) edited += (i ? "," : "") + cells[i];
