@@ -25,6 +25,7 @@ struct Goal {
     kRatioAtMost,  // value / baseline <= limit
     kRatioBelow,   // value / baseline < limit
     kValueBelow,   // value < limit (in the row's unit)
+    kValueAtMost,  // value <= limit
   };
   Kind kind = Kind::kNone;
   double limit = 0.0;
@@ -91,6 +92,14 @@ Row compare_counters(const CollectingReporter& reporter, const std::string& item
                      const std::string& figure, const std::string& name, const std::string& counter,
                      Unit unit, const std::string& baseline, const std::string& baseline_counter,
                      Goal goal);
+
+// A row comparing a counter of one benchmark with a counter of another
+// (the baseline measured by a benchmark of its own).
+Row compare_counters_of(const CollectingReporter& reporter, const std::string& item,
+                        const std::string& figure, const std::string& name,
+                        const std::string& counter, Unit unit, const std::string& baseline,
+                        const std::string& baseline_name, const std::string& baseline_counter,
+                        Goal goal);
 
 // A row comparing two benchmarks of `reporter` by CPU time (or real time).
 // A benchmark that failed makes a row with its failure.
