@@ -39,6 +39,9 @@ struct Row {
   std::string baseline;         // what it is compared with; "" for none
   double baseline_value = 0.0;  // in the same unit; 0 when there is none
   Goal goal;
+  // The ratio when it is not value / baseline_value: the median of the
+  // ratios of interleaved pairs of runs.
+  std::optional<double> ratio;
   // A figure that could not be measured says why here (value is then
   // unused); the same for the baseline.
   std::string failure;
