@@ -170,8 +170,11 @@ const char* const kTables[] = {"user",  "physical", "aerobic", "bodybuilding",
 }  // namespace
 }  // namespace norbix::bench
 
-int main() {
+// "process_bench chart" or "process_bench export" runs only those rows
+// (bench/run.sh puts each part beside its item); no argument runs both.
+int main(int argc, char** argv) {
   using namespace norbix::bench;
+  const std::string part = argc > 1 ? argv[1] : "";
   const std::string tool = build_dir() + "/norbix-tool";
   const char* work_env = std::getenv("NORBIX_BENCH_TMP");
   const fs::path work = fs::path(work_env != nullptr ? work_env : "/tmp") / "process-bench";
@@ -179,7 +182,7 @@ int main() {
   std::vector<Row> rows;
 
   // The chart.
-  {
+  if (part.empty() || part == "chart") {
     ScratchDir demo("norbix-chart-process");
     const char* script = std::getenv("NORBIX_BENCH_GNUPLOT");
     Command norbix{{tool, "--dir", demo.path().string(), "chart", "--chart", "5", "--period",
@@ -202,6 +205,10 @@ int main() {
                           Goal{Goal::Kind::kRatioAtMost, 0.5}));
   }
 
+  if (!part.empty() && part != "export") {
+    print_rows(rows);
+    return 0;
+  }
   // export --history.
   const char* history_env = std::getenv("NORBIX_BENCH_HISTORY");
   const bool sqlite = have("sqlite3");

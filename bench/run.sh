@@ -133,10 +133,13 @@ log="$build/bench-log.txt"
 rows="$work/rows.md"
 : >"$log"
 : >"$rows"
-for program in key_to_screen_bench terminal_bytes_bench startup_bench chart_bench saving_bench \
-  memory_bench process_bench; do
+# process_bench's whole-process rows go beside their items: the chart's
+# after chart_bench, export's last.
+for program in key_to_screen_bench terminal_bytes_bench startup_bench chart_bench \
+  "process_bench chart" saving_bench memory_bench "process_bench export"; do
   echo "Running $program ..." >&2
-  if ! "$build/bench/$program" >>"$rows" 2>>"$log"; then
+  # shellcheck disable=SC2086 # the program and its argument
+  if ! "$build/bench/"$program >>"$rows" 2>>"$log"; then
     echo "| $program | failed: see $log | | | | | | |" >>"$rows"
   fi
 done
