@@ -357,23 +357,23 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
 
 // The months kept in history/: each a whole monthly file and a whole
 // fty.dat whose four active months hold the month the name says, with that
-// month's summary matching its days.
+// month's summary matching its days.  Read one month at a time.
 void check_history(Findings& f, const DataSet& data) {
-  for (const auto& h : data.history) {
-    check_file(f, h->days_file, store::esize, "a monthly data file", false);
-    check_file(f, h->master_file, store::tysize, "a master data file", false);
-    if (!h->days_file.present || !h->master_file.present) continue;
-    const int k = history_summary_index(*h);
+  for_each_history_month(data, [&](const HistoryMonthFiles& h) {
+    check_file(f, h.days_file, store::esize, "a monthly data file", false);
+    check_file(f, h.master_file, store::tysize, "a master data file", false);
+    if (!h.days_file.present || !h.master_file.present) return;
+    const int k = history_summary_index(h);
     if (k < 0) {
-      f.add("the month history", h->master_file.name + " holds no month " + h->month +
-                                     " among its four active months, so " + h->days_file.name +
+      f.add("the month history", h.master_file.name + " holds no month " + h.month +
+                                     " among its four active months, so " + h.days_file.name +
                                      " belongs to no month it names.");
-      continue;
+      return;
     }
-    const ConstMonthSummary stored = store::month_summary(h->master, at(k));
-    check_figures(f, stored, h->days, h->master, h->days_file.name,
-                  month_label(stored.month(), stored.year()) + " (" + h->days_file.name + ")");
-  }
+    const ConstMonthSummary stored = store::month_summary(h.master, at(k));
+    check_figures(f, stored, h.days, h.master, h.days_file.name,
+                  month_label(stored.month(), stored.year()) + " (" + h.days_file.name + ")");
+  });
 }
 
 // ---- marks ----
