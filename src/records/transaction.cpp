@@ -669,8 +669,8 @@ Recovery recover_transaction(FileSystem& files, const std::filesystem::path& dat
       r = steps.tidy(journal.steps);
       out.outcome = r.ok() ? RecoveryOutcome::kFinished : RecoveryOutcome::kFailed;
       out.sentence =
-          r.ok() ? "A change to the data files was cut short last time (a crash, a kill or a "
-                   "power cut); it has now been finished, so every file holds the new state."
+          r.ok() ? "The last change to the data files was cut short (a crash, a kill or a power "
+                   "cut); it has now been finished, so every file holds it."
                  : "A change to the data files was cut short last time; it has now been "
                    "finished, but its journal could not be removed (" +
                        describe(r, data_dir) +
@@ -683,16 +683,14 @@ Recovery recover_transaction(FileSystem& files, const std::filesystem::path& dat
   if (r.ok()) {
     out.outcome = RecoveryOutcome::kUndone;
     out.sentence =
-        "A change to the data files was cut short last time (a crash, a kill or a power cut) "
-        "before it was complete; it has now been undone, so every file is as it was before it.";
+        "The last change to the data files was cut short (a crash, a kill or a power cut) "
+        "before it was made; it has been undone, so every file is as it was before it.";
     return out;
   }
   out.outcome = RecoveryOutcome::kFailed;
-  out.sentence = "A change to the data files was cut short last time and can be neither finished "
+  out.sentence = "The last change to the data files was cut short and can be neither finished "
                  "nor undone (" +
-                 describe(r, data_dir) +
-                 "); make the data directory writable and start again: nothing is read or "
-                 "written until then.";
+                 describe(r, data_dir) + "); make the directory writable and try again.";
   return out;
 }
 

@@ -14,6 +14,7 @@
 #include "records/data_directory.h"
 #include "records/file_system.h"
 #include "records/month_history.h"
+#include "records/transaction.h"
 #include "shell/data_location.h"
 #include "shell/first_use.h"
 #include "text/cp437.h"
@@ -467,6 +468,27 @@ HistoryAnswer keep_month_history(Program& program, int drive, const std::string&
     if (choice == 1) continue;
     if (choice == 2 || choice == 0) return HistoryAnswer::kWithout;
     return HistoryAnswer::kGaveUp;
+  }
+}
+
+records::ChangeAnswer commit_change(Program& program, int drive, const records::FileChange& change,
+                                    const std::string& message) {
+  const std::optional<std::filesystem::path> dir = drive_directory(program, drive);
+  if (program.files == nullptr || !dir || dir->empty()) return records::ChangeAnswer::kGaveUp;
+  for (;;) {
+    records::Transaction t(*program.files, *dir);
+    records::FileResult r = records::stage_change(t, change);
+    if (r.ok()) r = t.commit();
+    if (r.ok()) return records::ChangeAnswer::kMade;
+    if (t.unresolved()) return records::ChangeAnswer::kGaveUp;
+    t.abandon();
+    const std::string reason = std::string(std::strerror(r.error)) + ": ";
+    const std::string note =
+        reason + cp437::fit_end(dir->string(), kPopupLineWidth - cp437::width(reason));
+    const int choice = ask(program, write_failed(), message, note);
+    if (choice == 1) continue;
+    if (choice == 2 || choice == 0) return records::ChangeAnswer::kPassed;
+    return records::ChangeAnswer::kGaveUp;
   }
 }
 

@@ -33,6 +33,7 @@
 #include <span>
 #include <string>
 
+#include "records/file_change.h"
 #include "shell/program.h"
 
 namespace norbix {
@@ -115,6 +116,18 @@ enum class HistoryAnswer {
                                                const std::string& year_month,
                                                const store::MonthlyImage& days,
                                                const store::MasterImage& master);
+
+// Makes `change` in the data place of `drive` as one transaction
+// (records/transaction.h): every file it names holds the new state, or
+// every file is as it was.  A failure gets the write pop-up ("Error writing
+// to file.", `message`, and the reason on the last line): "1. TRY AGAIN"
+// starts the change afresh, "2. CONTINUE" (or Esc) goes on without it
+// (kPassed), "3. ABORT" gives up.  When even the undo failed (the journal
+// is left for the next start) it gives up without a pop-up: nothing more
+// may be written.
+[[nodiscard]] records::ChangeAnswer commit_change(Program& program, int drive,
+                                                  const records::FileChange& change,
+                                                  const std::string& message);
 
 // Tells the user that drive `drive` (1..4, shown as A..D) is not ready:
 // a 6 x 43 window of colour 8 at screen row 10, column 18, bordered
