@@ -20,6 +20,7 @@ struct FileChange {
   struct DataFile {
     std::string name;  // fty.dat, f1.dat .. f4.dat
     std::vector<std::uint8_t> bytes;
+    bool create = false;  // made when missing (else a missing file fails)
   };
   struct Month {
     std::string year_month;  // "1991-02"
@@ -45,8 +46,8 @@ enum class ChangeAnswer {
 
 using CommitChange = std::function<ChangeAnswer(const FileChange& change)>;
 
-// Stages every part of `change` in `t`: the moves, then the data files,
-// then the history months.  The first failure is returned; what was staged
+// Stages every part of `change` in `t`: the moves, then the history
+// months, then the data files.  The first failure is returned; what was staged
 // stays staged (abandon or destroy `t` to remove it).
 FileResult stage_change(Transaction& t, const FileChange& change);
 

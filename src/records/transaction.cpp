@@ -294,7 +294,10 @@ class Steps {
 
   bool there(const std::string& name) { return exists(files_, dir_ / name); }
 
+  const std::string& failed_file() const { return failed_; }
+
   FileResult rename(const std::string& from, const std::string& to) {
+    failed_ = to;
     if (files_.rename(dir_ / from, dir_ / to) != 0) {
       return FileResult::failed(FileStep::kRename, files_.error());
     }
@@ -418,6 +421,7 @@ class Steps {
   FileSystem& files_;
   const std::filesystem::path& dir_;
   std::set<std::string> touched_;
+  std::string failed_;
 };
 
 // Moves before replacements: a data file that takes the name of a file
@@ -477,10 +481,31 @@ bool Transaction::staged_as(const std::string& relative) const {
                      [&](const Step& s) { return s.to == relative; });
 }
 
-FileResult Transaction::stage_data_file(std::string_view name, std::span<const std::uint8_t> bytes) {
+FileResult Transaction::stage_data_file(std::string_view name, std::span<const std::uint8_t> bytes,
+                                        bool create) {
   const std::string target(name);
+  failed_file_ = target;
   if (!is_data_file_name(target) || staged_as(target)) {
     return FileResult::failed(FileStep::kCreateTemporary, EINVAL);
+  }
+  if (!create) {
+    // The file must be there and writable, as for a single save: a file
+    // made read-only is not replaced behind the user's back.
+    const int fd = files_.open(at(target), OpenMode::kWriteExisting, 0600);
+    if (fd < 0) {
+      const int error = files_.error();
+      if (error == ENOENT) return {FileOutcome::kMissing, FileStep::kOpen, error};
+      if (error == ELOOP || error == ENXIO || error == EISDIR || error == ENODEV) {
+        return {FileOutcome::kNotRegular, FileStep::kOpen, error};
+      }
+      return FileResult::failed(FileStep::kOpen, error);
+    }
+    FileStatus status;
+    const bool checked = files_.fstat(fd, status) == 0;
+    const int error = files_.error();
+    files_.close(fd);
+    if (!checked) return FileResult::failed(FileStep::kCheck, error);
+    if (!status.is_regular) return {FileOutcome::kNotRegular, FileStep::kCheck, 0};
   }
   std::filesystem::path temporary;
   Step step;
@@ -500,6 +525,7 @@ FileResult Transaction::stage_history_month(std::string_view year_month,
   if (!is_directory(files_, at(dir)) && files_.make_directory(at(dir), 0700) != 0) {
     return FileResult::failed(FileStep::kOpen, files_.error());
   }
+  failed_file_ = dir + "/" + history_days_file(year_month);
   std::string days_name = dir + "/" + history_days_file(year_month);
   std::string master_name = dir + "/" + history_master_file(year_month);
   HistoryKept how = HistoryKept::kNew;
@@ -543,6 +569,7 @@ FileResult Transaction::stage_history_month(std::string_view year_month,
 
 FileResult Transaction::stage_move_to_previous(std::string_view name, std::string_view folder) {
   const std::string from(name);
+  failed_file_ = from;
   if (!safe_name(from) || from.find('/') != std::string::npos || !exists(files_, at(from))) {
     return FileResult::failed(FileStep::kOpen, ENOENT);
   }
@@ -598,6 +625,7 @@ FileResult Transaction::commit() {
     abandon();
     return FileResult::failed(FileStep::kCreateTemporary, EEXIST);
   }
+  failed_file_ = kJournalFileName;
   FileResult r = write_journal(files_, dir_, journal_text(steps));
   if (!r.ok()) {
     abandon();
@@ -605,6 +633,7 @@ FileResult Transaction::commit() {
   }
   Steps apply(files_, dir_);
   r = apply.forward_all(steps);
+  failed_file_ = apply.failed_file();
   if (r.ok()) {
     committed_ = true;
     steps_.clear();

@@ -195,9 +195,10 @@ void write_files(Program& program, WindowId w, const std::vector<std::string>& m
   change.to_previous = moved;
   change.previous_folder = folder;
   change.data_files.push_back(
-      {records::kMasterFileName, {program.pty.bytes.begin(), program.pty.bytes.end()}});
+      {records::kMasterFileName, {program.pty.bytes.begin(), program.pty.bytes.end()}, true});
   for (const char* name : records::kMonthlyFileNames) {
-    change.data_files.push_back({name, {program.pte.bytes.begin(), program.pte.bytes.end()}});
+    change.data_files.push_back(
+        {name, {program.pte.bytes.begin(), program.pte.bytes.end()}, true});
   }
   if (commit_change(program, program.data_drive, change, "Problem is with the Master Data File.") !=
       records::ChangeAnswer::kMade) {

@@ -26,7 +26,6 @@ namespace norbix {
 namespace {
 
 constexpr const char* kMasterFile = records::kMasterFileName;
-constexpr const char* kMasterMessage = "Problem is with the Master Data File.";
 constexpr int kMaxActiveMonths = records::kActiveMonths;
 
 // Fatal box codes, one for each place that can fail.
@@ -104,9 +103,10 @@ records::LoadFile backup_loader(const Selection& s) {
 
 // Makes a change across files on the selection's drive, telling a change
 // the user went on without (`passed_over` set) from one given up.
-records::CommitChange committer(const Selection& s, bool& passed_over) {
-  return [&s, &passed_over](const records::FileChange& change) {
-    const records::ChangeAnswer answer = commit_change(s.program, s.drive, change, s.message);
+records::CommitChange committer(const Selection& s, bool& passed_over, std::string& failed) {
+  return [&s, &passed_over, &failed](const records::FileChange& change) {
+    const records::ChangeAnswer answer =
+        commit_change(s.program, s.drive, change, s.message, &failed);
     if (answer == records::ChangeAnswer::kPassed) passed_over = true;
     return answer;
   };
@@ -117,18 +117,19 @@ records::CommitChange committer(const Selection& s, bool& passed_over) {
 // monthly file and of fty.dat).  False when the user went on past the
 // failure: the month stays in memory, marked unsaved.  A giving up ends the
 // program with the box.
-bool save_held_month(const Selection& s, int monthly_code, int /*master_code*/) {
+bool save_held_month(const Selection& s, int monthly_code, int master_code) {
   Program& program = s.program;
   if (program.actfile == kNoFile) return true;
   bool passed_over = false;
+  std::string failed;
   switch (records::save_entry_change(program.pty, program.pte, program.actfile, s.saved_date_text,
-                                     committer(s, passed_over))) {
+                                     committer(s, passed_over, failed))) {
     case records::SaveResult::kSaved:
       program.monthly_unsaved = false;
       return true;
     case records::SaveResult::kMonthlyFailed:
     case records::SaveResult::kMasterFailed:
-      if (!passed_over) fail_writing(program, monthly_code);
+      if (!passed_over) fail_writing(program, failed == kMasterFile ? master_code : monthly_code);
       mark_month_unsaved(program, s.saved_date_text);
       return false;
   }
@@ -158,17 +159,18 @@ void load_month(const Selection& s, int back) {
 bool roll_over(const Selection& s, int n) {
   Program& program = s.program;
   bool passed_over = false;
+  std::string failed;
   if (program.actfile != kNoFile) {
     const records::SaveResult held =
         records::save_entry_change(program.pty, program.pte, program.actfile, s.saved_date_text,
-                                   committer(s, passed_over));
+                                   committer(s, passed_over, failed));
     if (held != records::SaveResult::kSaved) {
       if (passed_over) {
         mark_month_unsaved(program, s.saved_date_text);
         entry_date::explain_roll_over_abandoned(program, s.window, true);
         return false;
       }
-      fail_writing(program, kRollSaveMonthly);
+      fail_writing(program, failed == kMasterFile ? kRollSaveMaster : kRollSaveMonthly);
     }
     program.monthly_unsaved = false;
   }
@@ -176,7 +178,7 @@ bool roll_over(const Selection& s, int n) {
   // are one change: made whole, or not at all.
   const records::RollOutcome outcome = records::roll_over_change(
       program.pty, program.pte, program.sel_month, program.sel_year, n, s.saved_date_text,
-      backup_loader(s), committer(s, passed_over));
+      backup_loader(s), committer(s, passed_over, failed));
   if (outcome.result == records::RollResult::kRolled) {
     program.monthly_in_entry = false;
     program.actfile = 0;
@@ -186,8 +188,7 @@ bool roll_over(const Selection& s, int n) {
     entry_date::explain_roll_over_abandoned(program, s.window, true);
     return false;
   }
-  fail_writing(program, outcome.result == records::RollResult::kEmptyingFailed ? kRollMaster
-                                                                               : kRollZeroed);
+  fail_writing(program, failed == kMasterFile ? kRollMaster : kRollZeroed);
 }
 
 // The date form; false when the user left it with Esc and confirmed.

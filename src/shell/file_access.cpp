@@ -472,7 +472,7 @@ HistoryAnswer keep_month_history(Program& program, int drive, const std::string&
 }
 
 records::ChangeAnswer commit_change(Program& program, int drive, const records::FileChange& change,
-                                    const std::string& message) {
+                                    const std::string& message, std::string* failed) {
   const std::optional<std::filesystem::path> dir = drive_directory(program, drive);
   if (program.files == nullptr || !dir || dir->empty()) return records::ChangeAnswer::kGaveUp;
   for (;;) {
@@ -480,12 +480,30 @@ records::ChangeAnswer commit_change(Program& program, int drive, const records::
     records::FileResult r = records::stage_change(t, change);
     if (r.ok()) r = t.commit();
     if (r.ok()) return records::ChangeAnswer::kMade;
+    const std::string file = t.failed_file();
+    if (failed != nullptr) *failed = file;
     if (t.unresolved()) return records::ChangeAnswer::kGaveUp;
     t.abandon();
-    const std::string reason = std::string(std::strerror(r.error)) + ": ";
-    const std::string note =
-        reason + cp437::fit_end(dir->string(), kPopupLineWidth - cp437::width(reason));
-    const int choice = ask(program, write_failed(), message, note);
+    const std::string& told =
+        file == kMasterFileName ? std::string("Problem is with the Master Data File.") : message;
+    const std::filesystem::path path = *dir / file;
+    std::string note = r.error != 0 && r.outcome != records::FileOutcome::kNotRegular
+                           ? std::string(std::strerror(r.error)) + ": "
+                           : std::string();
+    note += cp437::fit_end(path.string(), kPopupLineWidth - cp437::width(note));
+    if (r.outcome == records::FileOutcome::kNotRegular) {
+      if (retry_not_regular(program, std::filesystem::path(file).filename().string(), told, note)) {
+        continue;
+      }
+      return records::ChangeAnswer::kGaveUp;
+    }
+    // The old file could not be opened for writing (missing, read-only).
+    if (r.outcome == records::FileOutcome::kMissing ||
+        (r.step == records::FileStep::kOpen && records::is_data_file_name(file))) {
+      if (ask(program, open_for_writing(), told, note) == 1) continue;
+      return records::ChangeAnswer::kGaveUp;
+    }
+    const int choice = ask(program, write_failed(), told, note);
     if (choice == 1) continue;
     if (choice == 2 || choice == 0) return records::ChangeAnswer::kPassed;
     return records::ChangeAnswer::kGaveUp;

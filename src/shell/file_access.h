@@ -119,15 +119,21 @@ enum class HistoryAnswer {
 
 // Makes `change` in the data place of `drive` as one transaction
 // (records/transaction.h): every file it names holds the new state, or
-// every file is as it was.  A failure gets the write pop-up ("Error writing
-// to file.", `message`, and the reason on the last line): "1. TRY AGAIN"
-// starts the change afresh, "2. CONTINUE" (or Esc) goes on without it
-// (kPassed), "3. ABORT" gives up.  When even the undo failed (the journal
-// is left for the next start) it gives up without a pop-up: nothing more
-// may be written.
+// every file is as it was.  A data file that is missing (and not to be
+// created) gets the open pop-up ("Unable to open or find a file for
+// writing.": "1. TRY AGAIN", "2. ABORT" and Esc give up), one that is not
+// a regular file its own pop-up; any other failure the write pop-up
+// ("Error writing to file.", with the reason and the path on the last
+// line): "1. TRY AGAIN" starts the change afresh, "2. CONTINUE" (or Esc)
+// goes on without it (kPassed), "3. ABORT" gives up.  The pop-ups name the
+// file through `message`, or "Problem is with the Master Data File." for
+// fty.dat.  When even the undo failed (the journal is left for the next
+// start) it gives up without a pop-up: nothing more may be written.
+// `failed` (when given) is set to the file of the last failure.
 [[nodiscard]] records::ChangeAnswer commit_change(Program& program, int drive,
                                                   const records::FileChange& change,
-                                                  const std::string& message);
+                                                  const std::string& message,
+                                                  std::string* failed = nullptr);
 
 // Tells the user that drive `drive` (1..4, shown as A..D) is not ready:
 // a 6 x 43 window of colour 8 at screen row 10, column 18, bordered
