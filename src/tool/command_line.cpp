@@ -22,6 +22,7 @@
 #include "tool/data_set.h"
 #include "tool/demo.h"
 #include "tool/import_command.h"
+#include "tool/journal_start.h"
 #include "tool/export.h"
 #include "tool/json_writer.h"
 #include "tool/years.h"
@@ -233,6 +234,9 @@ OrUsage<ExportRequest> read_export(const Parsed& p) {
 int run_export(const ExportRequest& r, const std::filesystem::path& dir,
                const ToolEnvironment& environment, std::ostream& out, std::ostream& err) {
   if (auto why = not_a_data_dir(dir)) return fail(err, "export", *why);
+  if (std::string why; !settle_journal_for_reading(dir, "export", err, why)) {
+    return fail(err, "export", why);
+  }
   if (r.output && !r.to_directory) {
     if (auto why = not_writable_file(*r.output)) return fail(err, "export", *why);
   }

@@ -37,8 +37,12 @@ struct ImportAccess {
   // or another writer has it.
   std::function<bool(std::string& why)> lock;
   records::LoadFile load;
+  // save and save_history stage the new files; commit then makes them all
+  // at once (records/transaction.h), so that a failure or a kill anywhere
+  // leaves every file as it was, or every file imported.
   records::SaveFile save;
   ImportData::SaveHistory save_history;
+  std::function<bool(std::string& why)> commit;
 };
 
 // Exit status 0 when every file was entered, 1 when any was refused or the
