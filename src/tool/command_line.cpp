@@ -242,6 +242,11 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
   }
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
   if (r.history) load_history(*data);
+  for (const std::string& name : data->history_conflicts) {
+    err << "norbix-tool: export: history/" << name
+        << " is a second copy of a month with other days; it is not exported (norbix-tool check "
+           "tells more).\n";
+  }
   if (!data->master.present) {
     err << "norbix-tool: export: " << data->master.path.string()
         << " cannot be read: " << data->master.error << ".\n";
