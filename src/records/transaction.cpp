@@ -323,6 +323,12 @@ class Steps {
   }
 
   FileResult forward(const Transaction::Step& s) {
+    const FileResult r = forward_step(s);
+    if (!r.ok()) failed_ = s.to;  // a backup's failure is its file's
+    return r;
+  }
+
+  FileResult forward_step(const Transaction::Step& s) {
     if (s.kind == Transaction::Step::kMove) {
       // Its place in previous/ was free when it was staged: a file there is
       // the one moved (and its old name may hold a new file by now).
@@ -356,14 +362,17 @@ class Steps {
   }
 
   // After the steps went forward: the backups are no longer needed.
+  // A backup that cannot be removed is a stale temporary for the clean-up
+  // of the next start; the others go all the same.
   FileResult drop_backups(const std::vector<Transaction::Step>& steps) {
+    FileResult first = FileResult::done();
     for (const Transaction::Step& s : steps) {
       if (s.kind == Transaction::Step::kReplace && !s.backup.empty() && there(s.backup)) {
         const FileResult r = remove(s.backup);
-        if (!r.ok()) return r;
+        if (first.ok()) first = r;
       }
     }
-    return FileResult::done();
+    return first;
   }
 
   FileResult sync_touched() {
@@ -398,12 +407,14 @@ class Steps {
   // After the steps: the directories flushed, the backups dropped and the
   // journal removed.  A failure here leaves the change made; a journal
   // left is finished at the next start, which then has nothing to move.
+  // Each part is tried even after one failed (a directory that will not
+  // flush still lets its backups go); the first failure is returned.
   FileResult tidy(const std::vector<Transaction::Step>& steps) {
-    FileResult r = sync_touched();
-    if (r.ok()) r = drop_backups(steps);
-    if (r.ok()) r = sync_touched();
-    if (r.ok()) r = remove_journal();
-    return r;
+    FileResult first = sync_touched();
+    for (const FileResult r : {drop_backups(steps), sync_touched(), remove_journal()}) {
+      if (first.ok()) first = r;
+    }
+    return first;
   }
 
   // All steps back, the last first.
@@ -610,6 +621,7 @@ FileResult Transaction::commit() {
     s.backup = parent.empty() ? backup : parent + "/" + backup;
   }
   // The staged files' names reach the disk before the journal names them.
+  failed_file_ = kJournalFileName;
   std::set<std::string> dirs;
   for (const Step& s : steps) dirs.insert(parent_of(s.to));
   for (const std::string& d : dirs) {
