@@ -193,6 +193,11 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
 int import_into(const std::filesystem::path& dir, const ImportOptions& options, std::ostream& out,
                 std::ostream& err) {
   PosixFileSystem files;
+  return import_into(files, dir, options, out, err);
+}
+
+int import_into(FileSystem& files, const std::filesystem::path& dir, const ImportOptions& options,
+                std::ostream& out, std::ostream& err) {
   records::DataDirectory data(files, dir);
   records::DirectoryLock lock;
   ImportAccess access;

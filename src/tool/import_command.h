@@ -54,6 +54,10 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
 // crash-safe saves, its lock, and its month history.
 int import_into(const std::filesystem::path& dir, const ImportOptions& options, std::ostream& out,
                 std::ostream& err);
+// The same through `files` (tests put a file system that fails or stops
+// at a chosen call in its place).
+int import_into(FileSystem& files, const std::filesystem::path& dir, const ImportOptions& options,
+                std::ostream& out, std::ostream& err);
 
 // The aerobic exercise (1..15) whose name fits a TCX sport ("Running":
 // a name with RUN; "Biking": CYCL or BIK; "Swimming": SWIM; "Walking":
