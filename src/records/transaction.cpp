@@ -115,9 +115,9 @@ FileResult write_temporary(FileSystem& files, const std::filesystem::path& targe
   int fd = -1;
   int error = EEXIST;
   for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-    temporary = target.parent_path() /
-                temporary_name(target.filename().string(), static_cast<long>(::getpid()),
-                               next_sequence++);
+    temporary =
+        target.parent_path() /
+        temporary_name(target.filename().string(), static_cast<long>(::getpid()), next_sequence++);
     fd = files.open(temporary, OpenMode::kCreateNew, permissions);
     if (fd < 0) {
       error = files.error();
@@ -269,9 +269,8 @@ FileResult write_journal(FileSystem& files, const std::filesystem::path& dir,
   if (fd < 0) return FileResult::failed(FileStep::kCreateTemporary, files.error());
   Checksum unused;
   FileResult r =
-      write_all(files, fd, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                     text.size()),
-                unused);
+      write_all(files, fd,
+                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), unused);
   if (r.ok() && files.fsync(fd) != 0) r = FileResult::failed(FileStep::kFlush, files.error());
   if (files.close(fd) != 0 && r.ok()) {
     r = FileResult::failed(FileStep::kCloseTemporary, files.error());
@@ -335,8 +334,8 @@ class Steps {
       if (there(s.to)) return FileResult::done();
       return rename(s.from, s.to);
     }
-    if (!there(s.from)) return there(s.to) ? FileResult::done()
-                                           : FileResult::failed(FileStep::kRename, ENOENT);
+    if (!there(s.from))
+      return there(s.to) ? FileResult::done() : FileResult::failed(FileStep::kRename, ENOENT);
     if (!s.backup.empty() && there(s.to) && !there(s.backup)) {
       const FileResult r = rename(s.to, s.backup);
       if (!r.ok()) return r;
@@ -488,8 +487,7 @@ Transaction::~Transaction() {
 }
 
 bool Transaction::staged_as(const std::string& relative) const {
-  return std::any_of(steps_.begin(), steps_.end(),
-                     [&](const Step& s) { return s.to == relative; });
+  return std::any_of(steps_.begin(), steps_.end(), [&](const Step& s) { return s.to == relative; });
 }
 
 FileResult Transaction::stage_data_file(std::string_view name, std::span<const std::uint8_t> bytes,
@@ -520,8 +518,8 @@ FileResult Transaction::stage_data_file(std::string_view name, std::span<const s
   }
   std::filesystem::path temporary;
   Step step;
-  const FileResult r = write_temporary(files_, at(target), bytes, temporary, step.size,
-                                       step.checksum);
+  const FileResult r =
+      write_temporary(files_, at(target), bytes, temporary, step.size, step.checksum);
   if (!r.ok()) return r;
   step.from = temporary.filename().string();
   step.to = target;
@@ -563,13 +561,13 @@ FileResult Transaction::stage_history_month(std::string_view year_month,
   for (int part = 0; part < 2; ++part) {
     const std::string& name = part == 0 ? master_name : days_name;
     if (part == 0 ? !master_missing : how == HistoryKept::kSame) continue;
-    const std::span<const std::uint8_t> bytes =
-        part == 0 ? std::span<const std::uint8_t>(master.bytes)
-                  : std::span<const std::uint8_t>(days.bytes);
+    const std::span<const std::uint8_t> bytes = part == 0
+                                                    ? std::span<const std::uint8_t>(master.bytes)
+                                                    : std::span<const std::uint8_t>(days.bytes);
     std::filesystem::path temporary;
     Step step;
-    const FileResult r = write_temporary(files_, at(name), bytes, temporary, step.size,
-                                         step.checksum);
+    const FileResult r =
+        write_temporary(files_, at(name), bytes, temporary, step.size, step.checksum);
     if (!r.ok()) return r;
     step.from = dir + "/" + temporary.filename().string();
     step.to = name;
@@ -616,8 +614,7 @@ FileResult Transaction::commit() {
     if (s.kind != Step::kReplace || moved.count(s.to) != 0 || !exists(files_, at(s.to))) continue;
     const std::string parent = parent_of(s.to);
     const std::string file = s.to.substr(parent.empty() ? 0 : parent.size() + 1);
-    const std::string backup =
-        temporary_name(file, static_cast<long>(::getpid()), next_sequence++);
+    const std::string backup = temporary_name(file, static_cast<long>(::getpid()), next_sequence++);
     s.backup = parent.empty() ? backup : parent + "/" + backup;
   }
   // The staged files' names reach the disk before the journal names them.
@@ -710,12 +707,12 @@ Recovery recover_transaction(FileSystem& files, const std::filesystem::path& dat
       r = steps.tidy(journal.steps);
       out.outcome = r.ok() ? RecoveryOutcome::kFinished : RecoveryOutcome::kFailed;
       out.sentence =
-          r.ok() ? "The last change to the data files was cut short (a crash, a kill or a power "
-                   "cut); it has now been finished, so every file holds it."
-                 : "A change to the data files was cut short last time; it has now been "
-                   "finished, but its journal could not be removed (" +
-                       describe(r, data_dir) +
-                       "); make the data directory writable and start again.";
+          r.ok()
+              ? "The last change to the data files was cut short (a crash, a kill or a power "
+                "cut); it has now been finished, so every file holds it."
+              : "A change to the data files was cut short last time; it has now been "
+                "finished, but its journal could not be removed (" +
+                    describe(r, data_dir) + "); make the data directory writable and start again.";
       return out;
     }
   }
@@ -729,9 +726,10 @@ Recovery recover_transaction(FileSystem& files, const std::filesystem::path& dat
     return out;
   }
   out.outcome = RecoveryOutcome::kFailed;
-  out.sentence = "The last change to the data files was cut short and can be neither finished "
-                 "nor undone (" +
-                 describe(r, data_dir) + "); make the directory writable and try again.";
+  out.sentence =
+      "The last change to the data files was cut short and can be neither finished "
+      "nor undone (" +
+      describe(r, data_dir) + "); make the directory writable and try again.";
   return out;
 }
 

@@ -36,8 +36,9 @@ bool settle_journal_for_reading(const std::filesystem::path& dir, const char* co
           " (norbix) is writing a change to the data files; run the command again when it "
           "has saved";
   } else {
-    why = std::string("a change to the data files was cut short, and it cannot be finished "
-                      "because the directory cannot be locked (") +
+    why = std::string(
+              "a change to the data files was cut short, and it cannot be finished "
+              "because the directory cannot be locked (") +
           std::strerror(locked.error) + "); start norbix there, or make the directory writable";
   }
   return false;

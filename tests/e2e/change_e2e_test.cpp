@@ -58,15 +58,14 @@ bool make_unreplaceable(const fs::path& path) {
 void make_replaceable(const fs::path& path) {
   const std::string quoted = "'" + path.string() + "'";
   (void)std::system(("chattr -i " + quoted + " 2>/dev/null").c_str());
-  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write,
-                  fs::perm_options::replace);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
 }
 
 // Four demo months ending 03/28/91 in `dir`: JUN 91 rolls over by three.
 void demo_months(const fs::path& dir, int months) {
   std::string screen;
-  ASSERT_EQ(run_tool({"demo", dir.string(), "--months", std::to_string(months), "--end",
-                      "03/28/91", "--seed", "7"},
+  ASSERT_EQ(run_tool({"demo", dir.string(), "--months", std::to_string(months), "--end", "03/28/91",
+                      "--seed", "7"},
                      &screen),
             0)
       << screen;
@@ -153,8 +152,7 @@ TEST(ChangeE2eTest, CreateDataFilesOverALogMovesItIntoPreviousWhole) {
   // The new log is the new user's alone: export --history holds none of
   // the old days.
   std::string screen;
-  EXPECT_EQ(run_tool({"--dir", dir.string(), "export", "--history", "--table", "aerobic"},
-                     &screen),
+  EXPECT_EQ(run_tool({"--dir", dir.string(), "export", "--history", "--table", "aerobic"}, &screen),
             0)
       << screen;
   EXPECT_EQ(screen.find("1991-"), std::string::npos) << screen;

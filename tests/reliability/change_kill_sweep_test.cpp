@@ -127,8 +127,8 @@ std::vector<Bytes> months_of(const State& s) {
   std::vector<Bytes> out;
   for (const auto& [name, bytes] : s) {
     const bool active = name.size() == 6 && name[0] == 'f' && name.ends_with(".dat");
-    const bool kept = records::history_month_of(std::filesystem::path(name).filename().string())
-                          .has_value();
+    const bool kept =
+        records::history_month_of(std::filesystem::path(name).filename().string()).has_value();
     if ((active || kept) && bytes.size() == store::esize &&
         std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; })) {
       out.push_back(bytes);
@@ -174,13 +174,12 @@ void roll_to_june(FileSystem& files, const std::filesystem::path& dir) {
 
 const Sweep kSweeps[] = {
     {"a roll-over by three months with history", write_demo_months, roll_to_june},
-    {"an import that rolls over",
-     write_demo_months,
+    {"an import that rolls over", write_demo_months,
      [](FileSystem& files, const std::filesystem::path& dir) {
        write_bytes(dir.parent_path() / "june.csv",
-                   Bytes{'D', 'a', 't', 'e', ',', 'B', 'o', 'd', 'y', ' ', 'W', 'e', 'i', 'g', 'h',
-                         't', ' ', '(', 'l', 'b', ')', '\n', '1', '9', '9', '1', '-', '0', '6', '-',
-                         '0', '2', ',', '1', '8', '1', '\n'});
+                   Bytes{'D', 'a', 't', 'e', ',', 'B', 'o', 'd', 'y',  ' ', 'W', 'e', 'i',
+                         'g', 'h', 't', ' ', '(', 'l', 'b', ')', '\n', '1', '9', '9', '1',
+                         '-', '0', '6', '-', '0', '2', ',', '1', '8',  '1', '\n'});
        tool::ImportOptions options;
        options.files = {dir.parent_path() / "june.csv"};
        std::ostringstream out, err;

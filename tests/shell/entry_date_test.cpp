@@ -460,6 +460,27 @@ TEST_F(EntryDateTest, RollOverAnsweredNoGoesBackToTheDate) {
   }
 }
 
+// While UPDATE FILES is asked, the date the data held was entered for is
+// the one an emergency save would write; the new date comes with the
+// roll-over only.
+TEST_F(EntryDateTest, TheRollOverDateIsNotTheSavedDateWhileUpdateFilesIsAsked) {
+  files_for("12/01/89", "12/20/89");
+  loaded(0, 0xAA);
+  std::vector<std::string> dates_at_the_box;
+  term.on_key_request = [&](HeadlessTerminal& t) {
+    for (int r = 0; r < 25; ++r) {
+      if (t.screen().row_text(r, 0, 80).find("UPDATE FILES") != std::string::npos) {
+        dates_at_the_box.push_back(program->sldatef);
+        return;
+      }
+    }
+  };
+  EXPECT_EQ(select_date("010590", {keys::kEnter}), EntryDateChoice::kEnterData);
+  ASSERT_FALSE(dates_at_the_box.empty());
+  for (const std::string& d : dates_at_the_box) EXPECT_EQ(d, "12/20/89");
+  EXPECT_EQ(program->sldatef, "01/05/90");
+}
+
 // ---- Failures: every one ends the program after its box ----
 
 struct Failure {
