@@ -156,6 +156,9 @@ bool confirm_final(Kit& kit, WindowId w, const std::vector<std::string>& moved,
     kit.printf_at_attr(w, 17, 7, kText, " moved into %s in the data directory;", where.c_str());
     kit.print_at_attr(w, 18, 7, kText, " the exercise lists typed before are cleared with it, and the");
     kit.print_at_attr(w, 19, 7, kText, " new log starts with no history.  Nothing of it is erased.");
+  } else {
+    kit.print_at_attr(w, 16, 7, kText, " The exercise lists typed before are cleared: the new files");
+    kit.print_at_attr(w, 17, 7, kText, " start with none.");
   }
   const std::string blank(63, ' ');
   print_lines(kit, w, 9, 7, kBoxColour,

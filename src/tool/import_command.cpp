@@ -198,6 +198,11 @@ int import_into(const std::filesystem::path& dir, const ImportOptions& options, 
 
 int import_into(FileSystem& files, const std::filesystem::path& dir, const ImportOptions& options,
                 std::ostream& out, std::ostream& err) {
+  // A dry run takes no lock for its reading, but reads no half change.
+  if (std::string why; options.dry_run && !settle_journal_for_reading(dir, "import", err, why)) {
+    err << "norbix-tool: import: " << dir.string() << ": " << why << ".\n";
+    return 1;
+  }
   records::DataDirectory data(files, dir);
   records::DirectoryLock lock;
   ImportAccess access;
