@@ -40,7 +40,6 @@ enum FailureCode : int {
   kRollSaveMaster = 27,
   kRollMaster = 28,
   kWindowRefused = 29,
-  kRollHistory = 30,
 };
 
 enum class Outcome { kEnterData, kRedraw, kLeave };

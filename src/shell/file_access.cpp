@@ -13,7 +13,6 @@
 #include "kit/menu.h"
 #include "records/data_directory.h"
 #include "records/file_system.h"
-#include "records/month_history.h"
 #include "records/transaction.h"
 #include "shell/data_location.h"
 #include "shell/first_use.h"
@@ -447,28 +446,6 @@ FileAnswer write_data_file(Program& program, const std::string& name,
       return FileAnswer::kGaveUp;
   }
   return FileAnswer::kGaveUp;
-}
-
-HistoryAnswer keep_month_history(Program& program, int drive, const std::string& year_month,
-                                 const store::MonthlyImage& days,
-                                 const store::MasterImage& master) {
-  const std::optional<std::filesystem::path> dir = drive_directory(program, drive);
-  if (program.files == nullptr || !dir || dir->empty()) return HistoryAnswer::kGaveUp;
-  const std::filesystem::path path =
-      *dir / records::kHistoryDirName / records::history_days_file(year_month);
-  for (;;) {
-    const records::FileResult r =
-        records::save_history_month(*program.files, *dir, year_month, days, master);
-    if (r.ok()) return HistoryAnswer::kKept;
-    const std::string reason = std::string(std::strerror(r.error)) + ": ";
-    const std::string note =
-        reason + cp437::fit_end(path.string(), kPopupLineWidth - cp437::width(reason));
-    const int choice =
-        ask(program, write_failed(), "Problem is with the Month History File.", note);
-    if (choice == 1) continue;
-    if (choice == 2 || choice == 0) return HistoryAnswer::kWithout;
-    return HistoryAnswer::kGaveUp;
-  }
 }
 
 records::ChangeAnswer commit_change(Program& program, int drive, const records::FileChange& change,

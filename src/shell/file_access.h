@@ -102,21 +102,6 @@ enum class SaveAnswer {
                                         std::span<const std::uint8_t> bytes, int drive,
                                         const std::string& message);
 
-// How keeping a month in the month history ended.
-enum class HistoryAnswer {
-  kKept,     // both history files are written
-  kWithout,  // not written: the user went on without them ("2. CONTINUE", Esc)
-  kGaveUp,   // not written: the user gave up ("3. ABORT", or no pop-up)
-};
-
-// Writes month `year_month` ("1990-12") into history/ of the data place of
-// `drive` (records/month_history.h), crash-safe, with the write pop-up
-// after each failure: "1. TRY AGAIN" writes it again.
-[[nodiscard]] HistoryAnswer keep_month_history(Program& program, int drive,
-                                               const std::string& year_month,
-                                               const store::MonthlyImage& days,
-                                               const store::MasterImage& master);
-
 // Makes `change` in the data place of `drive` as one transaction
 // (records/transaction.h): every file it names holds the new state, or
 // every file is as it was.  A data file that is missing (and not to be
