@@ -95,10 +95,13 @@ class Transaction {
   // well takes the freed name; its old file is then the one moved.
   FileResult stage_move_to_previous(std::string_view name, std::string_view folder);
 
-  // Makes the staged change (steps 2 to 4).  On failure the directory holds
-  // the old state (or, when even the undo failed, a journal that the next
-  // start resolves) and the transaction is abandoned.  A transaction with
-  // nothing staged commits at once, touching nothing.
+  // Makes the staged change (steps 2 to 4).  Done once every step of 3 is
+  // taken: a failure after that (a flush, a backup or the journal that
+  // would not go) leaves the change made and its leftovers for the next
+  // start (or the next commit) to tidy.  On failure the directory holds the
+  // old state (or, when even the undo failed, a journal that the next start
+  // resolves: see unresolved) and the transaction is abandoned.  A
+  // transaction with nothing staged commits at once, touching nothing.
   FileResult commit();
   // Removes what was staged; the directory stays as it was.
   void abandon();
