@@ -481,7 +481,9 @@ TEST(FileAccessWrite, FailureHalfWayLeavesTheOldFileWhole) {
   };
   Bytes old(50550);
   for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7);
-  const Bytes fresh(3000, 0xAB);
+  // Shorter than the old file, so that its tail is copied, but within the
+  // few KiB a tail may have.
+  const Bytes fresh(old.size() - 3000, 0xAB);
   for (const Fault& fault : faults) {
     for (const int choice : {2, 3}) {
       SCOPED_TRACE(std::string(fault.label) + (choice == 2 ? ", 2. CONTINUE" : ", 3. ABORT"));
