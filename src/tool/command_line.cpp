@@ -300,6 +300,7 @@ int run_check(const std::filesystem::path& dir, const ToolEnvironment& environme
   load_history(*data);
   const CheckResult result = check_data_set(*data);
   for (const std::string& sentence : result.sentences) out << sentence << '\n';
+  for (const std::string& remark : result.remarks) out << "Remark: " << remark << '\n';
   if (result.sound()) {
     out << "All data files in " << dir.string() << " are sound.\n";
     return kExitOk;

@@ -59,6 +59,10 @@ struct DataSet {
 
   // The months of history/, oldest first (load_history fills them).
   std::vector<std::unique_ptr<HistoryMonthFiles>> history;
+  // history/ is there but is no directory (load_history).
+  bool history_not_directory = false;
+  // Temporary files an interrupted save left in history/ (load_history).
+  std::vector<std::string> history_temporaries;
 
   // Temporary files a save left behind in the directory: dot-files whose
   // name starts with "." and a data file's name and ends in ".tmp".
