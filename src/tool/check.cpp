@@ -494,9 +494,11 @@ void check_marks_against_days(Findings& f, const DataSet& data) {
     const int high = highest.value(i);
     const int low = lowest.value(i);
     const std::string what = physical_title(static_cast<int>(i));
+    const bool tenths = physical_in_tenths(static_cast<int>(i));
+    const auto shown = [tenths](int v) { return format_value(v, tenths); };
     if (high != 0 && low != 0 && high < low) {
-      f.add("the marks", capital("the highest mark of " + what + " (" + std::to_string(high) +
-                                 ") is below its lowest (" + std::to_string(low) +
+      f.add("the marks", capital("the highest mark of " + what + " (" + shown(high) +
+                                 ") is below its lowest (" + shown(low) +
                                  "), which no entry leaves."));
     }
     int max = 0, min = 0;
@@ -517,14 +519,14 @@ void check_marks_against_days(Findings& f, const DataSet& data) {
       }
     }
     if (high != 0 && max > high) {
-      f.remark(capital("the highest mark of " + what + " is " + std::to_string(high) + ", but " +
-                       max_at + " holds " + std::to_string(max) +
+      f.remark(capital("the highest mark of " + what + " is " + shown(high) + ", but " +
+                       max_at + " holds " + shown(max) +
                        "; Alt+H in the entry screen sets it so on purpose, else it is out of "
                        "date."));
     }
     if (low != 0 && min != 0 && min < low) {
-      f.remark(capital("the lowest mark of " + what + " is " + std::to_string(low) + ", but " +
-                       min_at + " holds " + std::to_string(min) +
+      f.remark(capital("the lowest mark of " + what + " is " + shown(low) + ", but " +
+                       min_at + " holds " + shown(min) +
                        "; Alt+L in the entry screen sets it so on purpose, else it is out of "
                        "date."));
     }
