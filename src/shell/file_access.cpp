@@ -523,8 +523,10 @@ SaveAnswer save_data_file(Program& program, const std::string& name,
           break;
         }
         if (job.oversized()) {
+          // Looked at again from the open: its size is taken there.
           if (retry_oversized(program, name, job.last().size, bytes.size(), message,
                               job.reason())) {
+            step = Step::kOpen;
             break;
           }
           return SaveAnswer::kGaveUp;
