@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -161,6 +163,65 @@ TEST(DataDirectoryE2eTest, ASecondCopyOnADirectoryInUseIsToldAndWritesNothing) {
   VtermSession third = start_norbix(data.path());
   ASSERT_NO_FATAL_FAILURE(to_main_menu(third, "063091"));
   ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(third, -1));
+}
+
+// A sparse gigabyte in place of a monthly file: the month is refused as
+// damaged with its size and the size it should have, and nothing large is
+// written (the file keeps its holes, nothing is made beside it).
+TEST(DataDirectoryE2eTest, ASparseGigabyteMonthlyFileIsRefusedAndNothingLargeIsWritten) {
+  DataDir data("sparse");
+  ASSERT_TRUE(make_demo(data.path(), "06/30/91"));
+  store::MasterImage pty;
+  ASSERT_TRUE(load_image(data.path() / "fty.dat", pty));
+  int k = 0;
+  while (k < 4 && store::monthly_file_name(pty, static_cast<std::size_t>(k)) != "f2.dat") ++k;
+  ASSERT_LT(k, 4);
+  const store::ConstMonthSummary month = store::month_summary(pty, static_cast<std::size_t>(k));
+  char date[32];
+  std::snprintf(date, sizeof date, "%02d15%02d", month.month(), month.year());
+  fs::resize_file(data.path() / "f2.dat", 1ull << 30);
+  // Every data file but the gigabyte, which is never read in here.
+  auto others_of = [](const fs::path& dir) {
+    std::map<std::string, Bytes> out;
+    for (const char* name : kDataFiles) {
+      if (std::string(name) != "f2.dat") out[name] = read_file_bytes(dir / name);
+    }
+    return out;
+  };
+  const std::map<std::string, Bytes> others = others_of(data.path());
+  std::vector<std::string> names_before;
+  for (const auto& e : fs::directory_iterator(data.path())) {
+    names_before.push_back(e.path().filename().string());
+  }
+
+  VtermSession s = start_norbix(data.path());
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(s, "063091"));
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "1. AEROBICS"));
+  WAIT_FOR(s, "Data Entry Date:");
+  s.type(date);
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "f2.dat could not be read whole; it is not loaded.");
+  WAIT_FOR(s, "1073741824 bytes, not 60264");
+  s.send_key(keys::kEsc);
+  WAIT_FOR(s, "Data Entry Date:");
+  s.send_key(keys::kEsc);
+  s.send_key(keys::kEnter);  // leave data entry: no month is held, nothing to save
+  WAIT_FOR(s, "**** MAIN MENU. ****");
+  kill(s.pid(), SIGTERM);
+  EXPECT_EQ(s.wait_exit(), 143) << s.screen_text();
+
+  struct ::stat st {};
+  ASSERT_EQ(::stat((data.path() / "f2.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 1ll << 30);
+  EXPECT_LT(st.st_blocks * 512, 1ll << 20) << "the holes became real";
+  EXPECT_EQ(others_of(data.path()), others);
+  std::vector<std::string> names_after;
+  for (const auto& e : fs::directory_iterator(data.path())) {
+    names_after.push_back(e.path().filename().string());
+  }
+  std::sort(names_before.begin(), names_before.end());
+  std::sort(names_after.begin(), names_after.end());
+  EXPECT_EQ(names_after, names_before);
 }
 
 // Whatever stands in the lock note's place, or happens to it while the
