@@ -519,6 +519,25 @@ TEST_F(HistoryFailureTest, GivingUpEndsBeforeAnyFileIsTouched) {
   EXPECT_EQ(file_bytes("f4.dat"), filled(4));
 }
 
+// The file a roll-over would empty is not read whole: its month could be
+// neither kept in history/ nor put back, so the roll-over is abandoned
+// before anything is written.
+TEST_F(EntryDateTest, ARollOverWhoseOldestFileIsNotReadWholeChangesNothing) {
+  files_for("12/01/89", "12/20/89");
+  write_bytes(data_file("f4.dat"), Bytes(1944, 4));
+  const Bytes master = file_bytes("fty.dat");
+  // UPDATE FILES, 3. GO BACK at the pop-up, a key at the notice, then leave.
+  EXPECT_EQ(select_date("010590", {keys::kEnter, '3', keys::kEnter, 'x', keys::kEsc, keys::kEnter}),
+            EntryDateChoice::kLeft);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(ever_seen("f4.dat could not be read whole; it is not loaded."));
+  EXPECT_TRUE(ever_seen("Nothing was changed: your files are as they were."));
+  EXPECT_TRUE(files_saved().empty());
+  EXPECT_EQ(file_bytes("f4.dat"), Bytes(1944, 4));
+  EXPECT_EQ(file_bytes("fty.dat"), master);
+  EXPECT_FALSE(std::filesystem::exists(data_file("history")));
+}
+
 TEST_F(EntryDateTest, RollOverAnsweredNoGoesBackToTheDate) {
   const struct {
     std::initializer_list<Key> answer;
