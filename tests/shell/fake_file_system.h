@@ -70,7 +70,8 @@ enum class FsOp {
   kSyncDir,
   kStat,
   kFstat,
-  kList
+  kList,
+  kMkdir
 };
 
 struct FaultWhere {
@@ -173,6 +174,10 @@ class FaultyFileSystem : public FileSystem {
     return r < 0 ? fail_with(real_.error()) : r;
   }
 
+  int make_directory(const std::filesystem::path& dir, unsigned permissions) override {
+    return simple(FsOp::kMkdir, dir, [&] { return real_.make_directory(dir, permissions); });
+  }
+
   // The name a call on `path` is logged and matched under.
   static std::string logged_name(const std::filesystem::path& path) {
     const std::string name = path.filename().string();
@@ -216,6 +221,8 @@ class FaultyFileSystem : public FileSystem {
         return "fstat";
       case FsOp::kList:
         return "list";
+      case FsOp::kMkdir:
+        return "mkdir";
     }
     return "?";
   }
