@@ -39,12 +39,15 @@ int try_note_lock(int fd) {
   }
 }
 
-bool held_elsewhere(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EACCES; }
+bool held_elsewhere(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK || error == EACCES;
+}
 
 // The note as a regular file opened without following a link or blocking
 // on a FIFO, or -1.
 int open_note(const std::filesystem::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kPrivateFileMode);
+  const int fd =
+      ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, kPrivateFileMode);
   if (fd < 0) return -1;
   struct ::stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

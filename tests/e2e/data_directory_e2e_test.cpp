@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -236,7 +236,8 @@ TEST(DataDirectoryE2eTest, ASecondCopyIsRefusedWhateverIsDoneToTheLockNote) {
       {"a dangling symbolic link",
        [](const fs::path& d) { fs::create_symlink(d / "nowhere", d / ".norbix.lock"); },
        [](const fs::path&) {}},
-      {"a FIFO", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / ".norbix.lock").c_str(), 0600), 0); },
+      {"a FIFO",
+       [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / ".norbix.lock").c_str(), 0600), 0); },
        [](const fs::path&) {}},
       {"a directory", [](const fs::path& d) { fs::create_directory(d / ".norbix.lock"); },
        [](const fs::path&) {}},

@@ -130,8 +130,7 @@ TEST(DirectoryLock, WhateverIsInTheNotesPlaceTheDirectoryIsLockedOnce) {
   } cases[] = {
       {"nothing", [](const fs::path&, const fs::path&) {}, 1},
       {"a stale note of a dead process",
-       [](const fs::path& d, const fs::path&) { write_text(d / kLockFileName, "999999\n"); },
-       1},
+       [](const fs::path& d, const fs::path&) { write_text(d / kLockFileName, "999999\n"); }, 1},
       {"a dangling symbolic link",
        [](const fs::path& d, const fs::path& o) {
          fs::create_symlink(o / "elsewhere", d / kLockFileName);

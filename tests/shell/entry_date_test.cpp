@@ -201,20 +201,24 @@ TEST_F(EntryDateTest, AMonthNotReadWholeIsNotLoadedAndNothingIsSavedOverIt) {
        [](FaultyFileSystem& f, const std::filesystem::path&) {
          f.fail(FsOp::kRead, EIO, {.file = "f2.dat", .times = -1});
        },
-       {'2', keys::kEnter}, "Input/output error: "},
+       {'2', keys::kEnter},
+       "Input/output error: "},
       {"a read that fails, Esc",
        [](FaultyFileSystem& f, const std::filesystem::path&) {
          f.fail(FsOp::kRead, EIO, {.file = "f2.dat", .times = -1});
        },
-       {keys::kEsc}, "Input/output error: "},
+       {keys::kEsc},
+       "Input/output error: "},
       {"a file cut short",
-       [](FaultyFileSystem&, const std::filesystem::path& f2) { write_bytes(f2, Bytes(1944, 2)); }, {},
+       [](FaultyFileSystem&, const std::filesystem::path& f2) { write_bytes(f2, Bytes(1944, 2)); },
+       {},
        "Only 1944 of 60264 bytes: "},
       {"a sparse file of a gigabyte",
        [](FaultyFileSystem&, const std::filesystem::path& f2) {
          std::filesystem::resize_file(f2, 1ull << 30);
        },
-       {}, "1073741824 bytes, not 60264: "},
+       {},
+       "1073741824 bytes, not 60264: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

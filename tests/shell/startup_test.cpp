@@ -266,8 +266,8 @@ TEST_F(StartupTest, ADirectoryOthersCanReadIsPointedOut) {
   put_master_file(master_starting("06/01/90"));
   for (const bool exposed : {false, true}) {
     SCOPED_TRACE(exposed);
-    std::filesystem::permissions(data.path(), exposed ? std::filesystem::perms(0755)
-                                                      : std::filesystem::perms::owner_all);
+    std::filesystem::permissions(
+        data.path(), exposed ? std::filesystem::perms(0755) : std::filesystem::perms::owner_all);
     term.push({keys::kEnter});
     EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kLoaded);
     EXPECT_EQ(program->exposed_notice,

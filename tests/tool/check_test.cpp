@@ -337,7 +337,8 @@ void weigh_in(DataFiles& f, int d, int pounds) {
   records::physical_month_figure(f.month(0), f.monthly[0], 0);
 }
 void weight_marks(DataFiles& f, int highest, int lowest) {
-  store::physical_marks(f.pty, store::mark_highest).set_value(0, static_cast<std::uint16_t>(highest));
+  store::physical_marks(f.pty, store::mark_highest)
+      .set_value(0, static_cast<std::uint16_t>(highest));
   store::physical_marks(f.pty, store::mark_lowest).set_value(0, static_cast<std::uint16_t>(lowest));
 }
 
@@ -357,8 +358,12 @@ TEST(CheckTest, HistoryDirectoryAndMarksAgainstTheDays) {
          weigh_in(f, 3, 175);
          weight_marks(f, 180, 175);
        },
-       {}, {}, {}},
-      {"a highest below its lowest", [](DataFiles& f) { weight_marks(f, 150, 170); }, {},
+       {},
+       {},
+       {}},
+      {"a highest below its lowest",
+       [](DataFiles& f) { weight_marks(f, 150, 170); },
+       {},
        {"The highest mark of Body Weight (lb) (150) is below its lowest (170), which no entry "
         "leaves."},
        {}},
@@ -368,17 +373,24 @@ TEST(CheckTest, HistoryDirectoryAndMarksAgainstTheDays) {
          weigh_in(f, 3, 160);
          weight_marks(f, 180, 170);
        },
-       {}, {},
-       {"The highest mark of Body Weight (lb) is 180, but MAR 91 day 2 holds 190; Alt+H in the entry "
+       {},
+       {},
+       {"The highest mark of Body Weight (lb) is 180, but MAR 91 day 2 holds 190; Alt+H in the "
+        "entry "
         "screen sets it so on purpose, else it is out of date.",
-        "The lowest mark of Body Weight (lb) is 170, but MAR 91 day 3 holds 160; Alt+L in the entry "
+        "The lowest mark of Body Weight (lb) is 170, but MAR 91 day 3 holds 160; Alt+L in the "
+        "entry "
         "screen sets it so on purpose, else it is out of date."}},
-      {"history is a file", {},
-       [](const fs::path& d) { write_bytes(d / "history", reinterpret_cast<const std::uint8_t*>("x"), 1); },
+      {"history is a file",
+       {},
+       [](const fs::path& d) {
+         write_bytes(d / "history", reinterpret_cast<const std::uint8_t*>("x"), 1);
+       },
        {"history in the data directory is not a directory, so no month that leaves the four "
         "active ones can be kept; move it away and norbix makes the directory again."},
        {}},
-      {"a temporary file in history/", {},
+      {"a temporary file in history/",
+       {},
        [](const fs::path& d) {
          fs::create_directory(d / "history");
          write_bytes(d / "history" / ".1991-02.dat.77.0.tmp",
