@@ -278,6 +278,7 @@ bool retry_oversized(Program& program, const std::string& name, std::uint64_t si
 
 // What a load found, for load_data_image's verdict.
 struct LoadReport {
+  bool created = false;      // "2. OPEN NEW FILE": made (or found) without a read
   bool read_passed = false;  // the user went on past a failed read
   std::size_t bytes_read = 0;
   std::uint64_t file_size = 0;
@@ -329,6 +330,11 @@ FileAnswer load_data_file(Program& program, const std::string& name,
       case Step::kCreate: {
         // A file that exists is neither read nor truncated.
         if (job.attempt([&] { return job.create(); })) {
+          if (report != nullptr) {
+            report->created = true;
+            report->file_size = job.file_size();
+            report->path = job.path();
+          }
           step = Step::kClose;
           break;
         }
@@ -443,11 +449,11 @@ ImageAnswer load_data_image(Program& program, const std::string& name,
     }
     const records::ReadVerdict verdict =
         records::judge_read(report.file_size, report.bytes_read, buffer.size());
-    // A file created empty just now was never read: its image is zeros.
-    const bool created = report.path.empty() && !report.read_passed;
+    // A file made empty just now is whole as its image of zeros; one that
+    // "2. OPEN NEW FILE" found already holding bytes was never read, and
+    // judge_read calls it short.
     if (!report.read_passed &&
-        (created || verdict == records::ReadVerdict::kWhole ||
-         verdict == records::ReadVerdict::kEmpty)) {
+        (verdict == records::ReadVerdict::kWhole || verdict == records::ReadVerdict::kEmpty)) {
       return ImageAnswer::kLoaded;
     }
     // What was read is not the file: nothing of it may be saved.

@@ -78,7 +78,8 @@ enum class ImageAnswer {
 // will be replaced: the file is renamed aside to
 // "<name>.<date>T<time>.damaged" in the data directory and an empty one made
 // in its place; the image is then loaded, all zeros) and "3. GO BACK" (also
-// Esc), which leaves the file as it is.
+// Esc), which leaves the file as it is.  "2. OPEN NEW FILE" on a file that
+// turns out to hold bytes reads none of them: it is not loaded either.
 [[nodiscard]] ImageAnswer load_data_image(Program& program, const std::string& name,
                                           std::span<std::uint8_t> buffer, int drive,
                                           const std::string& message);

@@ -120,7 +120,8 @@ void show_not_lockable(Program& program, const std::filesystem::path& dir, int e
 // once the lock is ours.
 bool lock_data_drive(Program& program, bool now) {
   const std::optional<std::filesystem::path> dir = drive_directory(program, program.data_drive);
-  if (!dir || dir->empty() || (!now && !exists(*program.files, *dir))) {
+  if (!dir || dir->empty() || program.files == nullptr ||
+      (!now && !exists(*program.files, *dir))) {
     program.data_lock.release();
     if (!now) return true;
     show_not_lockable(program, dir ? *dir : std::filesystem::path("?"), ENOENT);

@@ -261,6 +261,21 @@ TEST_F(StartupTest, AMasterFileNotReadWholeIsNotLoaded) {
   EXPECT_FALSE(anything_written());
 }
 
+// "2. OPEN NEW FILE" after an open that failed, on a file that is there
+// after all: it is not read, so its image is nothing to save over it.
+TEST_F(StartupTest, OpenNewFileOnAFileThatHoldsBytesDoesNotLoadIt) {
+  const std::vector<std::uint8_t> master = bytes_of(master_starting("06/01/90"));
+  write_bytes(data_file("fty.dat"), master);
+  files.fail(FsOp::kOpen, EACCES, {.file = "fty.dat"});
+  // current drive, 2. OPEN NEW FILE, 3. GO BACK, then Esc at the drive choice
+  term.push({keys::kEnter, '2', keys::kEnter, '3', keys::kEnter, keys::kEsc});
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(ever_seen("fty.dat could not be read whole; it is not loaded."));
+  EXPECT_EQ(bytes_of(program->pty), bytes_of(store::MasterImage{}));
+  EXPECT_EQ(file_bytes("fty.dat"), master);
+}
+
 // Others may read the data directory: one line on the next screen says so.
 TEST_F(StartupTest, ADirectoryOthersCanReadIsPointedOut) {
   put_master_file(master_starting("06/01/90"));
