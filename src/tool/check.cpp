@@ -274,7 +274,7 @@ bool same_bytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b
 void check_figures(Findings& f, ConstMonthSummary stored, const store::MonthlyImage& month_days,
                    const MasterImage& names, const std::string& file, const std::string& where) {
   const store::MonthlyImage* days = &month_days;
-  const std::string topic = where;
+  const std::string& topic = where;
 
   // The summary worked out again, in a copy of its bytes.
   std::array<std::uint8_t, store::month_summary_size> copy{};

@@ -26,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/temp_dir.h"
@@ -83,11 +84,11 @@ struct FaultWhere {
 class FaultyFileSystem : public FileSystem {
  public:
   void fail(FsOp op, int error, FaultWhere where = {}) {
-    faults_.push_back(Fault{op, error, -1, where});
+    faults_.push_back(Fault{op, error, -1, std::move(where)});
   }
   // read / write only: hand at most `count` bytes to the real call.
   void shorten(FsOp op, std::ptrdiff_t count, FaultWhere where = {}) {
-    faults_.push_back(Fault{op, 0, count, where});
+    faults_.push_back(Fault{op, 0, count, std::move(where)});
   }
 
   // Every fault still waiting is dropped (the disk has room again).
