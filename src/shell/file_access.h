@@ -33,6 +33,7 @@
 #include <span>
 #include <string>
 
+#include "records/file_change.h"
 #include "shell/program.h"
 
 namespace norbix {
@@ -57,6 +58,32 @@ enum class FileAnswer {
 [[nodiscard]] FileAnswer read_data_file(Program& program, const std::string& name,
                                         std::span<std::uint8_t> buffer, int drive,
                                         const std::string& message);
+
+// How loading an image that the program will write back ended.
+enum class ImageAnswer {
+  kLoaded,     // the image holds the whole file, or the file is empty (just
+               // made) and the image all zeros; also after the user chose to
+               // start the file afresh (the old one kept aside, see below)
+  kNotLoaded,  // the file could not be read whole: the user went on past a
+               // failed read ("2. CONTINUE", Esc), or it is shorter than the
+               // image or far longer; the user was told, the image is all
+               // zeros, and it must not be saved over the file
+  kGaveUp,     // read_data_file gave up ("3. ABORT", ...): the image is zeros
+};
+
+// read_data_file for fty.dat and the monthly files, whose images are
+// written back.  An image that is not the whole file (records::judge_read)
+// is not loaded: a pop-up "<name> could not be read whole." says what was
+// found (the reason, or how many bytes of how many) and offers
+// "1. TRY AGAIN" (the whole read again), "2. REPLACE <name>" (its contents
+// will be replaced: the file is renamed aside to
+// "<name>.<date>T<time>.damaged" in the data directory and an empty one made
+// in its place; the image is then loaded, all zeros) and "3. GO BACK" (also
+// Esc), which leaves the file as it is.  "2. OPEN NEW FILE" on a file that
+// turns out to hold bytes reads none of them: it is not loaded either.
+[[nodiscard]] ImageAnswer load_data_image(Program& program, const std::string& name,
+                                          std::span<std::uint8_t> buffer, int drive,
+                                          const std::string& message);
 
 // Makes file `name` on `drive` exist: created empty when missing, never
 // truncated, and nothing is read.  Failing to create it gives the create
@@ -101,20 +128,23 @@ enum class SaveAnswer {
                                         std::span<const std::uint8_t> bytes, int drive,
                                         const std::string& message);
 
-// How keeping a month in the month history ended.
-enum class HistoryAnswer {
-  kKept,     // both history files are written
-  kWithout,  // not written: the user went on without them ("2. CONTINUE", Esc)
-  kGaveUp,   // not written: the user gave up ("3. ABORT", or no pop-up)
-};
-
-// Writes month `year_month` ("1990-12") into history/ of the data place of
-// `drive` (records/month_history.h), crash-safe, with the write pop-up
-// after each failure: "1. TRY AGAIN" writes it again.
-[[nodiscard]] HistoryAnswer keep_month_history(Program& program, int drive,
-                                               const std::string& year_month,
-                                               const store::MonthlyImage& days,
-                                               const store::MasterImage& master);
+// Makes `change` in the data place of `drive` as one transaction
+// (records/transaction.h): every file it names holds the new state, or
+// every file is as it was.  A data file that is missing (and not to be
+// created) gets the open pop-up ("Unable to open or find a file for
+// writing.": "1. TRY AGAIN", "2. ABORT" and Esc give up), one that is not
+// a regular file its own pop-up; any other failure the write pop-up
+// ("Error writing to file.", with the reason and the path on the last
+// line): "1. TRY AGAIN" starts the change afresh, "2. CONTINUE" (or Esc)
+// goes on without it (kPassed), "3. ABORT" gives up.  The pop-ups name the
+// file through `message`, or "Problem is with the Master Data File." for
+// fty.dat.  When even the undo failed (the journal is left for the next
+// start) it gives up without a pop-up: nothing more may be written.
+// `failed` (when given) is set to the file of the last failure.
+[[nodiscard]] records::ChangeAnswer commit_change(Program& program, int drive,
+                                                  const records::FileChange& change,
+                                                  const std::string& message,
+                                                  std::string* failed = nullptr);
 
 // Tells the user that drive `drive` (1..4, shown as A..D) is not ready:
 // a 6 x 43 window of colour 8 at screen row 10, column 18, bordered

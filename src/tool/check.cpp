@@ -13,7 +13,9 @@
 #include "records/aerobic_recording.h"
 #include "records/chart_slots.h"
 #include "records/physical_recording.h"
+#include "records/month_history.h"
 #include "records/set_recording.h"
+#include "records/transaction.h"
 #include "store/layout.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
@@ -54,9 +56,22 @@ class Findings {
     }
   }
 
+  // Told, but not counted as a problem.
+  void remark(std::string sentence) {
+    if (static_cast<int>(remarks_.size()) < kTold) {
+      remarks_.push_back(std::move(sentence));
+    } else {
+      ++more_remarks_;
+    }
+  }
+
   CheckResult result() const {
     CheckResult r;
     r.problems = problems_;
+    r.remarks = remarks_;
+    if (more_remarks_ > 0) {
+      r.remarks.push_back("... and " + std::to_string(more_remarks_) + " more like these.");
+    }
     for (const Topic& t : topics_) {
       r.sentences.insert(r.sentences.end(), t.told.begin(), t.told.end());
       if (t.more > 0) {
@@ -76,6 +91,8 @@ class Findings {
   };
   std::vector<Topic> topics_;
   int problems_ = 0;
+  std::vector<std::string> remarks_;
+  int more_remarks_ = 0;
 };
 
 // A sentence starting with `text`.
@@ -359,7 +376,28 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
 // fty.dat whose four active months hold the month the name says, with that
 // month's summary matching its days.  Read one month at a time.
 void check_history(Findings& f, const DataSet& data) {
+  // Told after every month's own findings (they are few: at most one for
+  // each of the four active months).
+  std::vector<std::string> still_active;
   for_each_history_month(data, [&](const HistoryMonthFiles& h) {
+    // A month is kept only when it leaves the four active ones: a copy of a
+    // month that is still active is a roll-over that did not finish.
+    if (data.master.present) {
+      for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) {
+        if (records::history_month_name(data.pty, k) != h.month) continue;
+        const store::MonthlyImage* days = month_days(data, at(k));
+        const std::string file = data.monthly_files[at(monthly_file_index(data.pty, at(k)))].name;
+        const bool same = days != nullptr && days->bytes == h.days.bytes;
+        still_active.push_back(
+            h.days_file.name + " keeps " + h.month + ", which is still one of the four " +
+            "active months (" + file + ")" +
+            (same ? ", with the same days: export --history lists them twice"
+                  : ", with other days than " + file + " holds: one of them is not what "
+                    "the log says about that month") +
+            ".  A roll-over cut short left it; compare the two before you remove the "
+            "history copy.");
+      }
+    }
     check_file(f, h.days_file, store::esize, "a monthly data file", false);
     check_file(f, h.master_file, store::tysize, "a master data file", false);
     if (!h.days_file.present || !h.master_file.present) return;
@@ -374,6 +412,16 @@ void check_history(Findings& f, const DataSet& data) {
     check_figures(f, stored, h.days, h.master, h.days_file.name,
                   month_label(stored.month(), stored.year()) + " (" + h.days_file.name + ")");
   });
+  for (std::string& sentence : still_active) f.add("the month history", std::move(sentence));
+  for (const std::string& name : data.history_conflicts) {
+    const std::string month = records::history_conflict_month_of(name).value_or("?");
+    f.add("the month history",
+          "history/" + name + " is a second copy of " + month + " with other days than history/" +
+              records::history_days_file(month) +
+              "; history/ never replaces a month, so both are kept: compare them, keep the "
+              "right one as history/" + records::history_days_file(month) +
+              " and remove the other.");
+  }
 }
 
 // ---- marks ----
@@ -418,11 +466,125 @@ void check_marks(Findings& f, const MasterImage& pty) {
 
 // ---- leftover temporary files ----
 
+void check_journal(Findings& f, const DataSet& data) {
+  if (!data.journal_left) return;
+  f.add("the files",
+        std::string("A change to the data files was cut short: its journal ") +
+            records::kJournalFileName +
+            " is still in the data directory, so the files may hold half of it; norbix, or "
+            "norbix-tool import, export or chart, finishes or undoes it when it starts there.");
+}
+
 void check_temporaries(Findings& f, const DataSet& data) {
   for (const std::string& name : data.leftover_temporaries) {
     f.add("the files", name +
                            " in the data directory is a temporary file that an interrupted "
                            "save left behind; norbix never reads it, and it can be removed.");
+  }
+}
+
+// ---- history/ itself ----
+
+void check_history_directory(Findings& f, const DataSet& data) {
+  if (data.history_not_directory) {
+    f.add("the month history",
+          "history in the data directory is not a directory, so no month that leaves the four "
+          "active ones can be kept; move it away and norbix makes the directory again.");
+  }
+  for (const std::string& name : data.history_temporaries) {
+    f.add("the month history",
+          "history/" + name +
+              " is a temporary file that an interrupted save left behind; norbix never reads "
+              "it, and it can be removed.");
+  }
+}
+
+// ---- marks against the days ----
+
+// The largest and the smallest value of each physical quantity over the
+// days taken so far (zeros, nothing entered, aside), with the first day
+// that holds each.
+struct Extremes {
+  int max = 0;
+  int min = 0;
+  std::string max_at;
+  std::string min_at;
+};
+using PhysicalExtremes = std::array<Extremes, store::physical_count>;
+
+// Takes the days 1..length of one month, named `name` in the sentences
+// ("MAR 91" or "MAR 91 (history/1991-03.dat)").
+void take_month(PhysicalExtremes& extremes, const store::MonthlyImage& days,
+                const std::string& name, int length) {
+  for (std::size_t i = 0; i < store::physical_count; ++i) {
+    Extremes& e = extremes[i];
+    for (int d = 0; d < length; ++d) {
+      const int v = store::day_record(days, at(d)).physical(i);
+      if (v == 0) continue;
+      const auto day = [&] { return name + " day " + std::to_string(d + 1); };
+      if (v > e.max) {
+        e.max = v;
+        e.max_at = day();
+      }
+      if (e.min == 0 || v < e.min) {
+        e.min = v;
+        e.min_at = day();
+      }
+    }
+  }
+}
+
+// The extremes of every day kept: the four active months, then history/
+// one month at a time.
+PhysicalExtremes physical_extremes(const DataSet& data) {
+  PhysicalExtremes extremes{};
+  for (std::size_t k = 0; k < kMonthlyFiles; ++k) {
+    const store::MonthlyImage* days = month_days(data, k);
+    const ConstMonthSummary s = store::month_summary(data.pty, k);
+    if (days != nullptr && real_header(s)) {
+      take_month(extremes, *days, month_label(s.month(), s.year()),
+                 store::bounded_days_in_month(s));
+    }
+  }
+  for_each_history_month(data, [&](const HistoryMonthFiles& h) {
+    const int k = history_summary_index(h);
+    if (k < 0 || !h.days_file.present) return;
+    const ConstMonthSummary s = store::month_summary(h.master, at(k));
+    take_month(extremes, h.days, month_label(s.month(), s.year()) + " (" + h.days_file.name + ")",
+               store::bounded_days_in_month(s));
+  });
+  return extremes;
+}
+
+// The highest and lowest physical marks against every day kept.
+void check_marks_against_days(Findings& f, const DataSet& data) {
+  const PhysicalExtremes extremes = physical_extremes(data);
+  const auto highest = store::physical_marks(data.pty, store::mark_highest);
+  const auto lowest = store::physical_marks(data.pty, store::mark_lowest);
+  for (std::size_t i = 0; i < store::physical_count; ++i) {
+    const int high = highest.value(i);
+    const int low = lowest.value(i);
+    const std::string what = physical_title(static_cast<int>(i));
+    const bool tenths = physical_in_tenths(static_cast<int>(i));
+    const auto shown = [tenths](int v) { return format_value(v, tenths); };
+    if (high != 0 && low != 0 && high < low) {
+      f.add("the marks", capital("the highest mark of " + what + " (" + shown(high) +
+                                 ") is below its lowest (" + shown(low) +
+                                 "), which no entry leaves."));
+    }
+    const auto& [max, min, max_at, min_at] = extremes[i];
+    if (high != 0 && max > high) {
+      f.remark(capital("the highest mark of " + what + " is " + shown(high) + ", but " +
+                       max_at + " holds " + shown(max) +
+                       "; Alt+H in the entry screen sets it so on purpose, else it is out of "
+                       "date."));
+    }
+    if (low != 0 && min != 0 && min < low) {
+      f.remark(capital("the lowest mark of " + what + " is " + shown(low) + ", but " +
+                       min_at + " holds " + shown(min) +
+                       "; Alt+L in the entry screen sets it so on purpose, else it is out of "
+                       "date."));
+    }
   }
 }
 
@@ -597,6 +759,7 @@ CheckResult check_data_set(const DataSet& data, CheckPart part) {
     }
     check_file(f, data.famlist_file, store::famlist_size, "the master aerobic list", true);
     check_file(f, data.fbmlist_file, store::fbmlist_size, "the master bodybuilding list", true);
+    check_journal(f, data);
     check_temporaries(f, data);
   }
   if (wanted(CheckPart::kMasterLists)) {
@@ -613,7 +776,10 @@ CheckResult check_data_set(const DataSet& data, CheckPart part) {
   if (wanted(CheckPart::kMonthFigures)) {
     for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) check_month_figures(f, data, k);
   }
-  if (wanted(CheckPart::kMarks)) check_marks(f, data.pty);
+  if (wanted(CheckPart::kMarks)) {
+    check_marks(f, data.pty);
+    check_marks_against_days(f, data);
+  }
   if (wanted(CheckPart::kLists)) {
     check_personal_list(f, "aerobic", static_cast<int>(store::aerobic_count),
                         static_cast<int>(store::aerobic_count),
@@ -623,7 +789,10 @@ CheckResult check_data_set(const DataSet& data, CheckPart part) {
                         [&](int i) { return store::bodybuilding_list(data.pty, at(i)); });
   }
   if (wanted(CheckPart::kCharts)) check_charts(f, data.pty);
-  if (wanted(CheckPart::kHistory)) check_history(f, data);
+  if (wanted(CheckPart::kHistory)) {
+    check_history_directory(f, data);
+    check_history(f, data);
+  }
   return f.result();
 }
 

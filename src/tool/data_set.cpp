@@ -10,6 +10,7 @@
 #include "records/data_places.h"
 #include "records/file_system.h"
 #include "records/month_history.h"
+#include "records/transaction.h"
 #include "store/monthly_files.h"
 
 namespace norbix::tool {
@@ -148,11 +149,29 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
                                   master_list_path(dir, executable_dir, kBodybuildingListFileName),
                                   data->fbmlist.bytes);
   data->leftover_temporaries = temporaries_in(dir);
+  PosixFileSystem files;
+  data->journal_left = records::journal_left(files, dir);
   return data;
 }
 
 void load_history(DataSet& data) {
+  data.history_months.clear();
+  data.history_conflicts.clear();
+  data.history_temporaries.clear();
   PosixFileSystem files;
+  const std::filesystem::path history = data.dir / records::kHistoryDirName;
+  FileStatus status;
+  data.history_not_directory = files.stat(history, status) == 0 && !status.is_directory;
+  std::vector<std::string> names;
+  if (!data.history_not_directory && files.list_directory(history, names) == 0) {
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+      const bool temporary =
+          name.size() > 5 && name.front() == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0;
+      if (temporary) data.history_temporaries.push_back(name);
+      if (records::history_conflict_month_of(name)) data.history_conflicts.push_back(name);
+    }
+  }
   data.history_months = records::history_months(files, data.dir);
 }
 

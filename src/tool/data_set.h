@@ -62,6 +62,16 @@ struct DataSet {
   // them).  Only their names: for_each_history_month reads their files one
   // after another, so that a long history never sits in memory whole.
   std::vector<std::string> history_months;
+  // history/ is there but is no directory (load_history).
+  bool history_not_directory = false;
+  // Temporary files an interrupted save left in history/ (load_history).
+  std::vector<std::string> history_temporaries;
+
+  // A journal of a change cut short is in the directory (records/transaction.h).
+  bool journal_left = false;
+  // The second copies history/ keeps of a month ("1991-02.dat.conflict-1"),
+  // sorted (load_history fills them).
+  std::vector<std::string> history_conflicts;
 
   // Temporary files a save left behind in the directory: dot-files whose
   // name starts with "." and a data file's name and ends in ".tmp".
@@ -97,8 +107,9 @@ bool is_temporary_of(std::string_view name, std::string_view data_name);
 std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
                                        const std::filesystem::path& executable_dir);
 
-// Lists the months of `data.dir`/history, oldest first, into
-// data.history_months; reads none of their files.
+// Lists what `data.dir`/history holds: its months, oldest first, into
+// data.history_months, its conflict copies and temporary files, and
+// whether it is a directory at all.  Reads none of the months' files.
 void load_history(DataSet& data);
 
 // Reads month `month` ("YYYY-MM") of `data.dir`/history into `into` (plain

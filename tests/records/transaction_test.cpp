@@ -114,9 +114,9 @@ bool roll_over(Transaction& t) {
   }
   if (!t.stage_data_file("fty.dat", filled(3000, 7)).ok()) return false;
   const auto master = master_of(1);
-  for (const auto& [month, value] :
-       {std::pair{"1990-09", std::uint8_t{1}}, {"1990-10", std::uint8_t{2}},
-        {"1990-11", std::uint8_t{3}}}) {
+  for (const auto& [month, value] : {std::pair{"1990-09", std::uint8_t{1}},
+                                     {"1990-10", std::uint8_t{2}},
+                                     {"1990-11", std::uint8_t{3}}}) {
     if (!t.stage_history_month(month, *month_of(value), *master).ok()) return false;
   }
   return true;
@@ -326,6 +326,22 @@ TEST(TransactionTest, ConflictCopiesAreNamedForTheirMonth) {
   t.tm_hour = 10;
   t.tm_min = 32;
   EXPECT_EQ(previous_folder_name(t), "2027-01-05T10-32-00");
+}
+
+// A staged data file never copies a damaged file's "tail": one far longer
+// than the new bytes is refused with its size, and nothing is staged.
+TEST(TransactionTest, AFileFarLongerThanItsImageIsRefusedNotCopied) {
+  MemoryFileSystem fs;
+  fs.dirs = {"/d"};
+  fs.files["/d/f2.dat"] = filled(60264 + kTailAllowance + 1, 2);
+  const Files before = fs.files;
+  {
+    Transaction t(fs, kDir);
+    const FileResult r = t.stage_data_file("f2.dat", month_of(0)->bytes);
+    EXPECT_EQ(r.outcome, FileOutcome::kOversized);
+    EXPECT_EQ(r.size, 60264 + kTailAllowance + 1);
+  }
+  EXPECT_EQ(fs.files, before);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,8 @@ class EntryDateTest : public ProgramTest {
   std::vector<std::string> files_saved() const {
     std::vector<std::string> out;
     for (const std::string& e : files.log()) {
-      if (e.rfind("rename ", 0) == 0) out.push_back(e.substr(7));
+      // Not the old files' backups, which a change keeps until it is made.
+      if (e.rfind("rename ", 0) == 0 && e.rfind("rename .", 0) != 0) out.push_back(e.substr(7));
     }
     return out;
   }
@@ -186,14 +188,99 @@ TEST_F(EntryDateTest, ChangingMonthSavesTheLoadedOneFirst) {
   EXPECT_EQ(image(), filled(2));
 }
 
-TEST_F(EntryDateTest, AShortMonthlyFileLoadsAsEmptyDays) {
+// A month whose file was not read whole is not loaded: the user is told,
+// the date screen comes back with no month held, and leaving saves nothing
+// over the file.  An empty file (one just made) is whole.
+TEST_F(EntryDateTest, AMonthNotReadWholeIsNotLoadedAndNothingIsSavedOverIt) {
+  const struct {
+    const char* what;
+    std::function<void(FaultyFileSystem&, const std::filesystem::path& f2)> damage;
+    std::vector<Key> read_answer;  // at the read pop-up, when there is one
+    const char* note;
+  } cases[] = {
+      {"a read that fails, 2. CONTINUE",
+       [](FaultyFileSystem& f, const std::filesystem::path&) {
+         f.fail(FsOp::kRead, EIO, {.file = "f2.dat", .times = -1});
+       },
+       {'2', keys::kEnter},
+       "Input/output error: "},
+      {"a read that fails, Esc",
+       [](FaultyFileSystem& f, const std::filesystem::path&) {
+         f.fail(FsOp::kRead, EIO, {.file = "f2.dat", .times = -1});
+       },
+       {keys::kEsc},
+       "Input/output error: "},
+      {"a file cut short",
+       [](FaultyFileSystem&, const std::filesystem::path& f2) { write_bytes(f2, Bytes(1944, 2)); },
+       {},
+       "Only 1944 of 60264 bytes: "},
+      {"a sparse file of a gigabyte",
+       [](FaultyFileSystem&, const std::filesystem::path& f2) {
+         std::filesystem::resize_file(f2, 1ull << 30);
+       },
+       {},
+       "1073741824 bytes, not 60264: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    files_for("01/01/90", "01/20/90");
+    c.damage(files, data_file("f2.dat"));
+    // The gigabyte is not read in: its size tells that it was left alone.
+    const std::uintmax_t size_before = std::filesystem::file_size(data_file("f2.dat"));
+    const Bytes before = size_before < (1u << 20) ? file_bytes("f2.dat") : Bytes{};
+    const Bytes master_before = file_bytes("fty.dat");
+    term.type("120589");
+    term.push(keys::kEnter);
+    for (const Key k : c.read_answer) term.push(k);
+    term.push({'3', keys::kEnter});  // 3. GO BACK
+    term.push({keys::kEsc, keys::kEnter});
+    EXPECT_EQ(select_entry_date(*program, 4, kProgramDrive), EntryDateChoice::kLeft);
+    EXPECT_EQ(term.keys_left(), 0u);
+    std::string box;  // the last one seen: the screens of earlier cases come first
+    for (const ScreenBuffer& screen : seen()) {
+      std::string all;
+      for (int row = 0; row < 25; ++row) all += screen.row_text(row) + "\n";
+      if (all.find("f2.dat could not be read whole; it is not loaded.") != std::string::npos) {
+        box = all;
+      }
+    }
+    ASSERT_FALSE(box.empty());
+    EXPECT_NE(box.find(c.note), std::string::npos) << box;
+    EXPECT_NE(box.find("2. REPLACE f2.dat"), std::string::npos) << box;
+    EXPECT_EQ(program->actfile, kNoFile);
+    EXPECT_EQ(image(), Bytes(store::esize, 0));
+    files.heal();
+    EXPECT_EQ(std::filesystem::file_size(data_file("f2.dat")), size_before);
+    if (size_before < (1u << 20)) {
+      EXPECT_TRUE(file_bytes("f2.dat") == before);
+    }
+    EXPECT_EQ(file_bytes("fty.dat"), master_before);
+    EXPECT_TRUE(files_saved().empty());
+  }
+}
+
+// "2. REPLACE f2.dat" keeps the old bytes aside under a dated name and
+// starts the month empty; that month is then saved as any other.
+TEST_F(EntryDateTest, ReplacingAFileNotReadWholeKeepsItsBytesAside) {
   files_for("01/01/90", "01/20/90");
-  write_bytes(data_file("f2.dat"), Bytes(1944, 2));  // day 1 only
-  loaded(0, 0xAA);
-  EXPECT_EQ(select_date("120589"), EntryDateChoice::kEnterData);
-  Bytes expected(store::esize, 0);
-  std::fill_n(expected.begin(), 1944, 2);
-  EXPECT_EQ(image(), expected);
+  write_bytes(data_file("f2.dat"), Bytes(1944, 2));
+  term.type("120589");
+  term.push({keys::kEnter, '2', keys::kEnter});
+  EXPECT_EQ(select_entry_date(*program, 4, kProgramDrive), EntryDateChoice::kEnterData);
+  EXPECT_EQ(program->actfile, 1);
+  EXPECT_EQ(image(), Bytes(store::esize, 0));
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(data.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("f2.dat.", 0) == 0) kept.push_back(name);
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].size(), std::string("f2.dat.2027-01-05T10-32-00.damaged").size());
+  EXPECT_EQ(file_bytes(kept[0]), Bytes(1944, 2));
+  EXPECT_TRUE(file_bytes("f2.dat").empty());
+  term.push({keys::kEsc, keys::kEnter});
+  EXPECT_EQ(select_entry_date(*program, 4, kProgramDrive), EntryDateChoice::kLeft);
+  EXPECT_EQ(file_bytes("f2.dat"), Bytes(store::esize, 0));
 }
 
 TEST_F(EntryDateTest, ADateInTheLoadedMonthLoadsNothing) {
@@ -392,9 +479,9 @@ TEST_F(EntryDateTest, RollOverSavesTheLoadedMonthFirst) {
 }
 
 // The month that leaves cannot be kept in the history (the disk is full):
-// the write pop-up offers to try again, to go on without it (and says that
-// the month leaves for good) or to give up, which ends with the box before
-// any file is touched.
+// it is part of the roll-over, so the write pop-up offers to try again, to
+// go on without the roll-over (nothing changed, nothing in history/) or to
+// give up, which ends with the box, every file as it was.
 class HistoryFailureTest : public EntryDateTest {
  protected:
   HistoryFailureTest() {
@@ -409,22 +496,28 @@ class HistoryFailureTest : public EntryDateTest {
     }
     return false;
   }
+  bool history_empty() const {
+    std::error_code ec;
+    return std::filesystem::is_empty(data_file("history"), ec) || ec;
+  }
 };
 
-TEST_F(HistoryFailureTest, GoingOnWithoutItIsSaidAndTheRollOverDone) {
-  // UPDATE FILES, then 2. CONTINUE at the pop-up, then a key at the notice.
-  EXPECT_EQ(select_date("010590", {keys::kEnter, keys::kDown, keys::kEnter, keys::kEnter}),
-            EntryDateChoice::kEnterData);
+TEST_F(HistoryFailureTest, GoingOnWithoutItAbandonsTheRollOverAndChangesNothing) {
+  const Bytes master = file_bytes("fty.dat");
+  // UPDATE FILES, 2. CONTINUE at the pop-up, a key at the notice, then Esc
+  // and yes to leave the date screen.
+  EXPECT_EQ(select_date("010590", {keys::kEnter, keys::kDown, keys::kEnter, keys::kEnter,
+                                   keys::kEsc, keys::kEnter}),
+            EntryDateChoice::kLeft);
   EXPECT_TRUE(shown("Error writing to file."));
-  EXPECT_TRUE(shown("The month 1989-09 could not be kept in history/."));
-  // The one history save tried failed at its rename; the roll-over went on.
-  EXPECT_EQ(files_saved(), (std::vector<std::string>{"1989-09.fty.dat", "f4.dat", "fty.dat"}));
-  EXPECT_FALSE(std::filesystem::exists(data_file("history") / "1989-09.fty.dat"));
-  EXPECT_FALSE(std::filesystem::exists(data_file("history") / "1989-09.dat"));
-  EXPECT_EQ(months_on_disk(), (std::vector<std::string>{"JAN 90", "DEC 89", "NOV 89", "OCT 89"}));
+  EXPECT_TRUE(shown("Nothing was changed: your files are as they were."));
+  EXPECT_EQ(files_saved(), (std::vector<std::string>{"1989-09.fty.dat"}));  // the failed one
+  EXPECT_TRUE(history_empty());
+  EXPECT_EQ(file_bytes("fty.dat"), master);
+  EXPECT_EQ(file_bytes("f4.dat"), filled(4));
 }
 
-TEST_F(HistoryFailureTest, GivingUpEndsBeforeAnyFileIsTouched) {
+TEST_F(HistoryFailureTest, GivingUpEndsWithEveryFileAsItWas) {
   const Bytes master = file_bytes("fty.dat");
   // UPDATE FILES, then 3. ABORT, then a key at the error box.
   EXPECT_EQ(end_status([&] {
@@ -433,8 +526,28 @@ TEST_F(HistoryFailureTest, GivingUpEndsBeforeAnyFileIsTouched) {
             0);
   EXPECT_TRUE(shown("Error-Writing Disk Files!"));
   EXPECT_EQ(files_saved(), (std::vector<std::string>{"1989-09.fty.dat"}));  // the failed one
+  EXPECT_TRUE(history_empty());
   EXPECT_EQ(file_bytes("fty.dat"), master);
   EXPECT_EQ(file_bytes("f4.dat"), filled(4));
+}
+
+// The file a roll-over would empty is not read whole: its month could be
+// neither kept in history/ nor put back, so the roll-over is abandoned
+// before anything is written.
+TEST_F(EntryDateTest, ARollOverWhoseOldestFileIsNotReadWholeChangesNothing) {
+  files_for("12/01/89", "12/20/89");
+  write_bytes(data_file("f4.dat"), Bytes(1944, 4));
+  const Bytes master = file_bytes("fty.dat");
+  // UPDATE FILES, 3. GO BACK at the pop-up, a key at the notice, then leave.
+  EXPECT_EQ(select_date("010590", {keys::kEnter, '3', keys::kEnter, 'x', keys::kEsc, keys::kEnter}),
+            EntryDateChoice::kLeft);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(ever_seen("f4.dat could not be read whole; it is not loaded."));
+  EXPECT_TRUE(ever_seen("Nothing was changed: your files are as they were."));
+  EXPECT_TRUE(files_saved().empty());
+  EXPECT_EQ(file_bytes("f4.dat"), Bytes(1944, 4));
+  EXPECT_EQ(file_bytes("fty.dat"), master);
+  EXPECT_FALSE(std::filesystem::exists(data_file("history")));
 }
 
 TEST_F(EntryDateTest, RollOverAnsweredNoGoesBackToTheDate) {
@@ -450,6 +563,27 @@ TEST_F(EntryDateTest, RollOverAnsweredNoGoesBackToTheDate) {
     EXPECT_TRUE(files_saved().empty());
     EXPECT_EQ(months_on_disk(), (std::vector<std::string>{"DEC 89", "NOV 89", "OCT 89", "SEP 89"}));
   }
+}
+
+// While UPDATE FILES is asked, the date the data held was entered for is
+// the one an emergency save would write; the new date comes with the
+// roll-over only.
+TEST_F(EntryDateTest, TheRollOverDateIsNotTheSavedDateWhileUpdateFilesIsAsked) {
+  files_for("12/01/89", "12/20/89");
+  loaded(0, 0xAA);
+  std::vector<std::string> dates_at_the_box;
+  term.on_key_request = [&](HeadlessTerminal& t) {
+    for (int r = 0; r < 25; ++r) {
+      if (t.screen().row_text(r, 0, 80).find("UPDATE FILES") != std::string::npos) {
+        dates_at_the_box.push_back(program->sldatef);
+        return;
+      }
+    }
+  };
+  EXPECT_EQ(select_date("010590", {keys::kEnter}), EntryDateChoice::kEnterData);
+  ASSERT_FALSE(dates_at_the_box.empty());
+  for (const std::string& d : dates_at_the_box) EXPECT_EQ(d, "12/20/89");
+  EXPECT_EQ(program->sldatef, "01/05/90");
 }
 
 // ---- Failures: every one ends the program after its box ----

@@ -185,6 +185,19 @@ class FaultyFileSystem : public FileSystem {
     if (const std::optional<std::string> owner = records::temporary_file_owner(name)) {
       return "." + *owner + ".tmp";
     }
+    // A history file's temporary: ".<name>.<pid>.<n>.tmp" as ".<name>.tmp".
+    if (name.size() > 5 && name.front() == '.' && name.ends_with(".tmp")) {
+      std::string inner = name.substr(1, name.size() - 5);
+      for (int part = 0; part < 2; ++part) {
+        const std::size_t dot = inner.rfind('.');
+        if (dot == std::string::npos || dot + 1 == inner.size() ||
+            inner.find_first_not_of("0123456789", dot + 1) != std::string::npos) {
+          return name;
+        }
+        inner.resize(dot);
+      }
+      return "." + inner + ".tmp";
+    }
     return name;
   }
 

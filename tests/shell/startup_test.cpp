@@ -228,6 +228,73 @@ TEST_F(StartupTest, ADataDriveInUseIsRefusedBeforeAnyFileIsRead) {
   EXPECT_EQ(third.take(data.path()).outcome, records::LockOutcome::kInUse);
 }
 
+// Where no lock can be had at all the drive is not used: the user is told
+// why and where, and chooses again; nothing is read or written there.
+TEST_F(StartupTest, ADriveThatCannotBeLockedIsRefused) {
+  // A place that is no directory: there is nothing to lock.
+  write_bytes(data_file("not-a-directory"), {1});
+  program->program_dir = data_file("not-a-directory");
+  // current drive, the pop-up's GO BACK, then Esc at the drive choice
+  term.push({keys::kEnter, keys::kEnter, keys::kEsc});
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(ever_seen("This data drive cannot be locked: Not a directory."));
+  EXPECT_TRUE(ever_seen(data_file("not-a-directory").string()));
+  EXPECT_FALSE(program->data_lock.held());
+  EXPECT_TRUE(files.log().empty()) << files.log().front();
+}
+
+// A master file not read whole is not loaded: the user is told, and is
+// back at the drive choice; the image holds nothing of it.
+TEST_F(StartupTest, AMasterFileNotReadWholeIsNotLoaded) {
+  std::vector<std::uint8_t> cut = bytes_of(master_starting("06/01/90"));
+  cut.resize(30000);
+  write_bytes(data_file("fty.dat"), cut);
+  // current drive, 3. GO BACK, then Esc at the drive choice
+  term.push({keys::kEnter, '3', keys::kEnter, keys::kEsc});
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(ever_seen("fty.dat could not be read whole; it is not loaded."));
+  EXPECT_TRUE(ever_seen("Only 30000 of 50550 bytes: "));
+  EXPECT_EQ(bytes_of(program->pty), bytes_of(store::MasterImage{}));
+  EXPECT_EQ(file_bytes("fty.dat"), cut);
+  EXPECT_FALSE(anything_written());
+}
+
+// "2. OPEN NEW FILE" after an open that failed, on a file that is there
+// after all: it is not read, so its image is nothing to save over it.
+TEST_F(StartupTest, OpenNewFileOnAFileThatHoldsBytesDoesNotLoadIt) {
+  const std::vector<std::uint8_t> master = bytes_of(master_starting("06/01/90"));
+  write_bytes(data_file("fty.dat"), master);
+  files.fail(FsOp::kOpen, EACCES, {.file = "fty.dat"});
+  // current drive, 2. OPEN NEW FILE, 3. GO BACK, then Esc at the drive choice
+  term.push({keys::kEnter, '2', keys::kEnter, '3', keys::kEnter, keys::kEsc});
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(ever_seen("fty.dat could not be read whole; it is not loaded."));
+  EXPECT_EQ(bytes_of(program->pty), bytes_of(store::MasterImage{}));
+  EXPECT_EQ(file_bytes("fty.dat"), master);
+}
+
+// Others may read the data directory: one line on the next screen says so.
+TEST_F(StartupTest, ADirectoryOthersCanReadIsPointedOut) {
+  put_master_file(master_starting("06/01/90"));
+  for (const bool exposed : {false, true}) {
+    SCOPED_TRACE(exposed);
+    std::filesystem::permissions(
+        data.path(), exposed ? std::filesystem::perms(0755) : std::filesystem::perms::owner_all);
+    term.push({keys::kEnter});
+    EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kLoaded);
+    EXPECT_EQ(program->exposed_notice,
+              exposed ? "Other users can read the data directory (mode 755): chmod 700 it." : "");
+  }
+  program->today_text = "06/15/90";  // in the newest month: no question asked
+  term.push(keys::kEnter);
+  confirm_today_date(*program, main);
+  EXPECT_EQ(seen().back().row_text(20, 7, 65),
+            "Other users can read the data directory (mode 755): chmod 700 it.");
+}
+
 // Temporary files a crash left are removed once the drive's lock is ours.
 TEST_F(StartupTest, ChoosingADriveRemovesStaleTemporaryFiles) {
   put_master_file(master_starting("06/01/90"));

@@ -269,9 +269,8 @@ TEST_F(ImportTest, AFailedSaveTellsNoChangeAsDone) {
   EXPECT_EQ(run_import(options, access, out, err), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(),
-            "norbix-tool: import: DIR: fty.dat could not be written, so nothing more was; the "
-            "files written before it are whole.  Import the files again once the disk is "
-            "right.\n");
+            "norbix-tool: import: DIR: fty.dat could not be written, so nothing was changed: "
+            "every file is as it was.  Import the files again once the disk is right.\n");
 }
 
 }  // namespace
