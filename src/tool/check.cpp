@@ -392,8 +392,9 @@ void check_history(Findings& f, const DataSet& data) {
             h.days_file.name + " keeps " + h.month + ", which is still one of the four " +
             "active months (" + file + ")" +
             (same ? ", with the same days: export --history lists them twice"
-                  : ", with other days than " + file + " holds: one of them is not what "
-                    "the log says about that month") +
+                  : ", with other days than " + file +
+                        " holds: one of them is not what "
+                        "the log says about that month") +
             ".  A roll-over cut short left it; compare the two before you remove the "
             "history copy.");
       }

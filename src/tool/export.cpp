@@ -159,19 +159,20 @@ void aerobic_table(const DataSet& data, std::vector<std::string>& notes, TableSi
   TableHead t{"aerobic", {"Date", "Exercise No.", "Exercise"}, false};
   for (int c = 0; c < aerobic::kColumnCount; ++c) t.columns.push_back(aerobic_title(c));
   out.begin(t);
-  for_each_day(data, notes, [&](const std::string& date, store::ConstDayRecord day,
-                                  const MasterImage& names) {
-    for (int r = 0; r < kAerobic; ++r) {
-      if (all_zero(day.aerobic(at(r)).bytes())) continue;
-      Row row{Cell::of_text(date)};
-      row.reserve(t.columns.size());
-      add_exercise(row, store::aerobic_list(names, at(r)));
-      for (int c = 0; c < aerobic::kColumnCount; ++c) {
-        row.push_back(value_cell(aerobic::value(day.aerobic(at(r)), c), aerobic::in_tenths(c)));
-      }
-      if (any_value(row, 3)) out.row(row);
-    }
-  });
+  for_each_day(
+      data, notes,
+      [&](const std::string& date, store::ConstDayRecord day, const MasterImage& names) {
+        for (int r = 0; r < kAerobic; ++r) {
+          if (all_zero(day.aerobic(at(r)).bytes())) continue;
+          Row row{Cell::of_text(date)};
+          row.reserve(t.columns.size());
+          add_exercise(row, store::aerobic_list(names, at(r)));
+          for (int c = 0; c < aerobic::kColumnCount; ++c) {
+            row.push_back(value_cell(aerobic::value(day.aerobic(at(r)), c), aerobic::in_tenths(c)));
+          }
+          if (any_value(row, 3)) out.row(row);
+        }
+      });
   out.end();
 }
 
@@ -187,26 +188,26 @@ void bodybuilding_table(const DataSet& data, std::vector<std::string>& notes, Ta
     t.columns.push_back(total);
   }
   out.begin(t);
-  for_each_day(data, notes, [&](const std::string& date, store::ConstDayRecord day,
-                                  const MasterImage& names) {
-    for (int s = 0; s < kBodybuilding; ++s) {
-      const store::ConstBodybuildingEntry e = day.bodybuilding(at(s));
-      if (all_zero(e.bytes())) continue;
-      Row row{Cell::of_text(date)};
-      row.reserve(t.columns.size());
-      add_exercise(row, store::bodybuilding_list(names, at(s)));
-      for (int k = 0; k < kSets; ++k) {
-        row.push_back(value_cell(e.reps(at(k))));
-        row.push_back(value_cell(e.weight(at(k))));
-        row.push_back(tenths_cell(e.rta(at(k))));
-      }
-      row.push_back(value_cell(e.sets()));
-      row.push_back(value_cell(e.reps_total()));
-      row.push_back(value_cell(e.wxr()));
-      row.push_back(tenths_cell(e.rta_avg()));
-      if (any_value(row, 3)) out.row(row);
-    }
-  });
+  for_each_day(data, notes,
+               [&](const std::string& date, store::ConstDayRecord day, const MasterImage& names) {
+                 for (int s = 0; s < kBodybuilding; ++s) {
+                   const store::ConstBodybuildingEntry e = day.bodybuilding(at(s));
+                   if (all_zero(e.bytes())) continue;
+                   Row row{Cell::of_text(date)};
+                   row.reserve(t.columns.size());
+                   add_exercise(row, store::bodybuilding_list(names, at(s)));
+                   for (int k = 0; k < kSets; ++k) {
+                     row.push_back(value_cell(e.reps(at(k))));
+                     row.push_back(value_cell(e.weight(at(k))));
+                     row.push_back(tenths_cell(e.rta(at(k))));
+                   }
+                   row.push_back(value_cell(e.sets()));
+                   row.push_back(value_cell(e.reps_total()));
+                   row.push_back(value_cell(e.wxr()));
+                   row.push_back(tenths_cell(e.rta_avg()));
+                   if (any_value(row, 3)) out.row(row);
+                 }
+               });
   out.end();
 }
 
@@ -274,8 +275,8 @@ void monthly_aerobic_table(const MasterImage& pty, TableSink& out) {
 void monthly_bodybuilding_table(const MasterImage& pty, TableSink& out) {
   const TableHead t{"monthly_bodybuilding",
                     {"Month", "Exercise No.", "Exercise", "Days", "Sets Total", "Reps Total",
-                     "Weight x Reps Total", "Sets Average", "Reps Average",
-                     "Weight x Reps Average", "Rest Average (min)"},
+                     "Weight x Reps Total", "Sets Average", "Reps Average", "Weight x Reps Average",
+                     "Rest Average (min)"},
                     false};
   out.begin(t);
   for_each_month(pty, [&](const std::string& month, ConstMonthSummary summary) {
@@ -303,8 +304,8 @@ void monthly_bodybuilding_table(const MasterImage& pty, TableSink& out) {
 
 void marks_table(const MasterImage& pty, TableSink& out) {
   out.begin({"marks",
-             {"Group", "Exercise No.", "Exercise", "Quantity", "Set", "First", "Highest",
-              "Lowest", "Last"},
+             {"Group", "Exercise No.", "Exercise", "Quantity", "Set", "First", "Highest", "Lowest",
+              "Last"},
              false});
   auto push = [&out](const Row& row) {
     if (any_value(row, 5)) out.row(row);
@@ -374,8 +375,8 @@ void lists_table(const MasterImage& pty, TableSink& out) {
   auto add = [&out](const char* list, int position, ConstListEntry e) {
     if (e.personal_no() == 0 && e.name().empty() && e.master_no() == 0) return;
     out.row({Cell::of_text(list), count_cell(static_cast<std::uint32_t>(position)),
-                      value_cell(e.personal_no()), value_cell(e.master_no()),
-                      e.name().empty() ? Cell::empty() : Cell::of_text(utf8_of(e.name()))});
+             value_cell(e.personal_no()), value_cell(e.master_no()),
+             e.name().empty() ? Cell::empty() : Cell::of_text(utf8_of(e.name()))});
   };
   for (int r = 0; r < kAerobic; ++r) add("Aerobic", r + 1, store::aerobic_list(pty, at(r)));
   for (int s = 0; s < kBodybuilding; ++s) {

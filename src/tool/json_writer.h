@@ -35,7 +35,7 @@ class JsonWriter : public TableSink {
   std::ostream& out_;
   bool any_table_ = false;
   bool single_row_ = false;
-  std::size_t rows_ = 0;  // of the table begun
+  std::size_t rows_ = 0;           // of the table begun
   std::vector<std::string> keys_;  // the members' names, quoted once for all rows
   std::optional<Row> held_;        // a single-row table's row, until its end
 };

@@ -48,8 +48,7 @@ TEST(JsonTest, EmptyCellsHaveNoMember) {
   };
   const Case cases[] = {
       {{{day,
-         {{Cell::of_text("1991-03-05"), number("150"), Cell::empty(), Cell::empty(),
-           number("62")},
+         {{Cell::of_text("1991-03-05"), number("150"), Cell::empty(), Cell::empty(), number("62")},
           {Cell::of_text("1991-03-06"), Cell::empty(), number("15.5"), Cell::empty(),
            Cell::empty()}}}},
        "{\n  \"physical\": [\n"
@@ -57,8 +56,7 @@ TEST(JsonTest, EmptyCellsHaveNoMember) {
        "    {\"Date\": \"1991-03-06\", \"Neck\": 15.5}\n"
        "  ]\n}\n"},
       // The one row of a single-row table is the object itself.
-      {{{user, {{Cell::empty(), Cell::of_text("1960-07-04"), Cell::of_text("no")}}},
-        {day, {}}},
+      {{{user, {{Cell::empty(), Cell::of_text("1960-07-04"), Cell::of_text("no")}}}, {day, {}}},
        "{\n  \"user\": {\"Birth Date\": \"1960-07-04\", \"Preload\": \"no\"},\n"
        "  \"physical\": []\n}\n"},
       // A row with nothing at all is an empty object.
