@@ -176,7 +176,7 @@ std::vector<std::uint8_t> encode_png(const PixelPage& page, int width, int heigh
 }
 
 FramePlacement place_frame(const PixelPage& page, int cell_width, int cell_height, int cols,
-                           int rows) {
+                           int rows, int max_width, int max_height) {
   // The monitor showed every page as 4:3, whatever its pixel count.
   constexpr double kPageAspect = 4.0 / 3.0;
   constexpr int kPageTextRows = 25;
@@ -184,6 +184,8 @@ FramePlacement place_frame(const PixelPage& page, int cell_width, int cell_heigh
   FramePlacement p;
   p.width = std::clamp(std::max(cell_width, 1) * std::max(cols, 1), 1, kMaxSide);
   p.height = std::clamp(std::max(cell_height, 1) * (rows - 1), 1, kMaxSide);
+  if (max_width > 0) p.width = std::min(p.width, max_width);
+  if (max_height > 0) p.height = std::min(p.height, max_height);
   const int text_row = page.height() / kPageTextRows;
   p.page_rows = std::max(1, page.height() - text_row);
   const double aspect = kPageAspect * page.height() / p.page_rows;

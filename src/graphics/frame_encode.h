@@ -45,9 +45,12 @@ struct FramePlacement {
 };
 
 // Cell sizes below 1 count as 1; the picture is limited to 8192 pixels a
-// side; rows below 2 are taken as 2.
+// side, and to max_width x max_height when those are above 0 (the largest
+// picture the terminal shows): it is then smaller than the cells, which
+// stay black beyond it, and the page is fitted into it.  Rows below 2 are
+// taken as 2.
 FramePlacement place_frame(const PixelPage& page, int cell_width, int cell_height, int cols,
-                           int rows);
+                           int rows, int max_width = 0, int max_height = 0);
 
 // The picture of place_frame: the page's shown rows scaled (nearest pixel)
 // into the box, black around them; a two-colour page gives a two-colour
