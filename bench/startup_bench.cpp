@@ -4,6 +4,11 @@
 // same way, through the end-to-end harness, so that what the harness and
 // the kernel cost (fork, exec, the pty, libvterm) is in both.
 //
+// And start-up on a terminal that answers none of the graphics queries
+// (no device attributes at all) against one that answers them as xterm
+// -ti vt340 does: the answers are waited for only when the charts need
+// them, so a silent terminal starts as fast.
+//
 // The welcome screen is whole when its last line, " Press any key to
 // continue. " on screen row 23, has arrived: the screen goes out top to
 // bottom in one refresh.
@@ -39,6 +44,22 @@ void BM_StartToWelcome(benchmark::State& state) {
   time_start(state, norbix_options(dir.path()), 23, " Press any key to continue. ");
 }
 
+void BM_StartSilentTerminal(benchmark::State& state) {
+  ScratchDir dir("norbix-start");
+  e2e::SessionOptions options = norbix_options(dir.path());
+  options.silent = true;
+  time_start(state, options, 23, " Press any key to continue. ");
+}
+
+void BM_StartAnsweringTerminal(benchmark::State& state) {
+  ScratchDir dir("norbix-start");
+  e2e::SessionOptions options = norbix_options(dir.path());
+  options.device_attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+  options.answers = {{"\x1b[?2;1;0S", "\x1b[?2;0;640;350S"},
+                     {"\x1b[?2;4;0S", "\x1b[?2;0;1000;1000S"}};
+  time_start(state, options, 23, " Press any key to continue. ");
+}
+
 void BM_StartVersion(benchmark::State& state) {
   ScratchDir dir("norbix-start");
   e2e::SessionOptions options = norbix_options(dir.path());
@@ -48,6 +69,8 @@ void BM_StartVersion(benchmark::State& state) {
 
 BENCHMARK(BM_StartToWelcome)->UseManualTime()->Iterations(5)->Repetitions(5);
 BENCHMARK(BM_StartVersion)->UseManualTime()->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_StartSilentTerminal)->UseManualTime()->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_StartAnsweringTerminal)->UseManualTime()->Iterations(5)->Repetitions(5);
 
 }  // namespace
 }  // namespace norbix::bench
@@ -58,6 +81,10 @@ int main(int argc, char** argv) {
   run_benchmarks(argc, argv, reporter);
   print_rows({compare(reporter, "3. Start-up", "exec to the welcome screen fully on the terminal",
                       "BM_StartToWelcome", "the same binary with --version", "BM_StartVersion",
-                      Goal{Goal::Kind::kRatioBelow, 3.0}, false)});
+                      Goal{Goal::Kind::kRatioBelow, 3.0}, false),
+              compare(reporter, "3b. Start-up, silent terminal",
+                      "exec to the welcome screen on a terminal that answers nothing",
+                      "BM_StartSilentTerminal", "on one that answers as xterm -ti vt340",
+                      "BM_StartAnsweringTerminal", Goal{Goal::Kind::kRatioBelow, 3.0}, false)});
   return 0;
 }

@@ -23,7 +23,8 @@ packages=(
 )
 # The real-terminal test: xterm (sixel) and kitty on a virtual X display,
 # keys typed with xdotool, screenshots with ImageMagick's import.
-packages+=(xvfb xterm kitty imagemagick x11-apps xdotool libgl1-mesa-dri python3)
+# mlterm: its answers (XTSMGRAPHICS item 1) must not be read as keys.
+packages+=(xvfb xterm kitty mlterm imagemagick x11-apps xdotool libgl1-mesa-dri python3)
 
 updated=false
 # Installs those of the named packages that are not installed yet.
