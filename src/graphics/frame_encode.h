@@ -57,6 +57,29 @@ FramePlacement place_frame(const PixelPage& page, int cell_width, int cell_heigh
 // picture.
 PixelPage frame_picture(const PixelPage& page, const FramePlacement& place);
 
+// A frame's picture in more colours than a page has: the page's shown rows
+// resampled into the box with an area filter, each pixel the average of
+// the page pixels it covers, so that a one-pixel stroke of a letter shrunk
+// to two thirds of a pixel shows as a paler stroke instead of vanishing (as
+// it does when the nearest pixel is picked).  The palette holds the 16 EGA
+// colours first, then the most common of the blends, as many as
+// max_colours allows (16..256; a sixel terminal says how many colour
+// registers it has); every other blend takes the nearest palette colour.
+// At the page's own size it is the page itself.
+struct SmoothPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> palette;
+  std::vector<std::uint8_t> pixels;  // palette indexes, row-major
+};
+SmoothPicture smooth_frame_picture(const PixelPage& page, const FramePlacement& place,
+                                   int max_colours = 256);
+
+// A sixel image, and PNG bytes (8-bit palette), of a smooth picture; empty
+// on failure.
+std::string encode_sixel(const SmoothPicture& picture);
+std::vector<std::uint8_t> encode_png(const SmoothPicture& picture);
+
 // Standard base64 with '=' padding.
 std::string base64_encode(std::span<const std::uint8_t> bytes);
 

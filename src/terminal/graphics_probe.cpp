@@ -64,6 +64,9 @@ bool take_csi(std::string_view params, char final_byte, ProbeAnswers& out) {
     // Item 2 is the graphics geometry; status 0 is success, other statuses
     // carry no size.  Other items (colour registers, mlterm's item 1) and
     // failures are answers all the same.
+    if (n && n->size() == 3 && (*n)[0] == 1 && (*n)[1] == 0 && (*n)[2] > 0) {
+      out.colour_registers = static_cast<int>(std::min<long>((*n)[2], kMaxPixels));
+    }
     if (n && n->size() >= 2 && (*n)[0] == 2) {
       const int nth = out.sixel_answers++;
       if ((*n)[1] == 0 && n->size() == 4) {
@@ -113,7 +116,7 @@ void take_sequence(std::string_view seq, ProbeAnswers& out) {
 }  // namespace
 
 std::string graphics_size_request() {
-  return "\x1b[14t\x1b[?2;1;0S\x1b[?2;4;0S\x1b[c";
+  return "\x1b[14t\x1b[?1;1;0S\x1b[?2;1;0S\x1b[?2;4;0S\x1b[c";
 }
 
 std::string graphics_probe_request() {

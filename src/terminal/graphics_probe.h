@@ -27,7 +27,8 @@ namespace norbix {
 inline constexpr std::string_view kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 
 // The queries sent in one write: the kitty query, the text area's size in
-// pixels (CSI 14 t), the sixel graphics geometry now and the largest the
+// pixels (CSI 14 t), the number of sixel colour registers (XTSMGRAPHICS
+// item 1, CSI ? 1 ; 1 ; 0 S), the sixel graphics geometry now and the largest the
 // terminal shows (XTSMGRAPHICS, CSI ? 2 ; 1 ; 0 S and CSI ? 2 ; 4 ; 0 S) and
 // last the primary device attributes (CSI c).  Every terminal answers the
 // last one, and terminals answer in order, so its answer marks the end of
@@ -54,6 +55,7 @@ struct ProbeAnswers {
   std::optional<PixelSize> sixel_geometry;
   std::optional<PixelSize> sixel_max;
   int sixel_answers = 0;  // XTSMGRAPHICS graphics-geometry answers this round
+  std::optional<int> colour_registers;  // CSI ? 1 ; 0 ; count S
   // Bytes that answer none of the queries (keys typed meanwhile), in the
   // order they came, with any unfinished sequence at the end.
   std::string other;

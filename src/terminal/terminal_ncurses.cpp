@@ -793,7 +793,13 @@ void NcursesTerminal::show_frame(const PixelPage& page, const ScreenBuffer& text
   const FramePlacement place =
       place_frame(page, s.cell.width, s.cell.height, ScreenBuffer::kCols, ScreenBuffer::kRows,
                   limit ? limit->width : 0, limit ? limit->height : 0);
-  const PixelPage picture = frame_picture(page, place);
+  // Filtered to the cells' resolution, so that no stroke of a letter is
+  // lost, in as many colours as the terminal has registers for.
+  int colours = 256;
+  if (protocol == GraphicsProtocol::kSixel && s.filter.answers().colour_registers) {
+    colours = std::min(*s.filter.answers().colour_registers, 256);
+  }
+  const SmoothPicture picture = smooth_frame_picture(page, place, colours);
   std::string bytes(kCursorHome);
   if (protocol == GraphicsProtocol::kSixel) {
     const std::string sixel = encode_sixel(picture);

@@ -201,8 +201,10 @@ def check_pie(name, screen, chart_box):
 
     def inside(p):
         # Slices are coloured; the data window around them is black, the
-        # percentages white, the chart window green.
-        return max(p) > 60 and not near(p, (255, 255, 255), 30) and not near(p, CHART_GREEN)
+        # percentages white (grey where the picture is filtered to smaller
+        # cells), the chart window green.
+        return (max(p) > 60 and max(p) - min(p) > 50 and not near(p, (255, 255, 255), 30)
+                and not near(p, CHART_GREEN))
 
     # A first centre: the middle of the longest run of slice pixels across
     # the middle of the chart (the pie stands left of the legend).
@@ -222,8 +224,10 @@ def check_pie(name, screen, chart_box):
     wx1, wx2 = to_green(cx, cy, -1, 0)[0], to_green(cx, cy, 1, 0)[0]
     wy1, wy2 = to_green(cx, cy, 0, -1)[1], to_green(cx, cy, 0, 1)[1]
     xs, ys = [], []
-    for yy in range(wy1 + 1, wy2):
-        for xx in range(wx1 + 1, wx2):
+    # Inside the window's edge, which a filtered picture blends with the
+    # green around it.
+    for yy in range(wy1 + 2, wy2 - 1):
+        for xx in range(wx1 + 2, wx2 - 1):
             if inside(screen.at(xx, yy)):
                 xs.append(xx)
                 ys.append(yy)
