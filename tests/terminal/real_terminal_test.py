@@ -196,6 +196,44 @@ def check_placement(name, screen, grid):
     return left, top, right, bottom
 
 
+def picture_box(cw, ch):
+    """place_frame (src/graphics/frame_encode.cpp) for a 640 x 350 page on
+    80 x 25 cells: where the page's top 336 rows go in the picture."""
+    width, height, rows = 80 * cw, 24 * ch, 336
+    aspect = 4.0 / 3.0 * 350 / rows
+    if width > height * aspect:
+        h, w = height, min(width, int(round(height * aspect)))
+    else:
+        w, h = width, min(height, int(round(width / aspect)))
+    return (width - w) // 2, (height - h) // 2, w, h, rows
+
+
+def check_legend(name, screen, grid, reference):
+    """Every pixel of the legend's white letters on the page drawn at full
+    size (norbix-tool chart) shows in the screenshot: a screen pixel that
+    covers it is not the legend's black."""
+    ox, oy, cw, ch = grid
+    px, py, w, h, rows = picture_box(cw, ch)
+    lost, letters = 0, 0
+    for y in range(288, rows):
+        for x in range(reference.width):
+            if min(reference.at(x, y)) < 200:
+                continue
+            letters += 1
+            x_lo, x_hi = x * w // 640, ((x + 1) * w + 639) // 640 - 1
+            y_lo, y_hi = y * h // rows, ((y + 1) * h + rows - 1) // rows - 1
+            if not any(sum(screen.at(ox + px + sx, oy + py + sy)) >= 90
+                       for sy in range(y_lo, y_hi + 1) for sx in range(x_lo, x_hi + 1)):
+                lost += 1
+    if letters < 200:
+        fail(name, f"the reference page has only {letters} legend letter pixels")
+    elif lost:
+        fail(name, f"{lost} of the legend's {letters} letter pixels are lost at {cw} x {ch} cells")
+    else:
+        note(f"  {name}: every one of the legend's {letters} letter pixels shows "
+             f"(cells {cw} x {ch})")
+
+
 def check_pie(name, screen, chart_box):
     left, top, right, bottom = chart_box
 
@@ -412,6 +450,15 @@ def run_terminal(name, build, data, out_dir, tmp, display, kind=None, options=()
         shot = s.screenshot(os.path.join(out_dir, name + "-30-days.png"))
         check_key_line(name + " 30-day chart", shot, grid, KEY_LINE)
         check_placement(name + " 30-day chart", shot, grid)
+        if not options and not font_change and kind == "xterm":
+            # xterm's default 6 x 13 font: the page is shrunk, its letters
+            # must stay whole.
+            ref = os.path.join(out_dir, name + "-30-days-full-size.png")
+            subprocess.run([os.path.join(build, "norbix-tool"), "--dir", data, "chart",
+                            "--chart", "1", "--period", "30-days", "--size", "640x350",
+                            "--today", "06/30/24", "--output", ref], check=True,
+                           stdout=subprocess.DEVNULL)
+            check_legend(name + " 30-day chart", shot, grid, Screen(ref))
 
         s.keys("F10")
         s.expect("GRAPHIC DISPLAY SELECTION", start=start)
