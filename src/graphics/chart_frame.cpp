@@ -113,10 +113,11 @@ LegendLayout place_legend(const Canvas& canvas, const ChartLegend& legend,
     const int x1 = area.x1 + (area.w() - w) / 2;
     out.box = Box{x1, area.y2 - h + 1, x1 + w - 1, area.y2};
   } else {
-    // At most a third of the width, so that a pie beside it keeps a
-    // sensible size on a narrow page; longer labels are cut.
+    // At most three eighths of the width, so that a pie beside it keeps a
+    // sensible size on a narrow page; that holds the lists' longest names
+    // (24 characters) whole on a 640-pixel page.  Longer labels are cut.
     out.columns = 1;
-    w = std::min(out.entry_width + 2 * kPad, area.w() / 3);
+    w = std::min(out.entry_width + 2 * kPad, area.w() * 3 / 8);
     h = std::min(n * kLineStep - 3 + 2 * kPad, area.h());
     const int y1 = area.y1 + (area.h() - h) / 2;
     out.box = Box{area.x2 - w + 1, y1, area.x2, y1 + h - 1};

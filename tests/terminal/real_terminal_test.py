@@ -509,8 +509,12 @@ def main():
         try:
             runs = [
                 ("xterm", {}),
+                # With its window operations allowed xterm tells the text
+                # area's full size (CSI 14 t), 1040 pixels across: more than
+                # the 1000 its maxGraphicSize lets a sixel image have.
                 ("xterm-dejavu-16", {"kind": "xterm",
-                                     "options": ["-fa", "DejaVu Sans Mono", "-fs", "16"]}),
+                                     "options": ["-fa", "DejaVu Sans Mono", "-fs", "16",
+                                                 "-xrm", "XTerm*allowWindowOps: true"]}),
                 ("xterm-font-change", {"kind": "xterm", "options": ["-fa", "DejaVu Sans Mono",
                                                                     "-fs", "10"],
                                        "font_change": True}),
