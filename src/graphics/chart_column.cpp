@@ -180,6 +180,16 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
     c.fill_box(Box{xa, ytop, xb, ybot}, e.colour, e.fill, bg);
   };
 
+  // A bar cut off by the window's edge (a value beyond Hi or Lo) is broken
+  // near that edge: a gap of the window's background across it, so that
+  // it does not look like a value exactly at the limit.
+  const auto break_top = [&](int xa, int xb) {
+    c.fill_box(Box{xa, data.y1 + 3, xb, data.y1 + 4}, bg);
+  };
+  const auto break_bottom = [&](int xa, int xb) {
+    c.fill_box(Box{xa, data.y2 - 6, xb, data.y2 - 5}, bg);
+  };
+
   if (series_count > 0 && point_count > 0) {
     if (!lines) {
       // Every bar stays in the data window: one beyond the scale stops at
@@ -205,6 +215,8 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
               neg += v;
             }
           }
+          if (pos > scale.max) break_top(xa, xb);
+          if (neg < scale.min) break_bottom(xa, xb);
         } else {
           const double bw = group / series_count;
           for (int s = 0; s < series_count; ++s) {
@@ -212,6 +224,8 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
             const int xb = std::max(xa, static_cast<int>(std::lround(gx + (s + 1) * bw)) - 1);
             const double v = value(s, k);
             bar(xa, xb, std::min(base, v), std::max(base, v), palette_[1 + s % 15]);
+            if (std::max(base, v) > scale.max) break_top(xa, xb);
+            if (std::min(base, v) < scale.min) break_bottom(xa, xb);
           }
         }
       }
@@ -236,6 +250,17 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
         c.clip(Box{data.x1, data.y1 - 4, data.x2, data.y2 + 3});
         for (int k = 0; k < point_count; ++k) {
           c.mark(cat_centre(k), point_row(s, k), e.plot_char, e.colour);
+          // A point beyond the scale, drawn on the edge, gets a small
+          // arrow pointing on past it.
+          const double v = value(s, k);
+          const int x = cat_centre(k);
+          if (v > scale.max) {
+            c.line(x - 3, data.y1 - 1, x, data.y1 - 4, e.colour, 0xFFFF);
+            c.line(x, data.y1 - 4, x + 3, data.y1 - 1, e.colour, 0xFFFF);
+          } else if (v < scale.min) {
+            c.line(x - 3, data.y2 + 1, x, data.y2 + 3, e.colour, 0xFFFF);
+            c.line(x, data.y2 + 3, x + 3, data.y2 + 1, e.colour, 0xFFFF);
+          }
         }
       }
     }
