@@ -55,7 +55,8 @@ void put(Display& display, int row, int col, int colour, std::string_view text) 
 
 ChartLook chart_look(const Program& program) {
   ChartLook look;
-  look.sixteen_colours = program.chart_mode == 14 || program.chart_mode == 16;
+  look.sixteen_colours =
+      program.chart_mode == 13 || program.chart_mode == 14 || program.chart_mode == 16;
   look.colour_scheme = scheme_index(program.colour_scheme);
   look.pattern_mode = program.pattern_mode;
   const auto& scheme = program.colour_schemes[static_cast<std::size_t>(look.colour_scheme)];
