@@ -829,6 +829,15 @@ void NcursesTerminal::show_frame(const PixelPage& page, const ScreenBuffer& text
     bytes += cp437::to_utf8(cell.ch);
   }
   bytes += "\033[0m";
+  // NORBIX_GRAPHICS forced a protocol the terminal did not say it shows:
+  // where the picture stays blank, this line says why.
+  const ProbeAnswers& said = s.filter.answers();
+  if (!s.forced.empty() && said.complete && protocol != choose_graphics(said, nullptr)) {
+    std::string hint = " NORBIX_GRAPHICS=" + s.forced +
+                       ", but this terminal did not say it shows such pictures. ";
+    if (hint.size() > static_cast<std::size_t>(ScreenBuffer::kCols)) hint.resize(ScreenBuffer::kCols);
+    bytes += "\033[1;1H\033[0;93;40m" + hint + "\033[0m";
+  }
   write_all(fileno(s.out), bytes);
   s.frame_shown = true;
   s.frame_protocol = protocol;

@@ -126,6 +126,23 @@ TEST(GraphicsE2eTest, SettingNoneSendsNoQueryAndShowsNoPixels) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+// A protocol forced on a terminal that did not say it shows it: the
+// picture may stay blank, so a line over it says why.
+TEST(GraphicsE2eTest, AForcedProtocolTheTerminalDidNotOfferIsExplained) {
+  SessionOptions o = demo();
+  o.env = {{"NORBIX_GRAPHICS", "sixel"}};
+  VtermSession s(o);
+  wait_ready(s);
+  ASSERT_TRUE(s.wait_for_text_at(12, "   GRAPHICS SIXEL")) << s.screen_text();
+  s.type("g");
+  ASSERT_TRUE(s.wait_for_text_at(0, "NORBIX_GRAPHICS=sixel, but this terminal did not say"))
+      << s.screen_text();
+  s.type("x");
+  ASSERT_TRUE(s.wait_for_text_at(13, "   MODE 16 KEY 0078")) << s.screen_text();
+  s.send_key(keys::kCtrlF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 TEST(GraphicsE2eTest, KeysTypedWhileTheTerminalIsAskedReachTheProgram) {
   // The key arrives before the terminal's answers are complete.
   SessionOptions o = demo();
