@@ -1,12 +1,14 @@
 #include "charts/chart_draw.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace norbix::charts {
 namespace {
 
 constexpr int kNoticeColour = 6;
+constexpr int kTitleColour = 14;
 constexpr int kKeyLineColour = 4;
 constexpr int kKeyLineRow = 24;
 
@@ -79,6 +81,14 @@ void draw_chart(Program& program, const AnalysisState& state) {
     }
   } else {
     display.clear_screen();
+    // Which chart it is, above the notice.
+    std::string which = state.title;
+    if (which.empty()) {
+      which = pie ? std::string("Pie Chart") : "Chart No. " + std::to_string(state.chart_index + 1);
+    }
+    const int cols = display.get_video_config().text_cols;
+    const int len = static_cast<int>(which.size());
+    put(display, 5, len < cols ? (cols - len) / 2 : 0, kTitleColour, which);
     for (const NoticeLine& line : pie ? std::span<const NoticeLine>(kPieNotice)
                                       : std::span<const NoticeLine>(kColumnNotice)) {
       put(display, line.row, line.col, kNoticeColour, line.text);

@@ -548,7 +548,12 @@ TEST_F(ChartDraw, ChartsWithoutEnoughParametersShowANoticeInsteadOfTheChart) {
     EXPECT_EQ(text_rows(c.first_row, c.first_row + static_cast<int>(c.notice.size()) - 1),
               c.notice);
     EXPECT_EQ(text_colour(c.first_row, 12), 6);
-    EXPECT_EQ(colours_in(page()), (std::set<int>{0, 4, 6})) << "only the notice and the keys";
+    // Which chart it is, above the notice.
+    const std::string which = text_rows(5, 5)[0];
+    const std::string want = state.title.empty() ? (c.pie ? "Pie Chart" : "Chart No.") : state.title;
+    EXPECT_NE(which.find(want), std::string::npos) << which;
+    EXPECT_EQ(colours_in(page()), (std::set<int>{0, 4, 6, 14}))
+        << "only the notice, the chart's name and the keys";
   }
 }
 
