@@ -291,6 +291,9 @@ void confirm_today_date(Program& program, WindowId main) {
     return check_today_date(program, program.today_text) ? 1 : 0;
   };
   form.help = key_help(KeyHelpScreen::kTodaysDate);
+  // A refused date is explained on a blank row under the field, not over
+  // the active months on the last rows.
+  form.notice_row = 18;
   kit.cursor_on();
   form.run();
   kit.cursor_off();
