@@ -384,7 +384,9 @@ TEST(FramePlacement, ASmoothPictureLosesNoStrokeOfALetterAtSmallCells) {
     }
     EXPECT_EQ(lost, 0) << "letter pixels that show as background";
     // The nearest pixel loses strokes when the picture is smaller.
-    if (c.cell_w * 80 < page.width()) EXPECT_GT(dropped, 0);
+    if (c.cell_w * 80 < page.width()) {
+      EXPECT_GT(dropped, 0);
+    }
   }
 }
 
