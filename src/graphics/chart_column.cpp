@@ -274,7 +274,8 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
     for (std::size_t i = 0; i < ticks.size(); ++i) {
       const int yy = row_of(ticks[i]);
       c.line(data.x1 - 3, yy, data.x1 - 1, yy, env.y_axis.colour, 0xFFFF);
-      c.text(data.x1 - 5 - c.text_width(numbers[i]), yy - 3, numbers[i], env.y_axis.colour);
+      chart_detail::readable_text(c, data.x1 - 5 - c.text_width(numbers[i]), yy - 3, numbers[i],
+                                  env.y_axis.colour, env.chart_window.background);
     }
   }
   const long every = std::max(1L, std::lround(std::clamp(env.x_axis.tick_interval, 1.0, 1e6)));
@@ -289,20 +290,23 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
     const int tw = c.text_width(label);
     const int lx = cx - tw / 2;
     if (lx <= last_right + 2) continue;  // would run into the label before it
-    c.text(lx, label_y, label, env.x_axis.colour);
+    chart_detail::readable_text(c, lx, label_y, label, env.x_axis.colour,
+                                env.chart_window.background);
     last_right = lx + tw;
   }
   if (!x_title.empty()) {
     const int tw = c.text_width(x_title);
     const int tx = env.x_axis.title.centred ? data.x1 + (data.w() - tw) / 2 : data.x1;
-    c.text(tx, x_title_y, x_title, env.x_axis.title.colour);
+    chart_detail::readable_text(c, tx, x_title_y, x_title, env.x_axis.title.colour,
+                                env.chart_window.background);
   }
   for (std::size_t i = 0; i < y_lines.size(); ++i) {
     const int th = c.text_width(y_lines[i]);
     // Centred beside the data window, but kept inside the chart when a
     // single word is the longer of the two.
     const int ty = std::clamp(data.y1 + (data.h() - th) / 2, top, std::max(top, area.y2 - th + 1));
-    c.text_up(area.x1 + static_cast<int>(i) * kUpLineStep, ty, y_lines[i], env.y_axis.title.colour);
+    chart_detail::readable_text(c, area.x1 + static_cast<int>(i) * kUpLineStep, ty, y_lines[i],
+                                env.y_axis.title.colour, env.chart_window.background, true);
   }
   chart_detail::draw_legend(c, env.legend, legend, entries,
                             lines ? chart_detail::Swatch::kLine : chart_detail::Swatch::kFill,

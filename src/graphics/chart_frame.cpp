@@ -59,6 +59,28 @@ double contrast(int a, int b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+void readable_text(Canvas& canvas, int x, int y, std::string_view text, int colour, int background,
+                   bool up) {
+  colour = canvas.colour(colour);
+  background = canvas.colour(background);
+  const auto draw = [&](int xx, int yy, int c) {
+    if (up) {
+      canvas.text_up(xx, yy, text, c);
+    } else {
+      canvas.text(xx, yy, text, c);
+    }
+  };
+  if (contrast(colour, background) < kReadableContrast) {
+    const int outline = luminance(colour) > 0.18 ? 0 : 15;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (dx != 0 || dy != 0) draw(x + dx, y + dy, outline);
+      }
+    }
+  }
+  draw(x, y, colour);
+}
+
 int draw_titles(Canvas& canvas, const ChartEnv& env, const Box& area) {
   int y = area.y1;
   bool any = false;
