@@ -178,6 +178,18 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
     const int ybot = row_of(a) - 1;
     if (ytop > ybot) return;
     c.fill_box(Box{xa, ytop, xb, ybot}, e.colour, e.fill, bg);
+    // A series about as dark (or light) as the window behind it (dark blue
+    // on black) gets an edge that stands out.
+    const int colour = c.colour(e.colour);
+    const int behind = c.colour(bg);
+    if (chart_detail::contrast(colour, behind) < chart_detail::kReadableContrast && xb - xa >= 2) {
+      const int edge = chart_detail::contrast(colour, 0) > chart_detail::contrast(colour, 15) ? 0 : 7;
+      if (c.colour(edge) != behind) {
+        c.fill_box(Box{xa, ytop, xa, ybot}, edge);
+        c.fill_box(Box{xb, ytop, xb, ybot}, edge);
+        c.fill_box(Box{xa, ytop, xb, ytop}, edge);
+      }
+    }
   };
 
   // A bar cut off by the window's edge (a value beyond Hi or Lo) is broken

@@ -383,11 +383,19 @@ TEST_F(ChartDraw, SixteenColourModesTakeTheSchemesColours) {
     const std::optional<DataWindow> d = data_window(c.axes);
     ASSERT_TRUE(d);
     std::vector<int> bars;
-    // The data window's background is 0 in every scheme.
-    for (const Span& r : runs((d->y1 + d->y2) / 2, d->x1 + 1, axis_end(*d, c.axes) - 1, 0)) {
+    // The data window's background is 0 in every scheme.  A series about
+    // as dark as it (scheme 1's blue D) has a one-pixel edge of grey (the
+    // bars end at the middle row: a row below it).
+    int edges = 0;
+    for (const Span& r : runs((d->y1 + d->y2) / 2 + 4, d->x1 + 1, axis_end(*d, c.axes) - 1, 0)) {
+      if (r.xb == r.xa && r.colour == 7) {
+        ++edges;
+        continue;
+      }
       bars.push_back(r.colour);
     }
     EXPECT_EQ(bars, c.bars);
+    EXPECT_EQ(edges, c.scheme == 1 ? 2 : 0);
   }
 }
 
