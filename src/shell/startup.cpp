@@ -246,7 +246,8 @@ bool show_basic_thoughts(Program& program, WindowId main) {
 
 int choose_data_drive(Kit& kit) {
   PopupOptions o;
-  o.row = 15;
+  // Its 11 rows end above the frame's bottom edge.
+  o.row = 13;
   o.col = 7;
   o.colour = 3;
   o.highlight = 11;
@@ -268,28 +269,32 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
     begin_screen(kit, main);
     kit.print_at_attr(main, 0, 5, kHeading,
                       "                 **** DISK DRIVE SELECTION. ****                   ");
-    print_lines(kit, main, 1, 5, kText,
+    // Ten lines, not the eleven of old, so that the drive pop-up fits
+    // under the place shown and above the frame's bottom edge.
+    print_lines(kit, main, 1, 3, kText,
                 {
-                    "  It is important for the program to know on which disk (or disk-  ",
-                    "  ette) drive, the main program (Norbix not DOS) will be located,  ",
-                    "  and on which disk(or diskette) you would like your data to be    ",
-                    "  stored. Normally, Norbix will be located on the disk which it    ",
-                    "  was originally installed. This should not concern you on a       ",
-                    "  regular basis. The data disk may be treated the same way, but    ",
-                    "  an opportunity is provided to change the data disk drive each    ",
-                    "  session. You will see that the first option offered is to use    ",
-                    "  the Current Drive,i.e., the drive on which Norbix is installed   ",
-                    "  and from which it operates.  However, one 360k diskette will not ",
-                    "  hold both Norbix and data.                                       ",
+                    "It is important for the program to know on which disk (or diskette)   ",
+                    "drive, the main program (Norbix not DOS) will be located, and on which",
+                    "disk(or diskette) you would like your data to be stored. Normally,    ",
+                    "Norbix will be located on the disk which it was originally installed. ",
+                    "This should not concern you on a regular basis. The data disk may be  ",
+                    "treated the same way, but an opportunity is provided to change the    ",
+                    "data disk drive each session. You will see that the first option      ",
+                    "offered is to use the Current Drive,i.e., the drive on which Norbix is",
+                    "installed and from which it operates.  However, one 360k diskette will",
+                    "not hold both Norbix and data.                                        ",
                 });
     // The place shown is the directory the data of "1. Current Drive\Path"
     // really goes to, ended by its separator so it reads as a place.
     std::string dir = program.program_dir.string();
     if (dir.empty() || dir.back() != '/') dir += '/';
     // Long places keep their end, inside the 78 columns of the window.
-    kit.printf_at_attr(main, 12, 7, kPath, " Current Drive\\Path: %s ",
+    kit.printf_at_attr(main, 11, 7, kPath, " Current Drive\\Path: %s ",
                        cp437::fit_end(dir, kDriveLineWidth).c_str());
-    kit.print_at_attr(main, 22, 12, kText, "Use ↑↓ to highlight your choice, then press -ENTER-.");
+    // Beside the pop-up, which would cover it on the bottom row.
+    kit.print_at_attr(main, 16, 52, kText, "Use ↑↓ to highlight");
+    kit.print_at_attr(main, 17, 52, kText, "your choice, then");
+    kit.print_at_attr(main, 18, 52, kText, "press -ENTER-.");
     end_screen(kit, main);
 
     const WindowId before = kit.window_select(main);
@@ -382,6 +387,9 @@ void confirm_today_date(Program& program, WindowId main) {
     return check_today_date(program, program.today_text) ? 1 : 0;
   };
   form.help = key_help(KeyHelpScreen::kTodaysDate);
+  // A refused date is explained on a blank row under the field, not over
+  // the active months on the last rows.
+  form.notice_row = 18;
   kit.cursor_on();
   form.run();
   kit.cursor_off();
