@@ -317,7 +317,7 @@ void marks_table(const MasterImage& pty, TableSink& out) {
     for (std::size_t block = store::mark_first; block <= store::mark_last; ++block) {
       row.push_back(value_cell(store::physical_marks(pty, block).value(at(i)), tenths));
     }
-    push(std::move(row));
+    push(row);
   }
   for (int r = 0; r < kAerobic; ++r) {
     for (int c = 0; c < aerobic::kColumnCount; ++c) {
@@ -329,7 +329,7 @@ void marks_table(const MasterImage& pty, TableSink& out) {
         row.push_back(value_cell(aerobic::value(store::aerobic_marks(pty, block, at(r)), c),
                                  aerobic::in_tenths(c)));
       }
-      push(std::move(row));
+      push(row);
     }
   }
   // First, highest and lowest are kept once per quantity (in set 1); the
