@@ -1,7 +1,6 @@
 #include "entry/physical_form.h"
 
-#include <algorithm>
-#include <cmath>
+#include "records/tenths.h"
 
 namespace norbix {
 
@@ -13,13 +12,6 @@ std::size_t at(int i) {
 
 }  // namespace
 
-std::uint16_t girth_tenths(double inches) {
-  if (std::isnan(inches)) return 0;
-  // The 0.01 keeps 12.3 (12.2999.. in binary) from becoming 122.
-  const double tenths = std::trunc((inches + 0.01) * 10.0);
-  return static_cast<std::uint16_t>(std::clamp(tenths, 0.0, 65535.0));
-}
-
 void load_girth_edit(PhysicalForm& state) {
   for (int c = kFirstGirth; c <= kLastGirth; ++c) {
     state.girth_edit[at(c - kFirstGirth)] = state.edit[at(c)] / 10.0;
@@ -28,7 +20,7 @@ void load_girth_edit(PhysicalForm& state) {
 
 void store_girth_edit(PhysicalForm& state) {
   for (int c = kFirstGirth; c <= kLastGirth; ++c) {
-    state.edit[at(c)] = girth_tenths(state.girth_edit[at(c - kFirstGirth)]);
+    state.edit[at(c)] = records::to_tenths(state.girth_edit[at(c - kFirstGirth)]);
   }
 }
 

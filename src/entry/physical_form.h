@@ -51,13 +51,8 @@ struct PhysicalForm {
   int jump_target = 0;
 };
 
-// A girth as stored: the integer part of (inches + 0.01) x 10, so that an
-// edited 12.3 is 123 whatever the binary rounding.  Saturated to 0..65535
-// (NaN counts as 0).
-std::uint16_t girth_tenths(double inches);
-
 // girth_edit from `edit` (stored value / 10.0), and back into `edit` as
-// tenths (girth_tenths).
+// tenths (records::to_tenths).
 void load_girth_edit(PhysicalForm& state);
 void store_girth_edit(PhysicalForm& state);
 

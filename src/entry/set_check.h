@@ -20,12 +20,6 @@ using records::kMostWxr;
 using records::update_bodybuilding_month;
 using records::update_day_totals;
 
-// Minutes as typed into the RTA field, in tenths: the integer part of
-// (x + 0.01) x 10 (the 0.01 keeps a typed 1.3, slightly below 1.3 as a
-// double, from becoming 12).  Negative and NaN give 0; large values
-// saturate at 65535, so the range test refuses them.
-std::uint16_t rest_tenths(double minutes);
-
 // The set's day for the records layer: month program.actfile, day
 // state.day_index.
 records::EntryDay set_entry_day(BodybuildingForm& state);

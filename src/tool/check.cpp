@@ -18,6 +18,7 @@
 #include "store/monthly_files.h"
 #include "store/scale.h"
 #include "store/tables.h"
+#include "store/dates.h"
 #include "tool/quantities.h"
 #include "tool/table.h"
 #include "tool/years.h"
@@ -316,7 +317,7 @@ void check_figures(Findings& f, ConstMonthSummary stored, const store::MonthlyIm
   // month's end (which no date can reach, so nothing shows them; in a
   // February of a year that does not divide by 4 that is the 29th too).
   const int last =
-      std::min(store::bounded_days_in_month(stored), calendar_days(stored.month(), stored.year()));
+      std::min(store::bounded_days_in_month(stored), store::calendar_days(stored.month(), stored.year()));
   for (int d = 0; d < static_cast<int>(store::day_count); ++d) {
     const store::ConstDayRecord day = store::day_record(*days, at(d));
     if (d >= last) {

@@ -343,7 +343,7 @@ OrUsage<DemoOptions> read_demo(const Parsed& p, const ToolEnvironment& environme
     o.months = static_cast<int>(*v);
   }
   o.end_date = option(p, "end") ? *option(p, "end") : today_text(environment);
-  if (!is_calendar_date(o.end_date)) {
+  if (!store::is_valid_date_text(o.end_date)) {
     return Usage{"--end is a date MM/DD/YY, not '" + o.end_date + "'"};
   }
   return o;
@@ -445,7 +445,7 @@ OrUsage<ChartOptions> read_chart(const Parsed& p, const ToolEnvironment& environ
     o.pattern_mode = static_cast<int>(*v);
   }
   o.today = option(p, "today") ? *option(p, "today") : today_text(environment);
-  if (!is_calendar_date(o.today)) return Usage{"--today is a date MM/DD/YY, not '" + o.today + "'"};
+  if (!store::is_valid_date_text(o.today)) return Usage{"--today is a date MM/DD/YY, not '" + o.today + "'"};
   o.dir = data_dir(p, environment);
   return o;
 }

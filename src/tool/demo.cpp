@@ -61,7 +61,7 @@ std::vector<Date> demo_dates(const Date& end, int months) {
   for (Date d = first;;) {
     dates.push_back(d);
     if (d.month == end.month && d.day == end.day && d.year == end.year) break;
-    if (++d.day > calendar_days(d.month, d.year)) {
+    if (++d.day > store::calendar_days(d.month, d.year)) {
       d.day = 1;
       if (++d.month == 13) {
         d.month = 1;

@@ -10,6 +10,7 @@
 #include "store/monthly_files.h"
 #include "store/scale.h"
 #include "store/tables.h"
+#include "store/dates.h"
 #include "tool/quantities.h"
 #include "tool/years.h"
 
@@ -97,7 +98,7 @@ void for_each_day(const DataSet& data, std::vector<std::string>& notes, Each eac
   auto days_of = [&](const Years& years, ConstMonthSummary summary,
                      const store::MonthlyImage& days, const MasterImage& names) {
     const int last = std::min(store::bounded_days_in_month(summary),
-                              calendar_days(summary.month(), summary.year()));
+                              store::calendar_days(summary.month(), summary.year()));
     for (int d = 1; d <= last; ++d) {
       each(years.date(summary.month(), d, summary.year()), store::day_record(days, at(d - 1)),
            names);

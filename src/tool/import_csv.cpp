@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/dates.h"
 #include "tool/quantities.h"
 
 namespace norbix::tool {
@@ -67,20 +68,13 @@ std::optional<int> whole(std::string_view s) {
   return v;
 }
 
-bool leap(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 std::optional<ImportDate> iso_date(std::string_view s) {
   if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
   for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
     if (!is_digit(s[i])) return std::nullopt;
   }
   ImportDate d{*whole(s.substr(0, 4)), *whole(s.substr(5, 2)), *whole(s.substr(8, 2))};
-  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
-  const int days = kDays[static_cast<std::size_t>(d.month - 1)] + (d.month == 2 && leap(d.year));
-  if (d.day > days) return std::nullopt;
+  if (d.day < 1 || d.day > store::calendar_days(d.month, d.year)) return std::nullopt;
   return d;
 }
 

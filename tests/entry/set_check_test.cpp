@@ -376,17 +376,5 @@ TEST_F(SetCheckTest, FiguresGoToTheMonthBeingEntered) {
   EXPECT_EQ(month(0, 2).days(), 0);
 }
 
-TEST(RestTenthsTest, Conversion) {
-  struct Case {
-    double minutes;
-    std::uint16_t tenths;
-  };
-  const Case cases[] = {{0.0, 0}, {1.3, 13}, {25.0, 250}, {25.1, 251}, {-2.0, 0}, {1e9, 65535}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.minutes);
-    EXPECT_EQ(rest_tenths(c.minutes), c.tenths);
-  }
-}
-
 }  // namespace
 }  // namespace norbix::testing

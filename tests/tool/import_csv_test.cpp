@@ -83,6 +83,11 @@ TEST(ImportCsvTest, BadFilesAreRefusedWithTheirLine) {
       {"Exercise No.,Distance (mi)\n", "line 1: there is no \"Date\" column"},
       {"Date,Distance (mi)\n", "line 1: there is no \"Exercise No.\" column"},
       {aerobic + "1991-02-29,1,3.1\n", "line 2: \"1991-02-29\" is no date (dates are written YYYY-MM-DD)"},
+      // Four-digit years have the whole Gregorian rule: 1900 and 2100 are
+      // no leap years, 2000 is one.
+      {aerobic + "1900-02-29,1,3.1\n", "line 2: \"1900-02-29\" is no date (dates are written YYYY-MM-DD)"},
+      {aerobic + "2100-02-29,1,3.1\n", "line 2: \"2100-02-29\" is no date (dates are written YYYY-MM-DD)"},
+      {aerobic + "1991-04-31,1,3.1\n", "line 2: \"1991-04-31\" is no date (dates are written YYYY-MM-DD)"},
       {aerobic + "03/01/91,1,3.1\n", "line 2: \"03/01/91\" is no date (dates are written YYYY-MM-DD)"},
       {aerobic + "1991-03-01,0,3.1\n", "line 2: \"0\" is no exercise number"},
       {aerobic + "1991-03-01,1,3.12\n",
