@@ -23,7 +23,8 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
-#include "charts/analysis_state.h"
+#include "charts/plot_style.h"
+#include "records/analysis_state.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
 #include "graphics/chart.h"

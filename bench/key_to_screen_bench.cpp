@@ -17,7 +17,7 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
-#include "entry/aerobic_columns.h"
+#include "records/aerobic_columns.h"
 #include "entry/aerobic_entry.h"
 #include "entry/physical_entry.h"
 #include "kit/kit.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "entry/aerobic_check.h"
-#include "entry/aerobic_columns.h"
+#include "records/aerobic_columns.h"
 #include "entry/aerobic_statistics.h"
 #include "entry/entry_screen.h"
 #include "entry/record_notice.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "entry/aerobic_columns.h"
+#include "records/aerobic_columns.h"
 #include "kit/kit.h"
 #include "shell/program.h"
 

@@ -13,14 +13,14 @@ std::size_t at(int i) {
 }  // namespace
 
 void load_girth_edit(PhysicalForm& state) {
-  for (int c = kFirstGirth; c <= kLastGirth; ++c) {
-    state.girth_edit[at(c - kFirstGirth)] = state.edit[at(c)] / 10.0;
+  for (int c = records::kFirstGirth; c <= records::kLastGirth; ++c) {
+    state.girth_edit[at(c - records::kFirstGirth)] = state.edit[at(c)] / 10.0;
   }
 }
 
 void store_girth_edit(PhysicalForm& state) {
-  for (int c = kFirstGirth; c <= kLastGirth; ++c) {
-    state.edit[at(c)] = records::to_tenths(state.girth_edit[at(c - kFirstGirth)]);
+  for (int c = records::kFirstGirth; c <= records::kLastGirth; ++c) {
+    state.edit[at(c)] = records::to_tenths(state.girth_edit[at(c - records::kFirstGirth)]);
   }
 }
 

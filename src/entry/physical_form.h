@@ -23,10 +23,7 @@
 namespace norbix {
 
 constexpr int kPhysicalFieldCount = static_cast<int>(store::physical_count);
-using records::is_girth;
-using records::kFirstGirth;
-using records::kLastGirth;
-constexpr int kGirthCount = kLastGirth - kFirstGirth + 1;
+constexpr int kGirthCount = records::kLastGirth - records::kFirstGirth + 1;
 
 struct PhysicalForm {
   explicit PhysicalForm(Program& p) : program(p) {}

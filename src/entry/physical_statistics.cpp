@@ -64,7 +64,7 @@ void show_physical_statistics(Program& program, int c) {
   kit.window_show(w, 1);
 
   kit.print_at_attr(w, 0, 5, kHighlight, store::physical_names[i]);
-  const bool tenths = is_girth(c);
+  const bool tenths = records::is_girth(c);
   figure_line(kit, w, 2, "First ever             ", tenths,
               store::physical_marks(pty, store::mark_first).value(i));
   figure_line(kit, w, 3, "Highest ever           ", tenths,

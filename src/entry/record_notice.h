@@ -32,15 +32,11 @@ struct NoticeRequest {
 int ask_record_notice(Program& program, const NoticeRequest& request);
 
 // The marks and their tests are rules of the records layer.
-using records::RecordKind;
-using records::RecordMarks;
-using records::test_record;
-using records::update_record;
 
 // Alt+F / Alt+L / Alt+H: store the next accepted value as the first /
 // lowest / highest record.  Applies program.record_override to the marks and
 // clears it.
-void apply_record_override(Program& program, RecordMarks& marks, std::uint16_t value);
+void apply_record_override(Program& program, records::RecordMarks& marks, std::uint16_t value);
 
 // What the records layer needs to know about a value typed on an entry
 // screen: the value, program.record_override and whether notices are on.
@@ -59,7 +55,7 @@ bool answer_recording(Program& program, const records::Recording& recording,
 // the value; then program.entry_message is "xxx" so that no error pop-up
 // follows.  `request` carries item, phrase, tenths and days; value,
 // previous and word are filled in here.
-bool confirm_record(Program& program, RecordKind kind, const RecordMarks& marks,
+bool confirm_record(Program& program, records::RecordKind kind, const records::RecordMarks& marks,
                     std::uint16_t value, NoticeRequest request, bool may_notify);
 
 // The keys every entry form's key filter handles itself: F4 toggles

@@ -12,13 +12,6 @@ namespace norbix {
 
 // The limits, the day totals and the month summary are rules of the
 // records layer.
-using records::kMostRepsTotal;
-using records::kMostRest;
-using records::kMostReps;
-using records::kMostWeight;
-using records::kMostWxr;
-using records::update_bodybuilding_month;
-using records::update_day_totals;
 
 // The set's day for the records layer: month program.actfile, day
 // state.day_index.

@@ -185,8 +185,6 @@ inline int form_run(Form& form) { return form.run(); }
 
 // The calendar check a date field makes without a field check, and why a
 // text is no date: the dates' own rules (store/dates.h).
-using store::date_refusal;
-using store::is_valid_date_text;
 
 // For a form's field check: when `text` is no calendar date, shows
 // date_refusal(text) with form.notice() and returns true (refuse the

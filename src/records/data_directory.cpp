@@ -7,15 +7,15 @@
 #include <atomic>
 #include <cerrno>
 
-#include "records/data_file_names.h"
+#include "store/data_file_names.h"
 
 namespace norbix::records {
 
 namespace {
 
 constexpr std::array<std::string_view, 7> kDataFileNames = {
-    kMasterFileName,      kMonthlyFileNames[0], kMonthlyFileNames[1],      kMonthlyFileNames[2],
-    kMonthlyFileNames[3], kAerobicListFileName, kBodybuildingListFileName,
+    store::kMasterFileName,      store::kMonthlyFileNames[0], store::kMonthlyFileNames[1],      store::kMonthlyFileNames[2],
+    store::kMonthlyFileNames[3], store::kAerobicListFileName, store::kBodybuildingListFileName,
 };
 
 // How often a save tries another temporary name when one is taken.

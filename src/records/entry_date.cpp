@@ -58,7 +58,7 @@ DatePlan plan_entry_date(const store::MasterImage& pty, int actfile, int sel_mon
 
 bool save_master(store::MasterImage& pty, std::string_view saved_date, const SaveFile& save) {
   store::master_fields(pty).set_last_saved_date(saved_date);
-  return save(kMasterFileName, pty.bytes);
+  return save(store::kMasterFileName, pty.bytes);
 }
 
 SaveResult save_entry_files(store::MasterImage& pty, const store::MonthlyImage& pte, int actfile,
@@ -148,13 +148,13 @@ RollOutcome roll_over_months(store::MasterImage& pty, store::MonthlyImage& pte, 
     }
     if (!save_master(*rolled, saved_date, save)) {
       out.result = RollResult::kMasterFailed;
-      out.file = kMasterFileName;
+      out.file = store::kMasterFileName;
       // A save can fail after its new file took the old one's place (the
       // directory flush): then the roll-over is on the disk, and putting
       // the old months back would pair them with the new names.  What
       // fty.dat holds now decides.
       const auto on_disk = std::make_unique<store::MasterImage>();
-      const bool read = load(kMasterFileName, on_disk->bytes);
+      const bool read = load(store::kMasterFileName, on_disk->bytes);
       if (read && on_disk->bytes == rolled->bytes) {
         out.restored = false;
         out.stands = true;

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/data_file_names.h"
+#include "store/data_file_names.h"
 #include "store/images.h"
 
 namespace norbix::records {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kit/form.h"
-#include "records/data_file_names.h"
+#include "store/data_file_names.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/first_use.h"
@@ -152,13 +152,13 @@ void write_files(Program& program, WindowId w) {
   // The results are not looked at: each failure was put to the user in
   // its pop-up, and the remaining files are written all the same.
   const std::string master_message = "Problem is with the Master Data File.";
-  (void)ensure_data_file(program, records::kMasterFileName, program.data_drive, master_message);
-  (void)write_data_file(program, records::kMasterFileName, program.pty.bytes, program.data_drive,
+  (void)ensure_data_file(program, store::kMasterFileName, program.data_drive, master_message);
+  (void)write_data_file(program, store::kMasterFileName, program.pty.bytes, program.data_drive,
                         master_message);
 
   program.pte = store::MonthlyImage{};
   const std::string monthly_message = "Problem is with the Monthly Data File.";
-  for (const char* name : records::kMonthlyFileNames) {
+  for (const char* name : store::kMonthlyFileNames) {
     (void)ensure_data_file(program, name, program.data_drive, monthly_message);
     (void)write_data_file(program, name, program.pte.bytes, program.data_drive, monthly_message);
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "records/data_file_names.h"
+#include "store/data_file_names.h"
 #include "shell/file_access.h"
 #include "store/monthly_files.h"
 
@@ -15,7 +15,7 @@ namespace norbix {
 
 namespace {
 
-constexpr const char* kMasterFile = records::kMasterFileName;
+constexpr const char* kMasterFile = store::kMasterFileName;
 
 // True when the file was written.  A failure's pop-up waits for a key on
 // the closed terminal, which throws: the step is given up there.  A save

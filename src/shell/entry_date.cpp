@@ -25,7 +25,7 @@ namespace norbix {
 
 namespace {
 
-constexpr const char* kMasterFile = records::kMasterFileName;
+constexpr const char* kMasterFile = store::kMasterFileName;
 constexpr const char* kMasterMessage = "Problem is with the Master Data File.";
 constexpr int kMaxActiveMonths = records::kActiveMonths;
 

@@ -203,7 +203,7 @@ class FileJob {
 };
 
 bool is_master_list(const std::string& name) {
-  return name == kAerobicListFileName || name == kBodybuildingListFileName;
+  return name == store::kAerobicListFileName || name == store::kBodybuildingListFileName;
 }
 
 // Names the seven files allow; the master lists come with the program and

@@ -219,7 +219,7 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
 
     // Read into a cleared image: nothing of the drive used before may stay
     // behind a short file, or be carried onto this drive by a new one.
-    if (read_data_file(program, kMasterFileName, program.pty.bytes, program.data_drive,
+    if (read_data_file(program, store::kMasterFileName, program.pty.bytes, program.data_drive,
                        "Problem is with the Master Data File.") == FileAnswer::kGaveUp) {
       continue;
     }
@@ -303,7 +303,7 @@ void confirm_today_date(Program& program, WindowId main) {
 bool check_today_date(Program& program, std::string_view date_text) {
   // A month or day outside the calendar has no place in the month tables
   // and day records.
-  if (!is_valid_date_text(date_text)) return false;
+  if (!store::is_valid_date_text(date_text)) return false;
   Kit& kit = program.kit;
   const store::ScannedDate date = store::scan_date(date_text);
   const store::ConstMonthSummary newest = store::month_summary(std::as_const(program.pty), 0);

@@ -142,14 +142,14 @@ void fill_lists(store::MasterImage& pty, const std::filesystem::path& executable
     e.set_personal_no(static_cast<std::uint16_t>(r + 1));
     e.set_name(demo::kAerobicExercises[r]);
     e.set_master_no(master_number<store::AerobicMasterList>(
-        executable_dir, records::kAerobicListFileName, demo::kAerobicExercises[r]));
+        executable_dir, store::kAerobicListFileName, demo::kAerobicExercises[r]));
   }
   for (std::size_t s = 0; s < demo::kBodybuildingExercises.size(); ++s) {
     const store::ListEntry e = store::bodybuilding_list(pty, s);
     e.set_personal_no(static_cast<std::uint16_t>(s + 1));
     e.set_name(demo::kBodybuildingExercises[s]);
     e.set_master_no(master_number<store::BodybuildingMasterList>(
-        executable_dir, records::kBodybuildingListFileName, demo::kBodybuildingExercises[s]));
+        executable_dir, store::kBodybuildingListFileName, demo::kBodybuildingExercises[s]));
   }
 }
 
@@ -174,9 +174,9 @@ void fill_charts(store::MasterImage& pty) {
 // The files as CREATE DATA FILES leaves them: the master image and four
 // empty months.
 void write_new_files(DemoFiles& files, const store::MasterImage& pty) {
-  if (!files.save(records::kMasterFileName, pty.bytes)) throw DemoFailure("cannot write fty.dat");
+  if (!files.save(store::kMasterFileName, pty.bytes)) throw DemoFailure("cannot write fty.dat");
   const auto empty = std::make_unique<store::MonthlyImage>();
-  for (const char* name : records::kMonthlyFileNames) {
+  for (const char* name : store::kMonthlyFileNames) {
     if (!files.save(name, empty->bytes)) throw DemoFailure(std::string("cannot write ") + name);
   }
 }

@@ -58,7 +58,7 @@ std::string exercise_name(const store::MasterImage& pty, const ImportRow& row) {
 
 bool ImportData::load(const records::LoadFile& load, std::string& why) {
   State s;
-  if (!load(records::kMasterFileName, s.pty.bytes)) {
+  if (!load(store::kMasterFileName, s.pty.bytes)) {
     why = "fty.dat cannot be read";
     return false;
   }
@@ -106,7 +106,7 @@ std::string ImportData::roll_over(State& s, int month, int two_digit_year, int n
   };
   store::MonthlyImage scratch;
   const records::LoadFile load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
-    if (name == records::kMasterFileName) {
+    if (name == store::kMasterFileName) {
       std::copy(s.pty.bytes.begin(), s.pty.bytes.end(), bytes.begin());
       return true;
     }
@@ -117,7 +117,7 @@ std::string ImportData::roll_over(State& s, int month, int two_digit_year, int n
   };
   store::MasterImage saved_master;
   const records::SaveFile save = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
-    if (name == records::kMasterFileName) {
+    if (name == store::kMasterFileName) {
       std::copy(bytes.begin(), bytes.end(), saved_master.bytes.begin());
       return true;
     }
@@ -132,7 +132,7 @@ std::string ImportData::roll_over(State& s, int month, int two_digit_year, int n
   if (outcome.result != records::RollResult::kRolled) {
     return "the files cannot be rolled over to the new month";
   }
-  s.changed.insert(records::kMasterFileName);
+  s.changed.insert(store::kMasterFileName);
   for (HistoryMonth& h : leaving) s.history.push_back(std::move(h));
   return {};
 }
@@ -257,7 +257,7 @@ std::string ImportData::enter_row(State& s, const ImportRow& row,
   }
   if (changed) {
     s.changed.insert(file);
-    s.changed.insert(records::kMasterFileName);
+    s.changed.insert(store::kMasterFileName);
   }
   return {};
 }
@@ -277,10 +277,10 @@ bool ImportData::save(const records::SaveFile& save, const SaveHistory& save_his
       return false;
     }
   }
-  if (state_.changed.count(records::kMasterFileName)) {
+  if (state_.changed.count(store::kMasterFileName)) {
     store::MasterImage pty = state_.pty;
     if (!records::save_master(pty, state_.last_date, save)) {
-      why = records::kMasterFileName;
+      why = store::kMasterFileName;
       return false;
     }
   }

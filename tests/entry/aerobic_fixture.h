@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/aerobic_columns.h"
+#include "records/aerobic_columns.h"
 #include "entry/aerobic_form.h"
 #include "entry/entry_fixture.h"
 #include "store/images.h"

@@ -87,7 +87,7 @@ TEST_F(PhysicalStatisticsTest, NothingEverEnteredShowsZeros) {
     SCOPED_TRACE(c);
     const ScreenBuffer s = show(c);
     const int col = c > 15 ? 8 : 45;
-    const char* zero = is_girth(c) ? "  0.0" : "   0 ";
+    const char* zero = records::is_girth(c) ? "  0.0" : "   0 ";
     for (int row = 10; row <= 14; ++row) EXPECT_EQ(s.row_text(row, col + 25, 5), zero) << row;
   }
 }

@@ -30,14 +30,14 @@ class RecordNoticeTest : public ProgramTest {
 
   // The record check as the aerobic field check runs it: override, test,
   // notice only when a first-ever value exists, update, first-ever value.
-  bool check_in_aerobic_order(RecordMarks& marks, std::uint16_t value) {
+  bool check_in_aerobic_order(records::RecordMarks& marks, std::uint16_t value) {
     apply_record_override(*program, marks, value);
-    const RecordKind kind = test_record(marks, value);
+    const records::RecordKind kind = test_record(marks, value);
     NoticeRequest request;
     request.item = "ROWING";
     request.phrase = "total calories in ";
     if (!confirm_record(*program, kind, marks, value, request, marks.first != 0)) return false;
-    update_record(kind, marks, value);
+    records::update_record(kind, marks, value);
     if (marks.first == 0 && value > 0) marks.first = value;
     return true;
   }
@@ -168,13 +168,13 @@ TEST_F(RecordNoticeTest, RefusedWindowEndsTheProgramWithTheConsoleBox) {
 TEST_F(RecordNoticeTest, RecordCheckInTheAerobicOrder) {
   const struct {
     const char* name;
-    RecordMarks before;
+    records::RecordMarks before;
     std::int16_t override_key;  // record_override when the value is accepted
     std::int16_t notices_off;
     std::uint16_t value;
     std::initializer_list<Key> answer;  // keys for the notice, if one comes
     bool accepted;
-    RecordMarks after;
+    records::RecordMarks after;
     const char* notice;  // the box's first line, "" = no box
   } cases[] = {
       {"first value ever", {0, 0, 0}, 0, 0, 50, {}, true, {50, 50, 50}, ""},
@@ -264,7 +264,7 @@ TEST_F(RecordNoticeTest, RecordCheckInTheAerobicOrder) {
     program->hilo_notice_off = c.notices_off;
     program->entry_message = "To large a no. entered!";
     term.push(c.answer);
-    RecordMarks marks = c.before;
+    records::RecordMarks marks = c.before;
     EXPECT_EQ(check_in_aerobic_order(marks, c.value), c.accepted);
     EXPECT_EQ(term.keys_left(), 0u);
     EXPECT_EQ((std::vector<int>{marks.first, marks.highest, marks.lowest}),
@@ -282,7 +282,7 @@ TEST_F(RecordNoticeTest, RecordCheckInTheAerobicOrder) {
 }
 
 TEST_F(RecordNoticeTest, AfterAltLAndZeroTheNextHighestIsAlsoTheLowest) {
-  RecordMarks marks{10, 30, 10};
+  records::RecordMarks marks{10, 30, 10};
   program->record_override = 2;
   EXPECT_TRUE(check_in_aerobic_order(marks, 0));
   term.push(keys::kEnter);
@@ -293,8 +293,8 @@ TEST_F(RecordNoticeTest, AfterAltLAndZeroTheNextHighestIsAlsoTheLowest) {
 
 TEST_F(RecordNoticeTest, ZeroLowestStaysWhenTheFormSaysSo) {
   // The bodybuilding check keeps a lowest of 0 on a new highest.
-  RecordMarks marks{10, 30, 0};
-  update_record(RecordKind::kHighest, marks, 40, false);
+  records::RecordMarks marks{10, 30, 0};
+  records::update_record(records::RecordKind::kHighest, marks, 40, false);
   EXPECT_EQ((std::vector<int>{marks.first, marks.highest, marks.lowest}),
             (std::vector<int>{10, 40, 0}));
 }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "entry/aerobic_columns.h"
+#include "records/aerobic_columns.h"
 #include "program_rig.h"
 
 namespace norbix::testing {
