@@ -19,7 +19,7 @@
 #include "bench_data.h"
 #include "bench_table.h"
 #include "terminal/terminal_headless.h"
-#include "shell/entry_date.h"
+#include "shell/select_entry_date.h"
 #include "shell/file_access.h"
 
 namespace norbix::bench {

@@ -5,7 +5,7 @@
 #include "entry/preload.h"
 #include "entry/record_notice.h"
 #include "screen/screen.h"
-#include "shell/entry_date.h"
+#include "shell/select_entry_date.h"
 #include "shell/error_box.h"
 #include "shell/key_legend.h"
 #include "store/layout.h"

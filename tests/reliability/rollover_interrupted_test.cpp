@@ -18,7 +18,7 @@
 
 #include "answering_rig.h"
 #include "demo_months.h"
-#include "shell/entry_date.h"
+#include "shell/select_entry_date.h"
 #include "shell/file_access.h"
 #include "store/images.h"
 #include "store/monthly_files.h"

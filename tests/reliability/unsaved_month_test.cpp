@@ -21,7 +21,7 @@
 #include "demo_months.h"
 #include "records/physical_recording.h"
 #include "shell/emergency_save.h"
-#include "shell/entry_date.h"
+#include "shell/select_entry_date.h"
 #include "shell/file_access.h"
 #include "shell/main_menu.h"
 #include "shell/unsaved_month.h"

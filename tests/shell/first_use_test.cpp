@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "shell/entry_date.h"
+#include "shell/select_entry_date.h"
 #include "shell/file_access.h"
 #include "shell/program_fixture.h"
 #include "shell/startup.h"
