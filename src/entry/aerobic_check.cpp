@@ -117,10 +117,6 @@ int check_aerobic_field(AerobicForm& state, int column) {
   return taken ? 1 : 0;
 }
 
-void update_aerobic_month(Program& program, int row, int column) {
-  records::update_aerobic_month({program.pty, program.pte, program.actfile, 0}, row, column);
-}
-
 records::EntryDay aerobic_entry_day(AerobicForm& state) {
   Program& program = state.program;
   return {program.pty, program.pte, program.actfile, state.day_index};

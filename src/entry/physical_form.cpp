@@ -29,8 +29,4 @@ records::EntryDay entry_day(PhysicalForm& state) {
   return {program.pty, program.pte, program.actfile, state.day_index};
 }
 
-void update_physical_month(Program& program, int c) {
-  records::update_physical_month({program.pty, program.pte, program.actfile, 0}, c);
-}
-
 }  // namespace norbix

@@ -57,9 +57,4 @@ void store_girth_edit(PhysicalForm& state);
 // state.day_index.
 records::EntryDay entry_day(PhysicalForm& state);
 
-// Month-to-date average of measurement c in the month summary of
-// program.actfile (records::update_physical_month).  Nothing happens when
-// actfile names no month.
-void update_physical_month(Program& program, int c);
-
 }  // namespace norbix

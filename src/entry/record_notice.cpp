@@ -72,12 +72,6 @@ int ask_record_notice(Program& program, const NoticeRequest& request) {
   return choice == 1 ? 1 : 0;
 }
 
-void apply_record_override(Program& program, records::RecordMarks& marks, std::uint16_t value) {
-  marks = records::apply_override(
-      marks, static_cast<records::RecordOverride>(program.record_override), value);
-  program.record_override = 0;
-}
-
 records::ValueToRecord value_to_record(const Program& program, std::uint16_t value) {
   records::ValueToRecord v;
   v.value = value;
@@ -103,13 +97,6 @@ bool ask_about(Program& program, records::RecordKind kind, std::uint16_t value, 
 }
 
 }  // namespace
-
-bool confirm_record(Program& program, records::RecordKind kind, const records::RecordMarks& marks,
-                    std::uint16_t value, NoticeRequest request, bool may_notify) {
-  if (kind == records::RecordKind::kNone || !may_notify || program.hilo_notice_off != 0) return true;
-  return ask_about(program, kind, value,
-                   kind == records::RecordKind::kHighest ? marks.highest : marks.lowest, request);
-}
 
 bool answer_recording(Program& program, const records::Recording& recording,
                       NoticeRequest request) {

@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "records/aerobic_columns.h"
+#include "records/aerobic_recording.h"
 #include "shell/program_fixture.h"
+#include "store/images.h"
 
 namespace norbix::testing {
 namespace {
@@ -28,18 +31,39 @@ class RecordNoticeTest : public ProgramTest {
     return r;
   }
 
-  // The record check as the aerobic field check runs it: override, test,
-  // notice only when a first-ever value exists, update, first-ever value.
+  // A value of CAL (the total calories) of exercise 2 on day 15 of month
+  // 0, recorded the way the aerobic field check records it: the records
+  // layer's check (records::check_aerobic_value: the override, the record
+  // test, a notice only when a first-ever value exists), the notice, then
+  // the records layer's commit or decline.  `marks` go into the master
+  // image first and are read back from it.
   bool check_in_aerobic_order(records::RecordMarks& marks, std::uint16_t value) {
-    apply_record_override(*program, marks, value);
-    const records::RecordKind kind = test_record(marks, value);
+    constexpr int kRow = 2;
+    constexpr std::size_t kRowIndex = 2;
+    aerobic::set_value(store::aerobic_marks(program->pty, store::mark_first, kRowIndex),
+                       aerobic::kCal, marks.first);
+    aerobic::set_value(store::aerobic_marks(program->pty, store::mark_highest, kRowIndex),
+                       aerobic::kCal, marks.highest);
+    aerobic::set_value(store::aerobic_marks(program->pty, store::mark_lowest, kRowIndex),
+                       aerobic::kCal, marks.lowest);
+    const records::EntryDay day{program->pty, program->pte, 0, 14};
+    const records::Recording r =
+        records::check_aerobic_value(day, kRow, aerobic::kCal, value_to_record(*program, value));
+    EXPECT_NE(r.verdict, records::Verdict::kRefuse);
+    program->record_override = 0;
     NoticeRequest request;
     request.item = "ROWING";
     request.phrase = "total calories in ";
-    if (!confirm_record(*program, kind, marks, value, request, marks.first != 0)) return false;
-    records::update_record(kind, marks, value);
-    if (marks.first == 0 && value > 0) marks.first = value;
-    return true;
+    const bool taken = answer_recording(*program, r, request);
+    if (taken) {
+      records::commit_aerobic_value(day, kRow, aerobic::kCal, r);
+    } else {
+      records::decline_aerobic_value(day, kRow, aerobic::kCal, r);
+    }
+    const records::AerobicMarks after = records::aerobic_marks_of(program->pty, kRow);
+    const auto cal = static_cast<std::size_t>(aerobic::kCal);
+    marks = {after.first[cal], after.highest[cal], after.lowest[cal]};
+    return taken;
   }
 
   // The first lines of the notice boxes seen since screen `from` (screen
