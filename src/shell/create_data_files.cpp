@@ -1,6 +1,5 @@
 #include "shell/create_data_files.h"
 
-#include <initializer_list>
 #include <string>
 
 #include "kit/form.h"
@@ -21,12 +20,6 @@ constexpr int kRed = 5;
 constexpr int kHeading = 16;
 constexpr int kText = 3;
 
-void print_lines(Kit& kit, WindowId w, int first_row, int col, int colour,
-                 std::initializer_list<const char*> lines) {
-  int row = first_row;
-  for (const char* line : lines) kit.print_at_attr(w, row++, col, colour, line);
-}
-
 // Reads keys until Ctrl-F10 (true) or Esc (false); other keys are ignored.
 bool ctrl_f10_or_esc(Kit& kit) {
   for (;;) {
@@ -38,7 +31,7 @@ bool ctrl_f10_or_esc(Kit& kit) {
 
 bool warn(Kit& kit, WindowId w) {
   const std::string blank(63, ' ');
-  print_lines(kit, w, 5, 7, kBoxColour,
+  kit.print_lines(w, 5, 7, kBoxColour,
               {
                   blank.c_str(),
                   " This installation procedure is used to create data files for  ",
@@ -66,7 +59,7 @@ store::NewUser ask_user(Program& program, WindowId w) {
   kit.window_show(w, 0);
   kit.print_at_attr(w, 4, 6, kHeading,
                     "                       **** IMPORTANT ****                        ");
-  print_lines(kit, w, 5, 6, kHeading,
+  kit.print_lines(w, 5, 6, kHeading,
               {
                   " This program uses the date in storing and tracking information.  ",
                   " It is very important that the date be correct. The start date    ",
@@ -74,7 +67,7 @@ store::NewUser ask_user(Program& program, WindowId w) {
                   " shown is in error, you should enter the correct date. When       ",
                   " entering dates fill all positions,e.g,03/05/91.                  ",
               });
-  print_lines(kit, w, 10, 6, kText,
+  kit.print_lines(w, 10, 6, kText,
               {
                   "                                                                  ",
                   "    Please enter your name and the correct dates (if necessary).  ",
@@ -120,7 +113,7 @@ store::NewUser ask_user(Program& program, WindowId w) {
 bool confirm_final(Kit& kit, WindowId w) {
   kit.window_clear(w);
   const std::string blank(63, ' ');
-  print_lines(kit, w, 9, 7, kBoxColour,
+  kit.print_lines(w, 9, 7, kBoxColour,
               {
                   blank.c_str(),
                   "       To take the final step in creating new data files.      ",
@@ -136,7 +129,7 @@ bool confirm_final(Kit& kit, WindowId w) {
 void write_files(Program& program, WindowId w) {
   Kit& kit = program.kit;
   kit.window_clear(w);
-  print_lines(kit, w, 9, 14, kRed,
+  kit.print_lines(w, 9, 14, kRed,
               {
                   "       **********************************        ",
                   "       *        CREATING FILES!         *        ",

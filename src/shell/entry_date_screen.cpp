@@ -1,6 +1,5 @@
 #include "shell/entry_date_screen.h"
 
-#include <initializer_list>
 #include <utility>
 
 #include "kit/menu.h"
@@ -17,18 +16,13 @@ constexpr int kHeading = 16;
 constexpr int kSavedDate = 7;
 constexpr int kSaving = 10;
 
-void print_lines(Kit& kit, WindowId w, int row, int col, int colour,
-                 std::initializer_list<const char*> lines) {
-  for (const char* line : lines) kit.print_at_attr(w, row++, col, colour, line);
-}
-
 }  // namespace
 
 void draw_date_screen(Program& program, WindowId window) {
   Kit& kit = program.kit;
   kit.print_at_attr(window, 5, 6, kText,
                     "            SELECT THE DATE YOU WANT TO ENTER DATA FOR.           ");
-  print_lines(kit, window, 6, 6, kHeading,
+  kit.print_lines(window, 6, 6, kHeading,
               {
                   "                                                                  ",
                   "   You are allowed to update the current month, or any of the     ",
@@ -39,7 +33,7 @@ void draw_date_screen(Program& program, WindowId window) {
                     "              Date data last saved:                               ");
   kit.print_at_attr(window, 10, 43, kSavedDate,
                     store::master_fields(std::as_const(program.pty)).last_saved_date());
-  print_lines(kit, window, 12, 6, kText,
+  kit.print_lines(window, 12, 6, kText,
               {
                   "           Press the -ENTER- key if the date is correct.          ",
                   "                              - or -                              ",
@@ -104,7 +98,7 @@ bool confirm_roll_over(Program& program, WindowId window) {
   kit.window_clear(window);
   kit.print_at_attr(window, 4, 5, kText,
                     "                          IMPORTANT                               ");
-  print_lines(kit, window, 5, 5, kHeading,
+  kit.print_lines(window, 5, 5, kHeading,
               {
                   "  It is NORMAL for Norbix to keep all raw data entered for the    ",
                   "  current month, plus the 3 previous months, as well as, monthly  ",
@@ -132,7 +126,7 @@ bool confirm_roll_over(Program& program, WindowId window) {
 void show_saving(Program& program, WindowId window) {
   Kit& kit = program.kit;
   kit.window_clear(window);
-  print_lines(kit, window, 10, 13, kSaving,
+  kit.print_lines(window, 10, 13, kSaving,
               {
                   "                                                   ",
                   "  ***********************************************  ",

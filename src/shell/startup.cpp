@@ -40,12 +40,6 @@ void end_screen(Kit& kit, WindowId main) {
   kit.window_show(main, 1);
 }
 
-void print_lines(Kit& kit, WindowId main, int first_row, int col, int colour,
-                 std::initializer_list<const char*> lines) {
-  int row = first_row;
-  for (const char* line : lines) kit.print_at_attr(main, row++, col, colour, line);
-}
-
 // The two explanation windows of check_today_date, on the window it opened.
 void explain_predating(Kit& kit, WindowId box, std::string_view date_text,
                        const std::string& month_name, int year) {
@@ -184,7 +178,7 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
     begin_screen(kit, main);
     kit.print_at_attr(main, 0, 5, kHeading,
                       "                 **** DISK DRIVE SELECTION. ****                   ");
-    print_lines(kit, main, 1, 5, kText,
+    kit.print_lines(main, 1, 5, kText,
                 {
                     "  It is important for the program to know on which disk (or disk-  ",
                     "  ette) drive, the main program (Norbix not DOS) will be located,  ",
@@ -256,7 +250,7 @@ void read_system_date(Program& program) {
 void confirm_today_date(Program& program, WindowId main) {
   Kit& kit = program.kit;
   begin_screen(kit, main);
-  print_lines(kit, main, 7, 6, kHeading,
+  kit.print_lines(main, 7, 6, kHeading,
               {
                   " This program uses the Today's Date in storing and tracking       ",
                   " information. It is very important that the date be correct.      ",
@@ -266,7 +260,7 @@ void confirm_today_date(Program& program, WindowId main) {
               });
   kit.print_at_attr(main, 5, 6, kHeading,
                     "                       **** IMPORTANT ****                        ");
-  print_lines(kit, main, 12, 6, kText,
+  kit.print_lines(main, 12, 6, kText,
               {
                   "           Press the -ENTER-  key if the date is correct.         ",
                   "                              - or -                              ",
