@@ -15,7 +15,7 @@
 #include "screen/keys.h"
 #include "kit/kit.h"
 #include "terminal/terminal_headless.h"
-#include "shell/fake_file_system.h"
+#include "common/faulty_file_system.h"
 #include "shell/program.h"
 #include "store/images.h"
 #include "store/layout.h"

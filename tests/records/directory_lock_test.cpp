@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "shell/fake_file_system.h"
+#include "common/faulty_file_system.h"
 
 namespace norbix::records {
 namespace {

@@ -27,7 +27,7 @@
 #include "kit/kit.h"
 #include "terminal/terminal_headless.h"
 #include "shell/emergency_save.h"
-#include "shell/fake_file_system.h"
+#include "common/faulty_file_system.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "shell/run_program.h"

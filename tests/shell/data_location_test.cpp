@@ -8,7 +8,7 @@
 
 #include "kit/kit.h"
 #include "terminal/terminal_headless.h"
-#include "shell/fake_file_system.h"
+#include "common/faulty_file_system.h"
 #include "shell/file_access.h"
 #include "shell/program.h"
 

@@ -18,7 +18,7 @@
 #include "kit/menu.h"
 #include "terminal/terminal_headless.h"
 #include "text/cp437.h"
-#include "shell/fake_file_system.h"
+#include "common/faulty_file_system.h"
 #include "shell/program.h"
 
 namespace norbix {

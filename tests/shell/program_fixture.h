@@ -16,7 +16,7 @@
 
 #include "kit/kit.h"
 #include "terminal/terminal_headless.h"
-#include "shell/fake_file_system.h"
+#include "common/faulty_file_system.h"
 #include "shell/program.h"
 #include "store/create.h"
 #include "store/images.h"

@@ -1,7 +1,10 @@
-// A file system in memory for the records tests: regular files only, one
-// flat namespace of full paths, and two ways to make trouble:
+// A file system in memory: regular files only, one flat namespace of full
+// paths.  Faults are made as on the disk (faulty_file_system.h):
 //
-//   fs.fail_next(MemoryFileSystem::kRename, EIO);  // the next rename fails
+//   fs.fail(FsOp::kRename, EIO);  // the next rename fails
+//
+// and one trouble of its own:
+//
 //   fs.endless = "/d/fty.dat";  // reads of that file never reach an end
 //
 // An endless file still reports its stored size to fstat, as a file that
@@ -15,22 +18,20 @@
 #include <string>
 #include <vector>
 
+#include "common/faulty_file_system.h"
 #include "records/file_system.h"
 
 namespace norbix::testing {
 
-class MemoryFileSystem : public FileSystem {
+// The files themselves, with no faults.
+class MemoryFiles : public FileSystem {
  public:
-  enum Call { kOpen, kRead, kWrite, kFsync, kClose, kRename, kUnlink, kSyncDir, kFstat, kCalls };
-
   std::map<std::string, std::vector<std::uint8_t>> files;
   std::string endless;
 
-  void fail_next(Call call, int error) { failing_[call] = error; }
   std::size_t open_descriptors() const { return open_.size(); }
 
   int open(const std::filesystem::path& path, OpenMode mode, unsigned) override {
-    if (int e = take(kOpen)) return fail(e);
     const std::string p = path.string();
     const bool there = files.count(p) != 0;
     switch (mode) {
@@ -53,7 +54,6 @@ class MemoryFileSystem : public FileSystem {
     return next_fd_++;
   }
   std::ptrdiff_t read(int fd, void* buffer, std::size_t count) override {
-    if (int e = take(kRead)) return fail(e);
     Open* o = find(fd);
     if (o == nullptr) return fail(EBADF);
     if (o->path == endless) {
@@ -67,7 +67,6 @@ class MemoryFileSystem : public FileSystem {
     return static_cast<std::ptrdiff_t>(n);
   }
   std::ptrdiff_t write(int fd, const void* buffer, std::size_t count) override {
-    if (int e = take(kWrite)) return fail(e);
     Open* o = find(fd);
     if (o == nullptr) return fail(EBADF);
     std::vector<std::uint8_t>& bytes = files[o->path];
@@ -77,7 +76,6 @@ class MemoryFileSystem : public FileSystem {
     return static_cast<std::ptrdiff_t>(count);
   }
   int fsync(int fd) override {
-    if (int e = take(kFsync)) return fail(e);
     return find(fd) ? 0 : fail(EBADF);
   }
   int rewind(int fd) override {
@@ -87,12 +85,9 @@ class MemoryFileSystem : public FileSystem {
     return 0;
   }
   int close(int fd) override {
-    if (open_.erase(fd) == 0) return fail(EBADF);
-    if (int e = take(kClose)) return fail(e);
-    return 0;
+    return open_.erase(fd) != 0 ? 0 : fail(EBADF);
   }
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (int e = take(kRename)) return fail(e);
     const auto it = files.find(from.string());
     if (it == files.end()) return fail(ENOENT);
     std::vector<std::uint8_t> bytes = std::move(it->second);
@@ -101,13 +96,9 @@ class MemoryFileSystem : public FileSystem {
     return 0;
   }
   int unlink(const std::filesystem::path& path) override {
-    if (int e = take(kUnlink)) return fail(e);
     return files.erase(path.string()) != 0 ? 0 : fail(ENOENT);
   }
-  int sync_directory(const std::filesystem::path&) override {
-    if (int e = take(kSyncDir)) return fail(e);
-    return 0;
-  }
+  int sync_directory(const std::filesystem::path&) override { return 0; }
   int stat(const std::filesystem::path& path, FileStatus& status) override {
     const auto it = files.find(path.string());
     if (it == files.end()) return fail(ENOENT);
@@ -115,7 +106,6 @@ class MemoryFileSystem : public FileSystem {
     return 0;
   }
   int fstat(int fd, FileStatus& status) override {
-    if (int e = take(kFstat)) return fail(e);
     Open* o = find(fd);
     if (o == nullptr) return fail(EBADF);
     status = FileStatus{false, true, files[o->path].size(), 0644};
@@ -139,15 +129,25 @@ class MemoryFileSystem : public FileSystem {
     const auto it = open_.find(fd);
     return it == open_.end() ? nullptr : &it->second;
   }
-  int take(Call call) {
-    const int e = failing_[call];
-    failing_[call] = 0;
-    return e;
-  }
-
   std::map<int, Open> open_;
   int next_fd_ = 3;
-  int failing_[kCalls] = {};
+};
+
+namespace memory_detail {
+// Holds the files so that they are made before the faults' layer on them.
+struct FilesHolder {
+  MemoryFiles memory;
+};
+}  // namespace memory_detail
+
+// The files in memory behind the one fault layer of the tests.
+class MemoryFileSystem : private memory_detail::FilesHolder, public FaultyFileSystem {
+ public:
+  MemoryFileSystem() : FaultyFileSystem(memory) {}
+
+  std::map<std::string, std::vector<std::uint8_t>>& files = memory.files;
+  std::string& endless = memory.endless;
+  std::size_t open_descriptors() const { return memory.open_descriptors(); }
 };
 
 }  // namespace norbix::testing

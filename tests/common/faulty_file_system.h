@@ -1,5 +1,7 @@
-// A fault-injecting file system for tests: the real POSIX calls on a real
-// (temporary) directory, with any call made to fail or come up short.
+// The one fault-injecting file system of the tests: the calls of another
+// file system (the real POSIX calls on a real, temporary directory, or the
+// files in memory of memory_file_system.h), with any call made to fail or
+// come up short.
 //
 //   fs.fail(FsOp::kWrite, EIO);                    // the next write fails
 //   fs.fail(FsOp::kRead, EIO, {.file = "f1.dat"}); // a read of f1.dat fails
@@ -81,6 +83,13 @@ struct FaultWhere {
 
 class FaultyFileSystem : public FileSystem {
  public:
+  // On the real POSIX calls.
+  FaultyFileSystem() : real_(own_) {}
+  // On the calls of `base`, which must outlive this.
+  explicit FaultyFileSystem(FileSystem& base) : real_(base) {}
+  FaultyFileSystem(const FaultyFileSystem&) = delete;
+  FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
+
   void fail(FsOp op, int error, FaultWhere where = {}) {
     faults_.push_back(Fault{op, error, -1, where});
   }
@@ -254,7 +263,8 @@ class FaultyFileSystem : public FileSystem {
     return r < 0 ? fail_with(real_.error()) : r;
   }
 
-  PosixFileSystem real_;
+  PosixFileSystem own_;
+  FileSystem& real_;
   std::vector<Fault> faults_;
   std::vector<std::string> log_;
   std::map<int, std::filesystem::path> paths_;
