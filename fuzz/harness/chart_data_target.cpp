@@ -10,6 +10,7 @@
 #include "charts/chart_draw.h"
 #include "charts/cumulative_totals.h"
 #include "charts/text_chart.h"
+#include "records/statistics.h"
 #include "fuzz_input.h"
 #include "terminal/video_display.h"
 #include "targets.h"
@@ -52,10 +53,10 @@ int chart_data(const std::uint8_t* data, std::size_t size) {
   p.pattern_mode = choice(in, 1, 0) % 6 - 1;
 
   run_guarded(fp, [&] {
-    const charts::CumulativeTotals totals = charts::cumulative_totals(p.pty);
+    const records::CumulativeTotals totals = records::cumulative_totals(p.pty);
     for (const double sum : totals.weight_reps) (void)charts::weight_reps_text(sum);
     for (std::size_t block = 0; block < 4; ++block) {
-      (void)charts::total_inches(store::physical_marks(std::as_const(p.pty), block));
+      (void)records::total_inches(store::physical_marks(std::as_const(p.pty), block));
     }
 
     auto state = std::make_unique<records::AnalysisState>();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "records/statistics.h"
+
 #include <vector>
 
 #include "entry/physical_fixture.h"
@@ -112,7 +114,7 @@ TEST_F(PhysicalStatisticsTest, TheWindowStandsClearOfTheField) {
 
 TEST_F(PhysicalStatisticsTest, LargeAveragesAreSummedInThirtyTwoBits) {
   for (int k = 0; k < 24; ++k) month(k).set_physical_summary(kMisc, 65535);
-  EXPECT_EQ(physical_year_average(program->pty, kMisc), 65535);
+  EXPECT_EQ(records::physical_year_average(program->pty, kMisc), 65535);
   EXPECT_EQ(show(kMisc).row_text(14, 10, 28), "24 month average       65535");
 }
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "entry/set_check.h"
+#include "records/set_recording.h"
 #include "store/scale.h"
 #include "tool/data_set.h"
 #include "tool/tool_fixture.h"

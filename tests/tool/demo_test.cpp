@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "charts/chart_data.h"
 #include "records/aerobic_columns.h"
+#include "records/analysis_state.h"
 #include "tool/chart_command.h"
 #include "tool/check.h"
 #include "tool/data_set.h"
