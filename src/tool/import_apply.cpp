@@ -39,15 +39,6 @@ int month_number(int year, int month) {
   return year * 12 + (month - 1);
 }
 
-std::string set_title(int i) {
-  static const char* const kQuantity[] = {"Reps", "Weight (lb)", "Rest (min)"};
-  return "Set " + std::to_string(i / 3 + 1) + " " + kQuantity[i % 3];
-}
-
-bool set_in_tenths(int i) {
-  return i % 3 == 2;
-}
-
 std::string exercise_name(const store::MasterImage& pty, const ImportRow& row) {
   const std::size_t slot = at(row.exercise - 1);
   return utf8_of(row.kind == ImportKind::kAerobic ? store::aerobic_list(pty, slot).name()

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "records/aerobic_columns.h"
 #include "store/dates.h"
 #include "tool/quantities.h"
 
@@ -38,20 +39,12 @@ std::vector<TableShape> table_shapes() {
   shapes.push_back(physical);
   TableShape aerobic{ImportKind::kAerobic, true, kAerobicValues, {}};
   for (int c = 0; c < kAerobicValues; ++c) {
-    // DS and INT are kept in tenths.
-    aerobic.columns.push_back({aerobic_title(c), c, c == 1 || c == 4});
+    aerobic.columns.push_back({aerobic_title(c), c, aerobic::in_tenths(c)});
   }
   shapes.push_back(aerobic);
   TableShape sets{ImportKind::kBodybuilding, true, kSetValues, {}};
-  for (int k = 0; k < 6; ++k) {
-    const std::string set = "Set " + std::to_string(k + 1);
-    sets.columns.push_back({set + " Reps", 3 * k, false});
-    sets.columns.push_back({set + " Weight (lb)", 3 * k + 1, false});
-    sets.columns.push_back({set + " Rest (min)", 3 * k + 2, true});
-  }
-  for (const char* worked_out : {"Sets", "Reps", "Weight x Reps", "Average Rest (min)"}) {
-    sets.columns.push_back({worked_out, -1, false});
-  }
+  for (int i = 0; i < kSetValues; ++i) sets.columns.push_back({set_title(i), i, set_in_tenths(i)});
+  for (const char* worked_out : kSetTotalTitles) sets.columns.push_back({worked_out, -1, false});
   shapes.push_back(sets);
   return shapes;
 }
