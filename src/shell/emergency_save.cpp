@@ -2,14 +2,13 @@
 
 #include <signal.h>
 
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "records/entry_date.h"
 #include "store/data_file_names.h"
 #include "shell/file_access.h"
-#include "store/monthly_files.h"
 
 namespace norbix {
 
@@ -68,35 +67,36 @@ std::string joined(const std::vector<std::string>& names) {
 int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
   std::vector<std::string> saved;
   std::vector<std::string> failed;
-  bool master_wanted = program.actfile != kNoFile || program.master_dirty != 0;
+  // Each file as write_quietly writes it, noted as saved or failed.
+  const records::SaveFile save = [&](const std::string& name,
+                                     std::span<const std::uint8_t> bytes) {
+    const bool master = name == kMasterFile;
+    if (write_quietly(program, name, bytes,
+                      master ? "Problem is with the Master Data File."
+                             : "Problem is with the Monthly Data File.")) {
+      saved.push_back(name);
+      if (master) program.master_dirty = 0;
+      return true;
+    }
+    failed.push_back(name);
+    return false;
+  };
 
   if (program.master_unsettled) {
-    master_wanted = false;
+    // Nothing is written while the files are being rebuilt.
   } else if ((program.monthly_in_entry || program.monthly_unsaved) && program.actfile != kNoFile) {
-    // An unsaved month gets its save at last: fty.dat counts its days.
-    // A name list that names no monthly file is never used as a path.
-    const std::optional<std::string> name =
-        program.actfile >= 0
-            ? store::monthly_file_name(program.pty, static_cast<std::size_t>(program.actfile))
-            : std::nullopt;
-    if (name && write_quietly(program, *name, program.pte.bytes,
-                              "Problem is with the Monthly Data File.")) {
-      saved.push_back(*name);
-      program.monthly_unsaved = false;
-      store::master_fields(program.pty).set_last_saved_date(program.sldatef);
-    } else {
-      failed.push_back(name ? *name : std::string("the monthly file"));
-      master_wanted = false;
+    // An unsaved month gets its save at last, then fty.dat, which counts its
+    // days (records::save_entry_files: no fty.dat after a month that
+    // failed).  A name list that names no monthly file is never used as a
+    // path.
+    const records::SaveResult r = records::save_entry_files(
+        program.pty, program.pte, program.actfile, program.sldatef, save);
+    if (r != records::SaveResult::kMonthlyFailed) program.monthly_unsaved = false;
+    if (r == records::SaveResult::kMonthlyFailed && failed.empty()) {
+      failed.push_back("the monthly file");
     }
-  }
-  if (master_wanted) {
-    if (write_quietly(program, kMasterFile, program.pty.bytes,
-                      "Problem is with the Master Data File.")) {
-      saved.push_back(kMasterFile);
-      program.master_dirty = 0;
-    } else {
-      failed.push_back(kMasterFile);
-    }
+  } else if (program.actfile != kNoFile || program.master_dirty != 0) {
+    (void)save(kMasterFile, program.pty.bytes);
   }
 
   std::string line = "norbix: " + reason(closed.signal());
