@@ -12,7 +12,6 @@
 
 namespace norbix::charts {
 
-
 // The date and switches of the program the charts take.
 records::ChartContext chart_context(const Program& program);
 

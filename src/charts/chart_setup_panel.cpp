@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "charts/chart_names.h"
+#include "records/chart_slots.h"
 #include "screen/keys.h"
 
 namespace norbix::charts {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "charts/chart_names.h"
+#include "records/chart_slots.h"
 #include "shell/key_legend.h"
 
 namespace norbix::charts {

@@ -19,7 +19,6 @@
 
 namespace norbix::charts {
 
-
 // The eleven colour numbers of a scheme, in the order of
 // Program::colour_schemes and of the colour setup form.
 enum SchemeField : int {
@@ -32,7 +31,6 @@ enum SchemeField : int {
   kLegendBorder = 9,
   kAxesColour = 10,
 };
-
 
 // The fills of the pattern settings 1 and 3; series s takes mask s mod 4.
 inline constexpr std::array<FillMask, 4> fill_masks = {{

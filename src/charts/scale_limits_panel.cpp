@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "charts/chart_names.h"
+#include "records/chart_slots.h"
 #include "screen/keys.h"
 #include "store/scale.h"
 

@@ -81,6 +81,25 @@ FileResult open_failure(int error) {
   }
 }
 
+// Opens `path` and checks that it is a regular file: the descriptor in
+// `fd` and what fstat says in `status`.  Nothing stays open on a failure.
+FileResult open_regular(FileSystem& files, const std::filesystem::path& path, OpenMode mode,
+                        int& fd, FileStatus& status) {
+  const int opened = files.open(path, mode, 0666);
+  if (opened < 0) return open_failure(files.error());
+  if (files.fstat(opened, status) != 0) {
+    const int error = files.error();
+    files.close(opened);
+    return FileResult::failed(FileStep::kCheck, error);
+  }
+  if (!status.is_regular) {
+    files.close(opened);
+    return {FileOutcome::kNotRegular, FileStep::kCheck, 0};
+  }
+  fd = opened;
+  return FileResult::done();
+}
+
 }  // namespace
 
 bool is_data_file_name(std::string_view name) {
@@ -154,18 +173,10 @@ std::optional<std::string> temporary_file_owner(std::string_view name) {
 FileResult FileLoad::open_as(const std::filesystem::path& path, OpenMode mode) {
   close_quietly();
   slot_ = Slot::kNone;
-  const int fd = files_.open(path, mode, 0666);
-  if (fd < 0) return open_failure(files_.error());
+  int fd = -1;
   FileStatus status;
-  if (files_.fstat(fd, status) != 0) {
-    const int error = files_.error();
-    files_.close(fd);
-    return FileResult::failed(FileStep::kCheck, error);
-  }
-  if (!status.is_regular) {
-    files_.close(fd);
-    return {FileOutcome::kNotRegular, FileStep::kCheck, 0};
-  }
+  const FileResult opened = open_regular(files_, path, mode, fd, status);
+  if (!opened.ok()) return opened;
   fd_ = fd;
   slot_ = Slot::kOpen;
   return FileResult::done();
@@ -217,18 +228,10 @@ void FileLoad::close_quietly() {
 FileResult FileSave::open(const std::filesystem::path& path) {
   close_quietly();
   slot_ = Slot::kNone;
-  const int fd = files_.open(path, OpenMode::kWriteExisting, 0666);
-  if (fd < 0) return open_failure(files_.error());
+  int fd = -1;
   FileStatus status;
-  if (files_.fstat(fd, status) != 0) {
-    const int error = files_.error();
-    files_.close(fd);
-    return FileResult::failed(FileStep::kCheck, error);
-  }
-  if (!status.is_regular) {
-    files_.close(fd);
-    return {FileOutcome::kNotRegular, FileStep::kCheck, 0};
-  }
+  const FileResult opened = open_regular(files_, path, OpenMode::kWriteExisting, fd, status);
+  if (!opened.ok()) return opened;
   path_ = path;
   fd_ = fd;
   slot_ = Slot::kOpen;

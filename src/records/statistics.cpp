@@ -19,15 +19,23 @@ std::size_t at(int i) {
   return static_cast<std::size_t>(i);
 }
 
+// each(k, summary) for the summaries k = 0 .. count - 1 that hold a month:
+// the rule of every figure here (statistics.h).
+template <class Each>
+void each_month(const store::MasterImage& pty, std::size_t count, Each each) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const store::ConstMonthSummary month = store::month_summary(pty, k);
+    if (store::holds_a_month(month)) each(k, month);
+  }
+}
+
 }  // namespace
 
 std::array<AerobicYearFigures, kColumnCount> aerobic_year_figures(const store::MasterImage& pty,
                                                                   int row) {
   std::array<AerobicYearFigures, kColumnCount> y{};
   if (row < 0 || row >= static_cast<int>(store::aerobic_count)) return y;
-  for (std::size_t k = 0; k < store::month_summary_count; ++k) {
-    const store::ConstMonthSummary month = store::month_summary(pty, k);
-    if (!store::holds_a_month(month)) continue;
+  each_month(pty, store::month_summary_count, [&](std::size_t, store::ConstMonthSummary month) {
     const store::ConstAerobicSummary s = month.aerobic(at(row));
     for (int c = 0; c < kColumnCount; ++c) {
       AerobicYearFigures& f = y[at(c)];
@@ -43,7 +51,7 @@ std::array<AerobicYearFigures, kColumnCount> aerobic_year_figures(const store::M
         f.sum += month_total(s, c);
       }
     }
-  }
+  });
   for (AerobicYearFigures& f : y) f.average = f.count == 0 ? 0 : f.sum / f.count;
   return y;
 }
@@ -55,11 +63,9 @@ BodybuildingYearFigures bodybuilding_year_figures(const store::MasterImage& pty,
   std::uint32_t reps_avg_sum = 0;
   std::uint32_t wxr_avg_sum = 0;
   std::uint32_t rest_avg_sum = 0;
-  for (std::size_t k = 0; k < store::month_summary_count; ++k) {
-    const store::ConstMonthSummary month = store::month_summary(pty, k);
-    if (!store::holds_a_month(month)) continue;
+  each_month(pty, store::month_summary_count, [&](std::size_t, store::ConstMonthSummary month) {
     const store::ConstBodybuildingSummary s = month.bodybuilding(at(slot));
-    if (s.days() == 0) continue;
+    if (s.days() == 0) return;
     ++y.months;
     // 32-bit sums throughout: 24 months of any stored values fit, so even a
     // damaged file cannot make a total wrap round.
@@ -70,7 +76,7 @@ BodybuildingYearFigures bodybuilding_year_figures(const store::MasterImage& pty,
     reps_avg_sum += s.reps_avg();
     wxr_avg_sum += s.wxr_avg();
     rest_avg_sum += s.rta_avg();
-  }
+  });
   if (y.months > 0) {
     y.sets_avg = sets_avg_sum / y.months;
     y.reps_avg = reps_avg_sum / y.months;
@@ -84,22 +90,18 @@ std::uint16_t physical_year_average(const store::MasterImage& pty, int c) {
   if (c < 0 || c >= static_cast<int>(store::physical_count)) return 0;
   std::uint32_t sum = 0;
   std::uint32_t count = 0;
-  for (std::size_t k = 0; k < store::month_summary_count; ++k) {
-    const store::ConstMonthSummary month = store::month_summary(pty, k);
-    if (!store::holds_a_month(month)) continue;
+  each_month(pty, store::month_summary_count, [&](std::size_t, store::ConstMonthSummary month) {
     const std::uint16_t v = month.physical_summary(at(c));
-    if (v == 0) continue;
+    if (v == 0) return;
     sum += v;
     ++count;
-  }
+  });
   return count == 0 ? 0 : static_cast<std::uint16_t>(sum / count);
 }
 
 CumulativeTotals cumulative_totals(const store::MasterImage& pty) {
   CumulativeTotals t;
-  for (std::size_t k = 0; k < kYearMonths; ++k) {
-    const store::ConstMonthSummary month = store::month_summary(pty, k);
-    if (!store::holds_a_month(month)) continue;
+  each_month(pty, kYearMonths, [&](std::size_t k, store::ConstMonthSummary month) {
     std::uint32_t calories = 0;
     std::uint32_t thrz = 0;
     double weight_reps = 0;
@@ -118,7 +120,7 @@ CumulativeTotals cumulative_totals(const store::MasterImage& pty) {
     t.calories[1] += calories;
     t.thrz[1] += thrz;
     t.weight_reps[1] += weight_reps;
-  }
+  });
   t.inches[0] = total_inches(store::physical_marks(pty, store::mark_first));
   t.inches[1] = total_inches(store::physical_marks(pty, store::mark_last));
   return t;
