@@ -147,4 +147,9 @@ int PosixFileSystem::list_directory(const std::filesystem::path& dir,
   return 0;
 }
 
+int PosixFileSystem::make_directory(const std::filesystem::path& dir, unsigned permissions) {
+  if (::mkdir(dir.c_str(), static_cast<mode_t>(permissions & 0777)) == 0) return 0;
+  return fail(errno);
+}
+
 }  // namespace norbix

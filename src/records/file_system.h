@@ -65,6 +65,9 @@ class FileSystem {
   virtual int fstat(int fd, FileStatus& status) = 0;
   // The names in a directory (without "." and ".."), in no set order.
   virtual int list_directory(const std::filesystem::path& dir, std::vector<std::string>& names) = 0;
+  // Makes directory `dir` (its parent must exist) with `permissions` (the
+  // umask applied on top); -1 with EEXIST when anything is there.
+  virtual int make_directory(const std::filesystem::path& dir, unsigned permissions) = 0;
 
   // The reason of the last failed call.
   int error() const { return error_; }
@@ -99,6 +102,7 @@ class PosixFileSystem : public FileSystem {
   int stat(const std::filesystem::path& path, FileStatus& status) override;
   int fstat(int fd, FileStatus& status) override;
   int list_directory(const std::filesystem::path& dir, std::vector<std::string>& names) override;
+  int make_directory(const std::filesystem::path& dir, unsigned permissions) override;
 };
 
 }  // namespace norbix

@@ -105,6 +105,10 @@ FileResult save_history_month(FileSystem& files, const std::filesystem::path& da
   return save_whole_file(files, dir / history_days_file(year_month), days.bytes);
 }
 
+void remove_stale_history_temporaries(FileSystem& files, const std::filesystem::path& data_dir) {
+  remove_stale_temporaries(files, data_dir / kHistoryDirName);
+}
+
 std::vector<std::string> history_months(FileSystem& files, const std::filesystem::path& data_dir) {
   std::vector<std::string> names;
   std::vector<std::string> months;

@@ -52,6 +52,11 @@ FileResult save_history_month(FileSystem& files, const std::filesystem::path& da
                               std::string_view year_month, const store::MonthlyImage& days,
                               const store::MasterImage& master);
 
+// Removes the temporary files that history saves cut short left in
+// data_dir/history (the caller holds the lock; run it after
+// recover_transaction, which may still need them).
+void remove_stale_history_temporaries(FileSystem& files, const std::filesystem::path& data_dir);
+
 // The months kept, oldest first ("1990-07", ...): the days files of
 // data_dir/history whose names read as a month.
 std::vector<std::string> history_months(FileSystem& files, const std::filesystem::path& data_dir);

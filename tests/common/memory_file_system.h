@@ -1,7 +1,10 @@
-// A file system in memory: regular files only, one flat namespace of full
-// paths.  Faults are made as on the disk (faulty_file_system.h):
+// A file system in memory: one flat namespace of full paths.  Directories
+// are names in `dirs`; a renamed directory takes its files along.  Faults
+// are made as on the disk, through the one fault layer of the tests
+// (faulty_file_system.h):
 //
 //   fs.fail(FsOp::kRename, EIO);  // the next rename fails
+//   fs.kill_after(12);  // the 12th call that changes something is the last
 //
 // and one trouble of its own:
 //
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@ namespace norbix::testing {
 class MemoryFiles : public FileSystem {
  public:
   std::map<std::string, std::vector<std::uint8_t>> files;
+  std::set<std::string> dirs;
   std::string endless;
 
   std::size_t open_descriptors() const { return open_.size(); }
@@ -88,8 +93,10 @@ class MemoryFiles : public FileSystem {
     return open_.erase(fd) != 0 ? 0 : fail(EBADF);
   }
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (dirs.count(from.string()) != 0) return rename_directory(from.string(), to.string());
     const auto it = files.find(from.string());
     if (it == files.end()) return fail(ENOENT);
+    if (dirs.count(to.string()) != 0) return fail(EISDIR);
     std::vector<std::uint8_t> bytes = std::move(it->second);
     files.erase(it);
     files[to.string()] = std::move(bytes);
@@ -98,8 +105,14 @@ class MemoryFiles : public FileSystem {
   int unlink(const std::filesystem::path& path) override {
     return files.erase(path.string()) != 0 ? 0 : fail(ENOENT);
   }
-  int sync_directory(const std::filesystem::path&) override { return 0; }
+  int sync_directory(const std::filesystem::path&) override {
+    return 0;
+  }
   int stat(const std::filesystem::path& path, FileStatus& status) override {
+    if (dirs.count(path.string()) != 0) {
+      status = FileStatus{true, false, 0, 0700};
+      return 0;
+    }
     const auto it = files.find(path.string());
     if (it == files.end()) return fail(ENOENT);
     status = FileStatus{false, true, it->second.size(), 0644};
@@ -117,6 +130,15 @@ class MemoryFiles : public FileSystem {
       const std::filesystem::path p(path);
       if (p.parent_path() == dir) names.push_back(p.filename().string());
     }
+    for (const std::string& d : dirs) {
+      const std::filesystem::path p(d);
+      if (p.parent_path() == dir) names.push_back(p.filename().string());
+    }
+    return 0;
+  }
+  int make_directory(const std::filesystem::path& dir, unsigned) override {
+    if (dirs.count(dir.string()) != 0 || files.count(dir.string()) != 0) return fail(EEXIST);
+    dirs.insert(dir.string());
     return 0;
   }
 
@@ -129,12 +151,37 @@ class MemoryFiles : public FileSystem {
     const auto it = open_.find(fd);
     return it == open_.end() ? nullptr : &it->second;
   }
+  int rename_directory(const std::string& from, const std::string& to) {
+    if (dirs.count(to) != 0 || files.count(to) != 0) return fail(EEXIST);
+    const std::string prefix = from + "/";
+    std::map<std::string, std::vector<std::uint8_t>> moved;
+    for (auto it = files.begin(); it != files.end();) {
+      if (it->first.rfind(prefix, 0) == 0) {
+        moved[to + "/" + it->first.substr(prefix.size())] = std::move(it->second);
+        it = files.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    files.merge(moved);
+    std::set<std::string> renamed;
+    for (auto it = dirs.begin(); it != dirs.end();) {
+      if (*it == from || it->rfind(prefix, 0) == 0) {
+        renamed.insert(to + it->substr(from.size()));
+        it = dirs.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    dirs.merge(renamed);
+    return 0;
+  }
   std::map<int, Open> open_;
   int next_fd_ = 3;
 };
 
 namespace memory_detail {
-// Holds the files so that they are made before the faults' layer on them.
+// Holds the files so that they are made before the fault layer on them.
 struct FilesHolder {
   MemoryFiles memory;
 };
@@ -146,6 +193,7 @@ class MemoryFileSystem : private memory_detail::FilesHolder, public FaultyFileSy
   MemoryFileSystem() : FaultyFileSystem(memory) {}
 
   std::map<std::string, std::vector<std::uint8_t>>& files = memory.files;
+  std::set<std::string>& dirs = memory.dirs;
   std::string& endless = memory.endless;
   std::size_t open_descriptors() const { return memory.open_descriptors(); }
 };
