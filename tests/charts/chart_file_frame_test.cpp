@@ -2,7 +2,6 @@
 // the file holds the pixels of the frame the analysis screens show for the
 // same chart.  The tool is run as built (NORBIX_BUILD_DIR), so that the
 // tool's own tests need not link the screens.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -24,6 +23,7 @@
 #include "shell/program.h"
 #include "terminal/terminal_headless.h"
 #include "terminal/video_display.h"
+#include "common/png_file.h"
 
 namespace norbix::testing {
 namespace {
@@ -97,29 +97,6 @@ class ChartFileFrameTest : public ::testing::Test {
   static inline bool made = false;
   TempDir out;
 };
-
-struct Png {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row-major
-};
-
-Png read_png(const fs::path& path) {
-  Png png;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    png.width = cairo_image_surface_get_width(s);
-    png.height = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* bytes = cairo_image_surface_get_data(s);
-    for (int y = 0; y < png.height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + y * stride);
-      for (int x = 0; x < png.width; ++x) png.rgb.push_back(row[x] & 0xFFFFFF);
-    }
-  }
-  cairo_surface_destroy(s);
-  return png;
-}
 
 std::uint32_t rgb_of(std::uint8_t index) {
   const Rgb c = kEgaColours[index & 15];

@@ -5,17 +5,19 @@
 // only what norbix-tool links.
 #include "tool/chart_command.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "tool/tool_fixture.h"
+#include "common/png_file.h"
 
 namespace norbix::tool::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using norbix::testing::Png;
+using norbix::testing::read_png;
 
 // The demo data of three months up to 03/20/91, made once.
 class ChartFileTest : public ::testing::Test {
@@ -46,29 +48,6 @@ class ChartFileTest : public ::testing::Test {
   static inline std::unique_ptr<TempDir> data;
   TempDir out;
 };
-
-struct Png {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row-major
-};
-
-Png read_png(const fs::path& path) {
-  Png png;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    png.width = cairo_image_surface_get_width(s);
-    png.height = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* bytes = cairo_image_surface_get_data(s);
-    for (int y = 0; y < png.height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + y * stride);
-      for (int x = 0; x < png.width; ++x) png.rgb.push_back(row[x] & 0xFFFFFF);
-    }
-  }
-  cairo_surface_destroy(s);
-  return png;
-}
 
 TEST_F(ChartFileTest, TheSizeIsThatAskedForAndTheKindThatOfTheName) {
   const fs::path png = out.path() / "big.PNG";
