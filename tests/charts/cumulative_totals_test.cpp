@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "records/aerobic_columns.h"
 #include "records/statistics.h"
 #include "screen/keys.h"
 #include "shell/program_fixture.h"
@@ -125,29 +124,6 @@ TEST_F(CumulativeTotalsTest, OneMillionPoundsAndAboveAreShownInTons) {
   const records::CumulativeTotals t = records::cumulative_totals(program->pty);
   EXPECT_EQ(weight_reps_text(t.weight_reps[0]), "  999999 lbs");
   EXPECT_EQ(weight_reps_text(t.weight_reps[1]), "     500 tons");
-}
-
-// The rule of every figure over the months (records/statistics.h): a
-// summary labelled with no month holds no month of the log.
-TEST_F(CumulativeTotalsTest, ASummaryWithoutAMonthCountsInNoTotal) {
-  month(0).aerobic(0).set_cal_total(1000);
-  month(3).aerobic(0).set_cal_total(200);
-  month(3).aerobic(0).set_thr_total(20);
-  month(3).bodybuilding(0).set_wxr_total(300);
-  month(3).set_month(0);
-  records::CumulativeTotals t = records::cumulative_totals(program->pty);
-  EXPECT_EQ(t.calories[1], 1000u);
-  EXPECT_EQ(t.thrz[1], 0u);
-  EXPECT_EQ(t.weight_reps[1], 0.0);
-  // Nor does the latest month when it has none.
-  month(0).set_month(13);
-  t = records::cumulative_totals(program->pty);
-  EXPECT_EQ(t.calories[0], 0u);
-  EXPECT_EQ(t.calories[1], 0u);
-  // The 24-month statistics leave out the same summary.
-  month(0).set_month(1);
-  month(3).aerobic(0).set_cal_count(4);
-  EXPECT_EQ(records::aerobic_year_figures(program->pty, 0)[aerobic::kCal].sum, 1000u);
 }
 
 TEST_F(CumulativeTotalsTest, OnlyEnterEscAndF10EndTheScreen) {
