@@ -58,7 +58,7 @@ inline void label_all_months(store::MasterImage& pty) {
       year = (year + 99) % 100;
     }
     const store::MonthSummary s = store::month_summary(pty, k);
-    s.set_days_in_month(store::days_in_month_table[static_cast<std::size_t>(month)]);
+    s.set_days_in_month(store::days_of_month(month));
     s.set_month_name(store::month_names[static_cast<std::size_t>(month)]);
     s.set_month(static_cast<std::int16_t>(month));
     s.set_year(static_cast<std::int16_t>(year));
