@@ -61,20 +61,11 @@ bool save_master(store::MasterImage& pty, std::string_view saved_date, const Sav
   return save(store::kMasterFileName, pty.bytes);
 }
 
-SaveResult save_months_then_master(store::MasterImage& pty, std::span<const MonthFile> months,
-                                   std::string_view saved_date, const SaveFile& save) {
-  for (const MonthFile& month : months) {
-    if (!save(month.name, month.bytes)) return SaveResult::kMonthlyFailed;
-  }
-  return save_master(pty, saved_date, save) ? SaveResult::kSaved : SaveResult::kMasterFailed;
-}
-
 SaveResult save_entry_files(store::MasterImage& pty, const store::MonthlyImage& pte, int actfile,
                             std::string_view saved_date, const SaveFile& save) {
   const std::optional<std::string> name = name_of(pty, actfile);
-  if (!name) return SaveResult::kMonthlyFailed;
-  const MonthFile month{*name, pte.bytes};
-  return save_months_then_master(pty, std::span<const MonthFile>(&month, 1), saved_date, save);
+  if (!name || !save(*name, pte.bytes)) return SaveResult::kMonthlyFailed;
+  return save_master(pty, saved_date, save) ? SaveResult::kSaved : SaveResult::kMasterFailed;
 }
 
 LoadResult load_month(const store::MasterImage& pty, int k, store::MonthlyImage& pte,

@@ -63,25 +63,11 @@ enum class SaveResult { kSaved, kMonthlyFailed, kMasterFailed };
 [[nodiscard]] bool save_master(store::MasterImage& pty, std::string_view saved_date,
                                const SaveFile& save);
 
-// A monthly file to write: its name in the data directory and its image.
-struct MonthFile {
-  std::string name;
-  std::span<const std::uint8_t> bytes;
-};
-
-// The one rule of every save of months with the master file: the monthly
-// files first, in the order given, then fty.dat (as save_master), and
-// fty.dat only once every one of them is on the disk, since its summaries
-// and marks count their days.  The first monthly file that fails ends the
-// save (kMonthlyFailed): the files after it and fty.dat are not written.
-[[nodiscard]] SaveResult save_months_then_master(store::MasterImage& pty,
-                                                 std::span<const MonthFile> months,
-                                                 std::string_view saved_date,
-                                                 const SaveFile& save);
-
-// The monthly image to the file of month `actfile`, then fty.dat
-// (save_months_then_master).  A month whose name is not one of f1.dat ..
-// f4.dat is never written: kMonthlyFailed without a call.
+// The one rule of every save of the month held with the master file: the
+// monthly image to the file of month `actfile` first, then fty.dat (as
+// save_master), and fty.dat only once the month is on the disk, since its
+// summaries and marks count the month's days.  A month whose name is not
+// one of f1.dat .. f4.dat is never written: kMonthlyFailed without a call.
 [[nodiscard]] SaveResult save_entry_files(store::MasterImage& pty, const store::MonthlyImage& pte,
                                           int actfile, std::string_view saved_date,
                                           const SaveFile& save);

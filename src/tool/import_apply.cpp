@@ -261,25 +261,21 @@ bool ImportData::save(const records::SaveFile& save, const SaveHistory& save_his
       return false;
     }
   }
-  std::vector<records::MonthFile> months;
   for (const auto& [name, month] : state_.months) {
-    if (state_.changed.count(name)) months.push_back({name, month.bytes});
+    if (!state_.changed.count(name)) continue;
+    if (!save(name, month.bytes)) {
+      why = name;
+      return false;
+    }
   }
-  // The name of the file that failed.
-  const records::SaveFile noting = [&](const std::string& name,
-                                       std::span<const std::uint8_t> bytes) {
-    why = name;
-    return save(name, bytes);
-  };
-  // Every change of a month changes fty.dat too: without one nothing was
-  // entered and nothing is saved.
-  if (!state_.changed.count(store::kMasterFileName)) return true;
-  store::MasterImage pty = state_.pty;
-  const bool saved =
-      records::save_months_then_master(pty, months, state_.last_date, noting) ==
-      records::SaveResult::kSaved;
-  if (saved) why.clear();
-  return saved;
+  if (state_.changed.count(store::kMasterFileName)) {
+    store::MasterImage pty = state_.pty;
+    if (!records::save_master(pty, state_.last_date, save)) {
+      why = store::kMasterFileName;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace norbix::tool
