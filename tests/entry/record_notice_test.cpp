@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "entry/aerobic_check.h"
+#include "entry/aerobic_form.h"
 #include "records/aerobic_columns.h"
 #include "records/aerobic_recording.h"
 #include "shell/program_fixture.h"
@@ -32,11 +34,10 @@ class RecordNoticeTest : public ProgramTest {
   }
 
   // A value of CAL (the total calories) of exercise 2 on day 15 of month
-  // 0, recorded the way the aerobic field check records it: the records
-  // layer's check (records::check_aerobic_value: the override, the record
-  // test, a notice only when a first-ever value exists), the notice, then
-  // the records layer's commit or decline.  `marks` go into the master
-  // image first and are read back from it.
+  // 0, taken by the aerobic field check itself (check_aerobic_field: the
+  // records layer's check, the notice, then the records layer's commit or
+  // decline).  `marks` go into the master image first and are read back
+  // from it.
   bool check_in_aerobic_order(records::RecordMarks& marks, std::uint16_t value) {
     constexpr int kRow = 2;
     constexpr std::size_t kRowIndex = 2;
@@ -46,20 +47,13 @@ class RecordNoticeTest : public ProgramTest {
                        aerobic::kCal, marks.highest);
     aerobic::set_value(store::aerobic_marks(program->pty, store::mark_lowest, kRowIndex),
                        aerobic::kCal, marks.lowest);
-    const records::EntryDay day{program->pty, program->pte, 0, 14};
-    const records::Recording r =
-        records::check_aerobic_value(day, kRow, aerobic::kCal, value_to_record(*program, value));
-    EXPECT_NE(r.verdict, records::Verdict::kRefuse);
-    program->record_override = 0;
-    NoticeRequest request;
-    request.item = "ROWING";
-    request.phrase = "total calories in ";
-    const bool taken = answer_recording(*program, r, request);
-    if (taken) {
-      records::commit_aerobic_value(day, kRow, aerobic::kCal, r);
-    } else {
-      records::decline_aerobic_value(day, kRow, aerobic::kCal, r);
-    }
+    program->actfile = 0;
+    AerobicForm state(*program);
+    state.main_window = main;
+    state.row = kRow;
+    state.day_index = 14;
+    state.values[static_cast<std::size_t>(aerobic::kCal)] = value;
+    const bool taken = check_aerobic_field(state, aerobic::kCal) == 1;
     const records::AerobicMarks after = records::aerobic_marks_of(program->pty, kRow);
     const auto cal = static_cast<std::size_t>(aerobic::kCal);
     marks = {after.first[cal], after.highest[cal], after.lowest[cal]};
