@@ -105,15 +105,24 @@ SetupStep choose_level(ChartSetupScreen& screen) {
     } else if (is_next_key(k)) {
       chosen = (chosen + 1) % records::kLevelCount;
     } else if (k == keys::kEnter) {
-      screen.param().set_level(static_cast<std::uint8_t>(chosen));
+      if (chosen == records::kLevelNone) {
+        // Unassigned whatever the other bytes hold: they stay as they were
+        // before any change of this visit.
+        undo_level_change(screen);
+        screen.param().set_level(static_cast<std::uint8_t>(chosen));
+      } else {
+        begin_level_change(screen, chosen);
+      }
       draw_parameter_lines(screen);
       return chosen == records::kLevelNone ? SetupStep::kChartNumber : SetupStep::kItem;
     } else if (k == keys::kEsc) {
+      undo_level_change(screen);
       hide_panel(screen);
       screen.slot = 0;
       draw_parameter_lines(screen);
       return SetupStep::kLetter;
     } else if (k == keys::kF10) {
+      undo_level_change(screen);
       return SetupStep::kLeave;
     }
   }
@@ -144,11 +153,13 @@ SetupStep choose_item(ChartSetupScreen& screen) {
         break;
       case keys::kEnter:
         screen.param().set_item(static_cast<std::uint8_t>(choice.item));
+        complete_level_change(screen);
         draw_parameter_lines(screen);
         return level == records::kLevelPhysical ? SetupStep::kScale : SetupStep::kSubcategory;
       case keys::kEsc:
         return SetupStep::kLevel;
       case keys::kF10:
+        undo_level_change(screen);
         return SetupStep::kLeave;
       default:
         break;

@@ -3,7 +3,11 @@
 //
 // Each step draws on the panel (chart_setup_screen.h), reads keys until
 // Enter, Esc or F10, and returns the step that follows.  Enter stores the
-// choice in the slot at once; Esc and F10 store nothing.  A choice starts
+// choice in the slot at once; Esc and F10 store nothing.  A new level is
+// completed by its item: until Enter takes the item, Esc out of the level
+// step or F10 puts the slot back as it was, and while the change is under
+// way the slot holds an item and subcategory the new level can have (so no
+// path stores a slot that names nothing).  A choice starts
 // from the slot's stored byte, bounded: a level above 3 starts at NO
 // SELECTION, an item not below the number of entries offered at entry 0, a
 // subcategory beyond its table at the first one.
@@ -14,12 +18,14 @@
 namespace norbix::charts {
 
 // Step 3.  Enter: NO SELECTION -> kChartNumber (the slot's other bytes
-// stay), another level -> kItem.  Esc hides the panel -> kLetter with slot A
-// current.  F10 -> kLeave.
+// stay as they were before this visit to the level), another level ->
+// kItem.  Esc hides the panel -> kLetter with slot A current.  F10 ->
+// kLeave.  Esc and F10 undo a level change not completed.
 SetupStep choose_level(ChartSetupScreen& screen);
 
 // Step 4, for the slot's (stored) level.  Enter: physical -> kScale,
-// aerobic and bodybuilding -> kSubcategory.  Esc -> kLevel.  F10 -> kLeave.
+// aerobic and bodybuilding -> kSubcategory; it completes a level change.
+// Esc -> kLevel.  F10 -> kLeave, undoing a level change not completed.
 SetupStep choose_item(ChartSetupScreen& screen);
 
 // Step 5 (aerobic and bodybuilding slots).  Enter -> kScale.  Esc -> kItem.

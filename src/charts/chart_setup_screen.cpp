@@ -1,5 +1,6 @@
 #include "charts/chart_setup_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -80,6 +81,28 @@ int parameter_line_highlight(const ChartSetupScreen& screen, int slot) {
       store::chart_def(std::as_const(screen.program.pty), static_cast<std::size_t>(screen.chart))
           .param(static_cast<std::size_t>(slot));
   return records::slot_level(p) == records::kLevelPhysical ? kPhysicalHighlight : kParameterLineLength;
+}
+
+void begin_level_change(ChartSetupScreen& screen, int level) {
+  const store::ChartParam p = screen.param();
+  if (!screen.before_level_change) {
+    std::array<std::uint8_t, store::chart_param_size> bytes{};
+    std::copy(p.bytes().begin(), p.bytes().end(), bytes.begin());
+    screen.before_level_change = bytes;
+  }
+  records::change_slot_level(screen.program.pty, p, level);
+}
+
+void complete_level_change(ChartSetupScreen& screen) {
+  screen.before_level_change.reset();
+}
+
+void undo_level_change(ChartSetupScreen& screen) {
+  if (!screen.before_level_change) return;
+  const store::ChartParam p = screen.param();
+  std::copy(screen.before_level_change->begin(), screen.before_level_change->end(),
+            p.bytes().begin());
+  screen.before_level_change.reset();
 }
 
 void open_panel(ChartSetupScreen& screen) {

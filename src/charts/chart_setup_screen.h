@@ -8,9 +8,14 @@
 // changes the definition, one byte group at a time, in program.pty.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 #include "kit/kit.h"
 #include "shell/program.h"
 #include "store/images.h"
+#include "store/layout.h"
 
 namespace norbix::charts {
 
@@ -38,6 +43,10 @@ struct ChartSetupScreen {
   WindowId panel = -1;  // 13 x 78, no frame, over rows 10..22 of main
   int chart = 1;        // 1..50, the chart being edited
   int slot = 0;         // 0..3 for the letters A..D
+  // The slot's bytes as they were before a level change that is not yet
+  // completed (a level taken with Enter, its item not yet): backing out of
+  // the change, or leaving before it is completed, puts them back.
+  std::optional<std::array<std::uint8_t, store::chart_param_size>> before_level_change = {};
 
   Kit& kit() const { return program.kit; }
   // The slot being edited, in program.pty.
@@ -46,6 +55,19 @@ struct ChartSetupScreen {
         .param(static_cast<std::size_t>(slot));
   }
 };
+
+// A level change of the current slot begins: its bytes are kept (unless an
+// earlier change of the same visit to the level step kept them already)
+// and the slot takes `level` with an item and a subcategory that level can
+// have (records::change_slot_level).  So the slot never names what its
+// level has not, even while the change is under way.
+void begin_level_change(ChartSetupScreen& screen, int level);
+// The level change is completed (its item was taken): nothing to put back.
+void complete_level_change(ChartSetupScreen& screen);
+// The level change is backed out of, or the screen left before it was
+// completed: the slot gets the bytes it had before.  Nothing happens when
+// no change is under way.
+void undo_level_change(ChartSetupScreen& screen);
 
 // Clears the main window and draws its fixed texts, the key legend, the
 // help text and the parameter lines of the current chart.

@@ -9,6 +9,7 @@
 #include "entry/entry_screen.h"
 #include "entry/record_notice.h"
 #include "entry/set_check.h"
+#include "records/set_recording.h"
 #include "records/tenths.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
@@ -105,28 +106,17 @@ void draw_list(BodybuildingForm& state) {
   }
 }
 
-// Set k of the highlighted exercise as the day record holds it.
-void draw_set_row(BodybuildingForm& state, int k) {
-  Program& program = state.program;
-  const store::ConstBodybuildingEntry e =
-      store::day_record(std::as_const(program.pte), at(state.day_index))
-          .bodybuilding(at(state.bb_current));
-  const unsigned rta = e.rta(at(k));
-  program.kit.printf_at(state.set_window, k + 1, 1, "%d │ %3d│%4d│ %2u.%1u│", k + 1,
-                        static_cast<int>(e.reps(at(k))), static_cast<int>(e.weight(at(k))),
-                        rta / 10, rta % 10);
+// Set k as the set window shows it.
+void draw_set_row(BodybuildingForm& state, const records::ExerciseSets& shown, int k) {
+  const records::SetValues& v = shown[at(k)];
+  state.program.kit.printf_at(state.set_window, k + 1, 1, "%d │ %3d│%4d│ %2u.%1u│", k + 1,
+                              static_cast<int>(v.reps), static_cast<int>(v.weight), v.rta / 10u,
+                              v.rta % 10u);
 }
 
-// The exercise's last values into all six sets of the day, and its figures
-// worked out for them (records::preload_sets): the list and the month must
-// show what the day now holds even when the set window is left at once.
-void preload_sets(BodybuildingForm& state) {
-  records::preload_sets(set_entry_day(state), state.bb_current);
-  show_bodybuilding_row(state, state.bb_line, state.bb_current);
-  show_highlight_bar(state);
-}
-
-void build_set_form(BodybuildingForm& state, Form& form) {
+// `shown`: the six sets the window shows.  A value the field check takes
+// is the day's from then on, and the window shows it.
+void build_set_form(BodybuildingForm& state, Form& form, records::ExerciseSets& shown) {
   Program& program = state.program;
   const int row = state.set_row + 1;
   for (int f = 0; f < kSetFieldCount; ++f) {
@@ -153,7 +143,16 @@ void build_set_form(BodybuildingForm& state, Form& form) {
   form.key_source = [&state](Form& f) { return filter_set_key(state, f); };
   form.field_entry = [&state](Form& f) { return show_set_help(state, f); };
   form.help = key_help(KeyHelpScreen::kBodybuildingSets);
-  form.field_check = [&state](Form& f) { return check_set_field(state, f.current_field()); };
+  form.field_check = [&state, &shown](Form& f) {
+    const int field = f.current_field();
+    if (check_set_field(state, field) == 0) return 0;
+    if (field >= 0 && field < kSetFieldCount) {
+      const auto q = static_cast<records::SetQuantity>(field);
+      shown[at(state.set_row)][q] =
+          records::day_sets(set_entry_day(state), state.bb_current)[at(state.set_row)][q];
+    }
+    return 1;
+  };
   form.error_display = [&program](Form&) { return show_entry_error(program); };
   form.esc = [](Form& f) { return request_leave(f); };
   // Esc leaves the set at once, without a verification box.
@@ -162,39 +161,44 @@ void build_set_form(BodybuildingForm& state, Form& form) {
 
 // Set mode for the highlighted exercise: one set form per set, moving
 // between the sets until a form ends without a set move.
+//
+// With preload on, the window opens on the exercise's last values, and the
+// day gets them only as they are taken: one by one as their fields are
+// left, or all six sets as the window shows them when it is finished with
+// F10.  Esc keeps only what was taken, so a window opened and left at once
+// leaves the day as it was.
 void edit_sets(BodybuildingForm& state) {
   Program& program = state.program;
   Kit& kit = program.kit;
   const WindowId sw = state.set_window;
-  bool opening = true;
+  // Filled once, when the window opens from the list, not on every set
+  // move: a value the user has just erased must not come back while the
+  // window is still open in front of them.
+  records::ExerciseSets shown = preload_on(program)
+                                    ? records::last_sets(program.pty, state.bb_current)
+                                    : records::day_sets(set_entry_day(state), state.bb_current);
   for (;;) {
     kit.print_at_attr(state.main_window, 2, 1, kHeadingColour, kSetPrompt);
     set_form_colours(kit, {kHighlight, kHighlight, kHighlight, kHeadingColour});
 
     kit.print_at(sw, 0, 0, "SET│REPS│ WGT│ RTA │");
-    // Only when the window opens from the list, not on every set move: a
-    // value the user has just erased must not come back while the window
-    // is still open in front of them.
-    if (opening && preload_on(program)) preload_sets(state);
-    opening = false;
-    for (int k = 0; k < kSetRows; ++k) draw_set_row(state, k);
+    for (int k = 0; k < kSetRows; ++k) draw_set_row(state, shown, k);
 
     kit.area_set_attr(sw, state.set_row + 1, 0, 3, kHighlight);
     kit.window_move(sw, state.bb_line / 2 + 6, kSetScreenCol);
     kit.window_show(sw, 1);
 
-    const store::ConstBodybuildingEntry day =
-        store::day_record(std::as_const(program.pte), at(state.day_index))
-            .bodybuilding(at(state.bb_current));
-    state.set_reps = day.reps(at(state.set_row));
-    state.set_weight = day.weight(at(state.set_row));
-    state.set_rta = day.rta(at(state.set_row));
+    const records::SetValues& set = shown[at(state.set_row)];
+    state.set_reps = set.reps;
+    state.set_weight = set.weight;
+    state.set_rta = set.rta;
     state.rta_edit = state.set_rta / 10.0;
+    int end = kFormEscaped;
     {
       Form form(kit, sw);
-      build_set_form(state, form);
+      build_set_form(state, form, shown);
       kit.cursor_on();
-      form.run();
+      end = form.run();
     }
     state.set_rta = records::to_tenths(state.rta_edit);
     kit.cursor_off();
@@ -205,6 +209,12 @@ void edit_sets(BodybuildingForm& state) {
     } else if (state.set_move == kSetNext) {
       state.set_row = (state.set_row + 1) % kSetRows;
     } else {
+      const records::EntryDay day = set_entry_day(state);
+      if (end == kFormFinished && shown != records::day_sets(day, state.bb_current)) {
+        records::set_day_sets(day, state.bb_current, shown);
+        show_bodybuilding_row(state, state.bb_line, state.bb_current);
+        show_highlight_bar(state);
+      }
       return;
     }
   }

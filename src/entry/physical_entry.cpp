@@ -158,6 +158,9 @@ void edit_date(PhysicalForm& state, const EntryWindows& windows) {
 
   const records::EntryDay day = entry_day(state);
   const records::PhysicalDay opened = records::physical_day(day);
+  // The first, highest, lowest and last values as the date found them, for
+  // an Esc to put back.
+  const records::PhysicalMarks marks_opened = records::physical_marks_of(program.pty);
   // A preload fills only the form: the day gets the values when the form
   // is left with F10, or one by one as their fields are taken.
   state.edit = store::master_fields(program.pty).preload_flag() == 1
@@ -175,10 +178,12 @@ void edit_date(PhysicalForm& state, const EntryWindows& windows) {
     end = form.run();
   }
   store_girth_edit(state);
-  // Esc is "go back": the date keeps nothing of this visit, not even a
-  // preload the user never accepted (the marks and last values of taken
-  // fields stay).  F10 keeps what the form shows.  Either way the month
+  // Esc is "go back": the visit leaves nothing behind, not even a preload
+  // the user never accepted, nor the marks and last values of the fields
+  // taken on the way (a lowest no day holds would otherwise stay the
+  // lowest ever).  F10 keeps what the form shows.  Either way the month
   // averages are worked out again for the whole day.
+  if (end == kFormEscaped) records::set_physical_marks(program.pty, marks_opened);
   records::set_physical_day(day, end == kFormEscaped ? opened : state.edit);
 
   kit.cursor_off();

@@ -157,6 +157,12 @@ double low_limit_of(store::ConstChartParam slot) {
   return store::low_limit_value(store::stored_low_index(slot.low_decade(), slot.low_step()));
 }
 
+// AUTOSCALE, as the charts take it: a high limit below 5 (the first rung,
+// 4, is no range to scale by); the chart then works out its own limits.
+bool is_autoscaled(store::ConstChartParam slot) {
+  return high_limit_of(slot) < 5;
+}
+
 // A number formatted with snprintf into a std::string.
 template <class... Args>
 std::string formatted(const char* format, Args... args) {
@@ -339,17 +345,17 @@ void prepare_chart(const store::MasterImage& pty, const ChartContext& context,
     double low = 0;
     double high = 0;
     if (s < state.series_count) {
-      const double user_high = high_limit_of(slot);
       // An unassigned slot below the last assigned one is an empty series:
       // the limits its leftover bytes hold must not push it off the chart.
-      if (slot_level(slot) == kLevelNone || user_high < 5 || state.period_kind == kMonthlyTot) {
+      if (slot_level(slot) == kLevelNone || is_autoscaled(slot) ||
+          state.period_kind == kMonthlyTot) {
         double largest = 0;
         for (int k = 0; k < points; ++k)
           largest = std::max(largest, values[static_cast<std::size_t>(k)]);
         high = automatic_high_limit(largest);
       } else {
         low = low_limit_of(slot);
-        high = user_high;
+        high = high_limit_of(slot);
       }
       if (low != high) {
         for (int k = 0; k < points; ++k) {
@@ -396,6 +402,21 @@ void prepare_pie(const store::MasterImage& pty, const ChartContext& context, Ana
   state.series_count = found;
 
   const int points = bounded(state.period_count, 0, last_30_days ? kDailyDays : kMaxMonths);
+  const auto slot_of = [&](const PiePair& pair) {
+    return chart_at(pty, pair.chart).param(static_cast<std::size_t>(pair.slot));
+  };
+  // Weight x reps slices are compared by their place within their scale
+  // limits.  A slot on AUTOSCALE has no limits of its own: it gets the
+  // ones a column chart of the same period would give it (0 to the first
+  // rung above its largest value), so that it weighs like the others.
+  // When every slice is on AUTOSCALE they are compared as they are.
+  bool every_slice_autoscaled = true;
+  for (int i = 0; i < found; ++i) {
+    if (!is_autoscaled(slot_of(state.pie_pairs[static_cast<std::size_t>(i)]))) {
+      every_slice_autoscaled = false;
+    }
+  }
+  const bool scaled = !calories && !every_slice_autoscaled;
   for (int i = 0; i < kPieSlices; ++i) {
     const auto iu = static_cast<std::size_t>(i);
     if (i >= found) {
@@ -405,14 +426,10 @@ void prepare_pie(const store::MasterImage& pty, const ChartContext& context, Ana
       continue;
     }
     const PiePair pair = state.pie_pairs[iu];
-    const store::ConstChartParam slot =
-        chart_at(pty, pair.chart).param(static_cast<std::size_t>(pair.slot));
+    const store::ConstChartParam slot = slot_of(pair);
     state.slice_labels[iu] = slot_name(pty, slot);
     const std::optional<std::size_t> item = slot_item(slot, want_level);
-    const double low = low_limit_of(slot);
-    const double high = high_limit_of(slot);
-    double sum = 0;
-    int n = 0;
+    std::vector<double> values;
     for (int k = 0; k < points; ++k) {
       const auto ku = static_cast<std::size_t>(k);
       double v = 0;
@@ -424,12 +441,23 @@ void prepare_pie(const store::MasterImage& pty, const ChartContext& context, Ana
         const store::ConstMonthSummary month = store::month_summary(pty, ku);
         v = calories ? month.aerobic(*item).cal_avg() : month.bodybuilding(*item).wxr_avg();
       }
-      if (v <= 0) continue;
-      ++n;
-      if (!calories) v = high - low > 0 && v > low ? (v - low) / (high - low) : 0;
+      if (v > 0) values.push_back(v);
+    }
+    double low = 0;
+    double high = 0;
+    if (scaled && is_autoscaled(slot)) {
+      high = automatic_high_limit(values.empty() ? 0
+                                                 : *std::max_element(values.begin(), values.end()));
+    } else if (scaled) {
+      low = low_limit_of(slot);
+      high = high_limit_of(slot);
+    }
+    double sum = 0;
+    for (double v : values) {
+      if (scaled) v = high - low > 0 && v > low ? (v - low) / (high - low) : 0;
       if (v > 0) sum += v;
     }
-    state.pie_values[iu] = n > 0 ? sum / n : 0;
+    state.pie_values[iu] = values.empty() ? 0 : sum / static_cast<double>(values.size());
   }
 }
 

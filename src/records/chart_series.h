@@ -116,7 +116,9 @@ int pie_slot_count(const store::MasterImage& pty, int pie_quantity);
 // chart order, then slot order), their labels and their averages over
 // state.period_count points.  series_count becomes the number of slices
 // found.  Weight x reps values are taken as their place within the slot's
-// scale limits.
+// scale limits; a slot on AUTOSCALE takes the limits a column chart of the
+// period would give it (0 to the first rung above its largest value), and
+// when every slice is on AUTOSCALE the values are taken as they are.
 void prepare_pie(const store::MasterImage& pty, const ChartContext& context, AnalysisState& state);
 
 }  // namespace norbix::records

@@ -58,6 +58,14 @@ std::string item_name(const store::MasterImage& pty, int level, int item) {
   }
 }
 
+void change_slot_level(const store::MasterImage& pty, store::ChartParam slot, int level) {
+  slot.set_level(static_cast<std::uint8_t>(level));
+  if (level < kLevelPhysical || level >= kLevelCount) return;
+  if (slot.item() >= level_item_count(pty, level)) slot.set_item(0);
+  const std::size_t subcategories = level_subcategories(level).size();
+  if (subcategories > 0 && slot.subcategory() >= subcategories) slot.set_subcategory(0);
+}
+
 std::string slot_name(const store::MasterImage& pty, store::ConstChartParam slot) {
   return item_name(pty, slot_level(slot), slot.item());
 }

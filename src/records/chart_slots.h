@@ -86,6 +86,13 @@ std::span<const SubcategoryName> level_subcategories(int level);
 // an item beyond the level's table.
 std::string item_name(const store::MasterImage& pty, int level, int item);
 
+// The slot takes `level` (1..3) and keeps its item and subcategory only
+// when that level offers them (an item below level_item_count, a
+// subcategory inside the level's table); otherwise they become the first
+// ones, 0.  The scale limits stay.  So a slot whose level changes never
+// names what its new level has not.  A level outside 1..3 is stored alone.
+void change_slot_level(const store::MasterImage& pty, store::ChartParam slot, int level);
+
 // The slot's name and short subcategory label, bounded as above.  A
 // physical slot has no label; an unassigned slot neither name nor label.
 std::string slot_name(const store::MasterImage& pty, store::ConstChartParam slot);

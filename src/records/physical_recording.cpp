@@ -107,4 +107,20 @@ void set_physical_day(const EntryDay& day, const PhysicalDay& values) {
   update_physical_months(day);
 }
 
+PhysicalMarks physical_marks_of(const store::MasterImage& pty) {
+  PhysicalMarks marks{};
+  for (std::size_t b = 0; b < marks.size(); ++b) {
+    const store::ConstPhysicalValues block = store::physical_marks(pty, b);
+    for (std::size_t i = 0; i < marks[b].size(); ++i) marks[b][i] = block.value(i);
+  }
+  return marks;
+}
+
+void set_physical_marks(store::MasterImage& pty, const PhysicalMarks& marks) {
+  for (std::size_t b = 0; b < marks.size(); ++b) {
+    const store::PhysicalValues block = store::physical_marks(pty, b);
+    for (std::size_t i = 0; i < marks[b].size(); ++i) block.set_value(i, marks[b][i]);
+  }
+}
+
 }  // namespace norbix::records

@@ -50,4 +50,11 @@ PhysicalDay physical_last_values(const store::MasterImage& pty);
 // put back as they were), with the month averages worked out again.
 void set_physical_day(const EntryDay& day, const PhysicalDay& values);
 
+// The four blocks of physical_marks (first, highest, lowest, last values),
+// kept while a date is edited so that leaving it as if the visit never
+// happened puts them back.
+using PhysicalMarks = std::array<PhysicalDay, store::mark_block_count>;
+PhysicalMarks physical_marks_of(const store::MasterImage& pty);
+void set_physical_marks(store::MasterImage& pty, const PhysicalMarks& marks);
+
 }  // namespace norbix::records

@@ -184,15 +184,51 @@ void update_bodybuilding_month(store::MonthSummary month, const store::MonthlyIm
   summary.set_days(static_cast<std::uint8_t>(n));
 }
 
-void preload_sets(const EntryDay& day, int slot) {
-  if (slot < 0 || slot >= static_cast<int>(store::bodybuilding_count)) return;
-  const store::ConstBodybuildingEntry last =
-      store::bodybuilding_marks(std::as_const(day.pty), store::mark_last, at(slot));
+std::uint16_t& SetValues::operator[](SetQuantity q) {
+  switch (q) {
+    case SetQuantity::kReps:
+      return reps;
+    case SetQuantity::kWeight:
+      return weight;
+    case SetQuantity::kRest:
+      break;
+  }
+  return rta;
+}
+
+namespace {
+
+ExerciseSets sets_of(store::ConstBodybuildingEntry e) {
+  ExerciseSets sets{};
+  for (std::size_t k = 0; k < sets.size(); ++k) sets[k] = {e.reps(k), e.weight(k), e.rta(k)};
+  return sets;
+}
+
+bool valid_slot(int slot) {
+  return slot >= 0 && slot < static_cast<int>(store::bodybuilding_count);
+}
+
+}  // namespace
+
+ExerciseSets day_sets(const EntryDay& day, int slot) {
+  if (!valid_slot(slot)) return {};
+  return sets_of(store::day_record(std::as_const(day.pte), at(day.day)).bodybuilding(at(slot)));
+}
+
+ExerciseSets last_sets(const store::MasterImage& pty, int slot) {
+  if (!valid_slot(slot)) return {};
+  return sets_of(store::bodybuilding_marks(pty, store::mark_last, at(slot)));
+}
+
+void set_day_sets(const EntryDay& day, int slot, const ExerciseSets& sets) {
+  if (!valid_slot(slot)) return;
   const store::BodybuildingEntry entry = store::day_record(day.pte, at(day.day)).bodybuilding(at(slot));
-  for (std::size_t k = 0; k < store::set_count; ++k) {
-    entry.set_reps(k, last.reps(k));
-    entry.set_weight(k, last.weight(k));
-    entry.set_rta(k, last.rta(k));
+  for (std::size_t k = 0; k < sets.size(); ++k) {
+    // The values passed the range test when they were entered, so reps and
+    // rest time fit their bytes.
+    set_quantity(entry, SetQuantity::kReps, k, sets[k].reps);
+    set_quantity(entry, SetQuantity::kWeight, k, sets[k].weight);
+    set_quantity(entry, SetQuantity::kRest, k, sets[k].rta);
   }
   update_day_totals(entry);
   update_month_of(day, slot);

@@ -4,10 +4,12 @@
 // The two steps are those of recording.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "records/recording.h"
 #include "store/images.h"
+#include "store/layout.h"
 
 namespace norbix::records {
 
@@ -57,9 +59,28 @@ void update_day_totals(store::BodybuildingEntry entry);
 // 255 (25.5 minutes) rather than losing its high bits in its byte.
 void update_bodybuilding_month(store::MonthSummary month, const store::MonthlyImage& pte, int slot);
 
-// Preload: the exercise's last values (block 3) into all six sets of the
-// day, replacing what they held, with its day totals and month summary
-// worked out again.
-void preload_sets(const EntryDay& day, int slot);
+// The six sets of an exercise as a set window shows them: the day's, or
+// the last values entered (the preload) until the day takes them.
+struct SetValues {
+  std::uint16_t reps = 0;
+  std::uint16_t weight = 0;
+  std::uint16_t rta = 0;  // tenths of a minute
+
+  std::uint16_t& operator[](SetQuantity q);
+  bool operator==(const SetValues&) const = default;
+};
+using ExerciseSets = std::array<SetValues, store::set_count>;
+
+// The sets exercise `slot` holds on the day, and its last values (block 3
+// of the marks: what a preload offers).  A slot outside 0..49 gives empty
+// sets.
+ExerciseSets day_sets(const EntryDay& day, int slot);
+ExerciseSets last_sets(const store::MasterImage& pty, int slot);
+
+// The day's six sets of the exercise replaced by `sets` (as a set window
+// finished with them shows them), with its day totals and month summary
+// worked out again.  The marks are not touched: values that never passed
+// check_set_value (a preload taken whole) are ones entered before.
+void set_day_sets(const EntryDay& day, int slot, const ExerciseSets& sets);
 
 }  // namespace norbix::records

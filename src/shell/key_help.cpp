@@ -60,7 +60,8 @@ constexpr std::array kPhysicalEntry{
     kNotices,
     KeyLine{"F8 (Alt+8)", "first, highest and lowest ever"},
     kOverride,
-    KeyLine{"F10 (Alt+0), Esc", "finished: back to the date"},
+    KeyLine{"F10 (Alt+0)", "finished: keep the date's changes"},
+    KeyLine{"Esc", "back: discard the date's changes"},
 };
 
 constexpr std::array kAerobicEntry{
@@ -94,7 +95,8 @@ constexpr std::array kBodybuildingSets{
     kNotices,
     KeyLine{"F8 (Alt+8)", "the exercise's statistics"},
     kOverride,
-    KeyLine{"F10 (Alt+0), Esc", "close the sets: back to the list"},
+    KeyLine{"F10 (Alt+0)", "done: keep the sets shown"},
+    KeyLine{"Esc", "back: keep only the values taken"},
 };
 
 constexpr std::array kPersonalList{

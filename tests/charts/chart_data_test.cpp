@@ -529,6 +529,41 @@ TEST_F(PieData, WeightTimesRepsIsTakenWithinTheScaleLimits) {
   EXPECT_DOUBLE_EQ(state->pie_values[0], 1.0);
 }
 
+TEST_F(PieData, AutoscaledWeightTimesRepsWeighsLikeTheScaledSlices) {
+  name_bodybuilding(0, "SQUATS");
+  name_bodybuilding(1, "BENCH PRESS");
+  name_bodybuilding(2, "DEADLIFT");
+  assign(1, 0, kBodybuilding, 0, kWxr);  // AUTOSCALE
+  assign(1, 1, kBodybuilding, 1, kWxr, kRung1000, kRung100);
+  assign(2, 0, kBodybuilding, 2, kWxr);  // AUTOSCALE, nothing entered
+  month(0).bodybuilding(0).set_wxr_avg(1000);
+  month(1).bodybuilding(0).set_wxr_avg(600);
+  month(0).bodybuilding(1).set_wxr_avg(550);
+
+  // SQUATS as a monthly chart scales it: 0 to 1500, the first rung above
+  // its largest month.
+  pie(1, 1, 15, 12);
+  ASSERT_EQ(state->series_count, 3);
+  EXPECT_DOUBLE_EQ(state->pie_values[0], (1000.0 / 1500 + 600.0 / 1500) / 2);
+  EXPECT_DOUBLE_EQ(state->pie_values[1], 450.0 / 900);
+  EXPECT_EQ(state->pie_values[2], 0);
+
+  // The last 30 days: the days' values against 0 .. the rung above them.
+  state->daily_values[0][0][0] = 30;  // 300 lbs
+  state->daily_values[3][0][0] = 20;  // 200
+  state->daily_values[0][0][1] = 55;  // 550
+  pie(1, 0, 15, 30);
+  EXPECT_DOUBLE_EQ(state->pie_values[0], (300.0 / 400 + 200.0 / 400) / 2);
+  EXPECT_DOUBLE_EQ(state->pie_values[1], 450.0 / 900);
+
+  // Every slice on AUTOSCALE: the averages as they are.
+  assign(1, 1, kBodybuilding, 1, kWxr);
+  pie(1, 1, 15, 12);
+  EXPECT_DOUBLE_EQ(state->pie_values[0], 800);
+  EXPECT_DOUBLE_EQ(state->pie_values[1], 550);
+  EXPECT_EQ(state->pie_values[2], 0);
+}
+
 TEST_F(PieData, NoMatchingParameterGivesNoSlices) {
   pie(1, 0, 15, 30);
   EXPECT_EQ(state->series_count, 0);

@@ -315,7 +315,7 @@ TEST_F(BodybuildingScreenTest, EnterAfterTheSetWindowReopensItAtTheSameSet) {
   EXPECT_EQ(sets[0].reps, 3);
 }
 
-TEST_F(BodybuildingScreenTest, PreloadFillsAllSixSetsOnEachOpening) {
+TEST_F(BodybuildingScreenTest, PreloadFillsTheSetWindowOnEachOpening) {
   set_numbered_list(3);
   program->hilo_notice_off = 1;
   const std::vector<SetValues> last = {{12, 135, 15}, {10, 155, 20}, {8, 175, 20},
@@ -337,19 +337,23 @@ TEST_F(BodybuildingScreenTest, PreloadFillsAllSixSetsOnEachOpening) {
                          "│ 3 │   8│ 175│  2.0││", "│ 4 │   6│ 185│  2.5││",
                          "│ 5 │   4│ 195│  3.0││", "│ 6 │   2│ 205│  0.0││"};
   EXPECT_EQ(screen_rows(at_mark(opened), 7, 12, 57, 22), all_six);
-  // The copied sets count at once: 12 x 135 + 10 x 155 + ... + 2 x 205.
+  // The window shows the last values; the day has none of them yet.
   EXPECT_EQ(list_rows(at_mark(opened))[1],
-            "002│EXERCISE 2              │   6 │  42 │  6,870│  1.8│");
+            "002│EXERCISE 2              │   0 │   0 │      0│  0.0│");
   // An erased value stays erased while the window is open...
   EXPECT_EQ(at_mark(erased).row_text(7, 57, 22), "│ 1 │   0│ 135│  1.5││");
+  // ...F10 gives the day the sets as the window shows them...
   EXPECT_EQ(list_rows(at_mark(closed))[1],
             "002│EXERCISE 2              │   5 │  30 │  5,250│  2.2│");
-  // ...and comes back when the window is opened again.
+  // ...and the erased value comes back when the window is opened again,
+  // where Esc leaves the day as F10 left it.
   EXPECT_EQ(screen_rows(at_mark(reopened), 7, 12, 57, 22), all_six);
-  EXPECT_EQ(sets_of(day(15, 1)), last);
-  EXPECT_EQ(day(15, 1).wxr(), 6870u);
+  std::vector<SetValues> taken = last;
+  taken[0].reps = 0;
+  EXPECT_EQ(sets_of(day(15, 1)), taken);
+  EXPECT_EQ(day(15, 1).wxr(), 5250u);
   EXPECT_EQ(month(0, 1).days(), 1);
-  EXPECT_EQ(month(0, 1).wxr_total(), 6870u);
+  EXPECT_EQ(month(0, 1).wxr_total(), 5250u);
 }
 
 TEST_F(BodybuildingScreenTest, WithoutPreloadTheDayIsShownAsItStands) {

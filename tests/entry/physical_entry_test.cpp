@@ -242,7 +242,7 @@ TEST_F(PhysicalScreenTest, AJumpChecksTheFieldItLeaves) {
   EXPECT_EQ(store::month_summary(master, 0).physical_summary(kHeight), 705);
 }
 
-TEST_F(PhysicalScreenTest, EscPutsTheDayBackWhileTheMarksKeepTheirNewState) {
+TEST_F(PhysicalScreenTest, EscPutsTheDayAndItsMarksBack) {
   set_marks(kWeight, 150, 150, 150);
   store::MonthlyImage m;
   store::day_record(m, 14).set_physical(kWeight, 150);
@@ -276,10 +276,14 @@ TEST_F(PhysicalScreenTest, EscPutsTheDayBackWhileTheMarksKeepTheirNewState) {
   const auto mark = [&](std::size_t block, int c) {
     return store::physical_marks(master, block).value(static_cast<std::size_t>(c));
   };
-  EXPECT_EQ(mark(store::mark_highest, kWeight), 160);
-  EXPECT_EQ(mark(store::mark_last, kWeight), 160);
-  EXPECT_EQ(mark(store::mark_first, kBodyFat), 20);
-  EXPECT_EQ(mark(store::mark_highest, kWaist), 360);
+  // No mark of the visit stays: a highest, a first value ever and the
+  // last values of the fields taken are as they were.
+  EXPECT_EQ(mark(store::mark_highest, kWeight), 150);
+  EXPECT_EQ(mark(store::mark_last, kWeight), 0);
+  EXPECT_EQ(mark(store::mark_first, kBodyFat), 0);
+  EXPECT_EQ(mark(store::mark_highest, kBodyFat), 0);
+  EXPECT_EQ(mark(store::mark_highest, kWaist), 0);
+  EXPECT_EQ(mark(store::mark_last, kWaist), 0);
   EXPECT_EQ(mark(store::mark_last, 7), 0);
   // The averages describe what the month holds after the Esc.
   EXPECT_EQ(store::month_summary(master, 0).physical_summary(kWeight), 150);

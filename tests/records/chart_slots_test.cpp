@@ -41,6 +41,37 @@ TEST_F(ChartNames, LevelsAboveThreeCountAsUnassigned) {
   }
 }
 
+TEST_F(ChartNames, ANewLevelKeepsOnlyTheItemAndSubcategoryItOffers) {
+  // Two aerobic and two bodybuilding entries in use: items 0 and 1 are
+  // offered.
+  struct Case {
+    int level, item, subcategory;  // stored
+    int to;
+    int item_after, subcategory_after;
+  };
+  const Case cases[] = {
+      {1, 30, 0, 2, 0, 0},  // Miscellaneous: no aerobic entry 30
+      {2, 1, 6, 3, 1, 0},   // CAL has no bodybuilding counterpart
+      {3, 1, 3, 2, 1, 3},   // both offered: kept
+      {2, 5, 2, 1, 5, 2},   // physical value 5; the subcategory is not used
+      {3, 49, 1, 1, 0, 1},  // no physical value 49
+      {1, 30, 5, 3, 0, 0},  // neither is offered
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.level << "/" << c.item << "/" << c.subcategory << " to " << c.to);
+    const store::ChartParam p = slot(c.level, c.item, c.subcategory);
+    p.set_high_decade(2);
+    p.set_high_step(5);
+    change_slot_level(pty, p, c.to);
+    EXPECT_EQ(p.level(), c.to);
+    EXPECT_EQ(p.item(), c.item_after);
+    EXPECT_EQ(p.subcategory(), c.subcategory_after);
+    EXPECT_EQ(p.high_decade(), 2);  // the scale limits stay
+    EXPECT_EQ(p.high_step(), 5);
+  }
+}
+
 TEST_F(ChartNames, ASlotNamesItsItemAndLabelWithinTheirTables) {
   struct Case {
     int level, item, subcategory;

@@ -164,18 +164,27 @@ TEST(SetRecordingTest, ACommittedSetHasItsDayTotalsAndMonthAtOnce) {
                "Only .1 thru 25.0 allowed!");
 }
 
-TEST(PreloadTest, APreloadedRowOrSetCountsInTheMonthAtOnce) {
+TEST(PreloadTest, APreloadedRowOrTakenSetsCountInTheMonthAtOnce) {
   Images im;
   store::aerobic_marks(*im.pty, store::mark_last, 1).set_cal(300);
   preload_aerobic_row(im.day(), 1);
   EXPECT_EQ(store::day_record(*im.pte, 14).aerobic(1).cal(), 300);
   EXPECT_EQ(store::month_summary(*im.pty, 0).aerobic(1).cal_total(), 300u);
 
+  // The sets a preload offers are the last values; the day holds them only
+  // once they are taken.
   const store::BodybuildingEntry last = store::bodybuilding_marks(*im.pty, store::mark_last, 2);
   last.set_reps(0, 8);
   last.set_weight(0, 100);
-  preload_sets(im.day(), 2);
+  last.set_rta(1, 15);
+  const ExerciseSets offered = last_sets(*im.pty, 2);
+  EXPECT_EQ(offered[0], (SetValues{8, 100, 0}));
+  EXPECT_EQ(offered[1], (SetValues{0, 0, 15}));
+  EXPECT_EQ(day_sets(im.day(), 2), ExerciseSets{});
+  set_day_sets(im.day(), 2, offered);
+  EXPECT_EQ(day_sets(im.day(), 2), offered);
   EXPECT_EQ(store::day_record(*im.pte, 14).bodybuilding(2).wxr(), 800u);
+  EXPECT_EQ(store::day_record(*im.pte, 14).bodybuilding(2).rta_avg(), 15);
   EXPECT_EQ(store::month_summary(*im.pty, 0).bodybuilding(2).wxr_total(), 800u);
 }
 

@@ -185,7 +185,9 @@ TEST(RecordSignalsE2eTest, AnAcceptedHighestIsSavedWithItsMarksAndANoticeStillOp
           } else if (screen == Screen::kBodybuilding) {
             const store::ConstBodybuildingEntry bench = day.bodybuilding(0);
             EXPECT_EQ(bench.reps(0), 10);
-            EXPECT_EQ(bench.weight(0), answered ? 150 : (preload ? 120 : 0));
+            // A preload fills the set window, not the day, until its
+            // values are taken.
+            EXPECT_EQ(bench.weight(0), answered ? 150 : 0);
             EXPECT_EQ(store::bodybuilding_marks(pty, store::mark_highest, 0).weight(0),
                       answered ? 150 : 135);
             EXPECT_EQ(store::bodybuilding_marks(pty, store::mark_last, 0).weight(0),
