@@ -23,15 +23,15 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
-#include "charts/plot_style.h"
-#include "records/analysis_state.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
+#include "charts/plot_style.h"
 #include "graphics/chart.h"
 #include "graphics/frame_encode.h"
+#include "records/analysis_state.h"
 #include "screen/pixel_page.h"
-#include "terminal/terminal_headless.h"
 #include "store/dates.h"
+#include "terminal/terminal_headless.h"
 
 extern char** environ;
 

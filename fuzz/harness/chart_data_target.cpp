@@ -4,16 +4,16 @@
 #include <memory>
 #include <utility>
 
-#include "charts/plot_style.h"
-#include "records/analysis_state.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
 #include "charts/cumulative_totals.h"
+#include "charts/plot_style.h"
 #include "charts/text_chart.h"
-#include "records/statistics.h"
 #include "fuzz_input.h"
-#include "terminal/video_display.h"
+#include "records/analysis_state.h"
+#include "records/statistics.h"
 #include "targets.h"
+#include "terminal/video_display.h"
 
 namespace norbix::fuzz {
 

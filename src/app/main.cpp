@@ -16,10 +16,8 @@
 #include "entry/aerobic_entry.h"
 #include "entry/bodybuilding_entry.h"
 #include "entry/physical_entry.h"
-#include "lists/exercise_lists.h"
 #include "kit/kit.h"
-#include "terminal/terminal_ncurses.h"
-#include "terminal/video_display.h"
+#include "lists/exercise_lists.h"
 #include "records/data_places.h"
 #include "records/file_system.h"
 #include "shell/data_location.h"
@@ -27,6 +25,8 @@
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "shell/run_program.h"
+#include "terminal/terminal_ncurses.h"
+#include "terminal/video_display.h"
 
 namespace {
 

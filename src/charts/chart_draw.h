@@ -4,9 +4,9 @@
 // the chart.
 #pragma once
 
+#include "charts/chart_picture.h"
 #include "charts/plot_style.h"
 #include "records/analysis_state.h"
-#include "charts/chart_picture.h"
 #include "shell/program.h"
 
 namespace norbix::charts {

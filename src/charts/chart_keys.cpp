@@ -17,7 +17,8 @@ constexpr int kPatternModes = 4;
 // F5 and F6: true when the key was one of them (and the switch changed).
 bool cycle_switches(Program& program, Key key) {
   if (key == keys::kF5) {
-    program.colour_scheme = (records::scheme_index(program.colour_scheme) + 1) % records::kColourSchemeCount;
+    program.colour_scheme =
+        (records::scheme_index(program.colour_scheme) + 1) % records::kColourSchemeCount;
     return true;
   }
   if (key == keys::kF6) {

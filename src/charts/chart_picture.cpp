@@ -165,7 +165,8 @@ void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
   env.x_axis.tick_interval = 10.0;
   env.legend.place = LegendPlace::kBelow;
 
-  std::vector<double> values(static_cast<std::size_t>(records::kSlots * records::kSeriesPoints), 0.0);
+  std::vector<double> values(static_cast<std::size_t>(records::kSlots * records::kSeriesPoints),
+                             0.0);
   for (int s = 0; s < series; ++s) {
     const auto& row = state.series_values[static_cast<std::size_t>(s)];
     std::copy(row.begin(), row.end(), values.begin() + s * records::kSeriesPoints);
@@ -190,7 +191,8 @@ void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
   layer.chart_label(env, data.x1 - 15, data.y2 - 6, axes, "Lo");
 }
 
-void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look, const records::AnalysisState& state) {
+void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
+              const records::AnalysisState& state) {
   const int slices = bounded_slices(state);
   // The slices' percentages are the pie's labels: the axis colour.
   env.x_axis.colour = look.colours[kAxesColour];
@@ -216,8 +218,8 @@ int chart_window_bottom(int height, int text_rows) {
   return height - 1 - 2 * (height / rows);
 }
 
-void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const records::AnalysisState& state,
-                        int bottom) {
+void draw_chart_picture(ChartLayer& layer, const ChartLook& look,
+                        const records::AnalysisState& state, int bottom) {
   if (!chart_has_data(state)) return;
   const bool pie = is_pie(state);
   layer.chart_init();

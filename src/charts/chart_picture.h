@@ -7,10 +7,10 @@
 
 #include <array>
 
-#include "charts/plot_style.h"
-#include "records/analysis_state.h"
 #include "charts/chart_tables.h"
+#include "charts/plot_style.h"
 #include "graphics/chart.h"
+#include "records/analysis_state.h"
 
 namespace norbix::charts {
 
@@ -42,7 +42,7 @@ int chart_window_bottom(int height, int text_rows);
 // 4 series of 60 points, 15 slices.  Draws nothing unless
 // chart_has_data(state).  Leaves the layer's palette and styles at their
 // defaults.
-void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const records::AnalysisState& state,
-                        int bottom);
+void draw_chart_picture(ChartLayer& layer, const ChartLook& look,
+                        const records::AnalysisState& state, int bottom);
 
 }  // namespace norbix::charts

@@ -8,12 +8,12 @@
 #include "charts/scale_limits_panel.h"
 #include "kit/form.h"
 #include "screen/keys.h"
-#include "store/data_file_names.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
 #include "shell/unsaved_month.h"
+#include "store/data_file_names.h"
 
 namespace norbix {
 

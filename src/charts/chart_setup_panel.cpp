@@ -131,8 +131,8 @@ SetupStep choose_level(ChartSetupScreen& screen) {
 SetupStep choose_item(ChartSetupScreen& screen) {
   Kit& kit = screen.kit();
   const int level = records::slot_level(screen.param());
-  ItemChoice choice =
-      ItemChoice::starting_at(records::level_item_count(screen.program.pty, level), screen.param().item());
+  ItemChoice choice = ItemChoice::starting_at(records::level_item_count(screen.program.pty, level),
+                                              screen.param().item());
   for (;;) {
     draw_items(screen, level, choice);
     const Key k = kit.key_get();

@@ -80,7 +80,8 @@ int parameter_line_highlight(const ChartSetupScreen& screen, int slot) {
   const store::ConstChartParam p =
       store::chart_def(std::as_const(screen.program.pty), static_cast<std::size_t>(screen.chart))
           .param(static_cast<std::size_t>(slot));
-  return records::slot_level(p) == records::kLevelPhysical ? kPhysicalHighlight : kParameterLineLength;
+  return records::slot_level(p) == records::kLevelPhysical ? kPhysicalHighlight
+                                                           : kParameterLineLength;
 }
 
 void begin_level_change(ChartSetupScreen& screen, int level) {

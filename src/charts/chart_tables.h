@@ -13,8 +13,8 @@
 #include <string>
 
 #include "charts/plot_style.h"
-#include "records/analysis_state.h"
 #include "graphics/chart_palette.h"
+#include "records/analysis_state.h"
 #include "records/chart_slots.h"
 
 namespace norbix::charts {

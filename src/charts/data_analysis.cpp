@@ -289,7 +289,8 @@ Step period_menu(Analysis& a) {
 }
 
 Step show_column(Analysis& a) {
-  if (a.state.period_kind == records::k30Days || a.state.period_kind == records::k60Days) read_daily_once(a);
+  if (a.state.period_kind == records::k30Days || a.state.period_kind == records::k60Days)
+    read_daily_once(a);
   a.state.period_count = records::chart_period_count(a.state);
   int saved_mode = 0;
   if (!enter_chart_mode(a, saved_mode)) return Step::kLeave;

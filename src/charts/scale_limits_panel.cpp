@@ -78,8 +78,9 @@ SetupStep choose_scale_limits(ChartSetupScreen& screen) {
         return SetupStep::kChartNumber;
       }
       case keys::kEsc:
-        return records::slot_level(screen.param()) == records::kLevelPhysical ? SetupStep::kItem
-                                                            : SetupStep::kSubcategory;
+        return records::slot_level(screen.param()) == records::kLevelPhysical
+                   ? SetupStep::kItem
+                   : SetupStep::kSubcategory;
       case keys::kF10:
         return SetupStep::kLeave;
       default:

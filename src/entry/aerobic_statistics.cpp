@@ -61,7 +61,8 @@ void month_lines(Kit& kit, WindowId w, store::ConstAerobicSummary s) {
                 total(kCal));
 }
 
-void year_lines(Kit& kit, WindowId w, const std::array<records::AerobicYearFigures, kColumnCount>& y) {
+void year_lines(Kit& kit, WindowId w,
+                const std::array<records::AerobicYearFigures, kColumnCount>& y) {
   auto count = [&](int c) { return static_cast<int>(y[at(c)].count); };
   auto average = [&](int c) { return y[at(c)].average; };
   auto sum = [&](int c) { return static_cast<unsigned long>(y[at(c)].sum); };

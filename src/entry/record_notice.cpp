@@ -85,8 +85,8 @@ records::ValueToRecord value_to_record(const Program& program, std::uint16_t val
 namespace {
 
 // The notice for a value beating `previous`; 1 for YES.
-bool ask_about(Program& program, records::RecordKind kind, std::uint16_t value, std::uint16_t previous,
-               NoticeRequest request) {
+bool ask_about(Program& program, records::RecordKind kind, std::uint16_t value,
+               std::uint16_t previous, NoticeRequest request) {
   request.value = value;
   request.previous = previous;
   request.word = kind == records::RecordKind::kHighest ? "HIGHEST" : "LOWEST";

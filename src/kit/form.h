@@ -174,8 +174,8 @@ class Form {
 };
 
 // For a form's field check: when `text` is no calendar date (the dates' own
-// rules, store/dates.h), shows store::date_refusal(text) with form.notice() and returns true (refuse the
-// field); false, with nothing shown, for a real date.
+// rules, store/dates.h), shows store::date_refusal(text) with form.notice() and returns true
+// (refuse the field); false, with nothing shown, for a real date.
 bool refuse_unless_date(Form& form, std::string_view text);
 
 }  // namespace norbix

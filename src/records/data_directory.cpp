@@ -14,8 +14,9 @@ namespace norbix::records {
 namespace {
 
 constexpr std::array<std::string_view, 7> kDataFileNames = {
-    store::kMasterFileName,      store::kMonthlyFileNames[0], store::kMonthlyFileNames[1],      store::kMonthlyFileNames[2],
-    store::kMonthlyFileNames[3], store::kAerobicListFileName, store::kBodybuildingListFileName,
+    store::kMasterFileName,           store::kMonthlyFileNames[0], store::kMonthlyFileNames[1],
+    store::kMonthlyFileNames[2],      store::kMonthlyFileNames[3], store::kAerobicListFileName,
+    store::kBodybuildingListFileName,
 };
 
 // How often a save tries another temporary name when one is taken.

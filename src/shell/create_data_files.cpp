@@ -3,12 +3,12 @@
 #include <string>
 
 #include "kit/form.h"
-#include "store/data_file_names.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/first_use.h"
 #include "shell/key_help.h"
 #include "store/create.h"
+#include "store/data_file_names.h"
 #include "store/dates.h"
 
 namespace norbix {
@@ -32,21 +32,21 @@ bool ctrl_f10_or_esc(Kit& kit) {
 bool warn(Kit& kit, WindowId w) {
   const std::string blank(63, ' ');
   kit.print_lines(w, 5, 7, kBoxColour,
-              {
-                  blank.c_str(),
-                  " This installation procedure is used to create data files for  ",
-                  " storing the user's data(records). Normally(unless there is a  ",
-                  " problem), once these data files are created there will be no  ",
-                  " need to execute this section again. BE AWARE, while creating  ",
-                  " new data files this routine will delete(erase) any existing   ",
-                  " Norbix data files on the active drive:(and pathname if used)! ",
-                  blank.c_str(),
-                  "  Use the -ESC- key to exit, and save all existing data files! ",
-                  "                             -or-                              ",
-                  "             To proceed on creating new data files.            ",
-                  "    Hold the -Ctrl- key down while depressing the -F10- key!   ",
-                  blank.c_str(),
-              });
+                  {
+                      blank.c_str(),
+                      " This installation procedure is used to create data files for  ",
+                      " storing the user's data(records). Normally(unless there is a  ",
+                      " problem), once these data files are created there will be no  ",
+                      " need to execute this section again. BE AWARE, while creating  ",
+                      " new data files this routine will delete(erase) any existing   ",
+                      " Norbix data files on the active drive:(and pathname if used)! ",
+                      blank.c_str(),
+                      "  Use the -ESC- key to exit, and save all existing data files! ",
+                      "                             -or-                              ",
+                      "             To proceed on creating new data files.            ",
+                      "    Hold the -Ctrl- key down while depressing the -F10- key!   ",
+                      blank.c_str(),
+                  });
   kit.window_show(w, 1);
   return ctrl_f10_or_esc(kit);
 }
@@ -60,20 +60,20 @@ store::NewUser ask_user(Program& program, WindowId w) {
   kit.print_at_attr(w, 4, 6, kHeading,
                     "                       **** IMPORTANT ****                        ");
   kit.print_lines(w, 5, 6, kHeading,
-              {
-                  " This program uses the date in storing and tracking information.  ",
-                  " It is very important that the date be correct. The start date    ",
-                  " displayed below was provided by this computer. If the date       ",
-                  " shown is in error, you should enter the correct date. When       ",
-                  " entering dates fill all positions,e.g,03/05/91.                  ",
-              });
+                  {
+                      " This program uses the date in storing and tracking information.  ",
+                      " It is very important that the date be correct. The start date    ",
+                      " displayed below was provided by this computer. If the date       ",
+                      " shown is in error, you should enter the correct date. When       ",
+                      " entering dates fill all positions,e.g,03/05/91.                  ",
+                  });
   kit.print_lines(w, 10, 6, kText,
-              {
-                  "                                                                  ",
-                  "    Please enter your name and the correct dates (if necessary).  ",
-                  "              After each entry press the -ENTER- KEY.             ",
-                  "                    Press -F10- when complete.                    ",
-              });
+                  {
+                      "                                                                  ",
+                      "    Please enter your name and the correct dates (if necessary).  ",
+                      "              After each entry press the -ENTER- KEY.             ",
+                      "                    Press -F10- when complete.                    ",
+                  });
   kit.window_show(w, 1);
 
   // The master image has just been zeroed, so every field but the start
@@ -114,14 +114,14 @@ bool confirm_final(Kit& kit, WindowId w) {
   kit.window_clear(w);
   const std::string blank(63, ' ');
   kit.print_lines(w, 9, 7, kBoxColour,
-              {
-                  blank.c_str(),
-                  "       To take the final step in creating new data files.      ",
-                  "    Hold the -Ctrl- key down while depressing the -F10- key!   ",
-                  "                             -or-                              ",
-                  "  Use the -ESC- key to exit, and save all existing data files! ",
-                  blank.c_str(),
-              });
+                  {
+                      blank.c_str(),
+                      "       To take the final step in creating new data files.      ",
+                      "    Hold the -Ctrl- key down while depressing the -F10- key!   ",
+                      "                             -or-                              ",
+                      "  Use the -ESC- key to exit, and save all existing data files! ",
+                      blank.c_str(),
+                  });
   kit.window_show(w, 1);
   return ctrl_f10_or_esc(kit);
 }
@@ -130,15 +130,15 @@ void write_files(Program& program, WindowId w) {
   Kit& kit = program.kit;
   kit.window_clear(w);
   kit.print_lines(w, 9, 14, kRed,
-              {
-                  "       **********************************        ",
-                  "       *        CREATING FILES!         *        ",
-                  "       *                                *        ",
-                  "       *  DO NOT REMOVE Diskette while  *        ",
-                  "       *    this message is in view!    *        ",
-                  "       *                                *        ",
-                  "       **********************************        ",
-              });
+                  {
+                      "       **********************************        ",
+                      "       *        CREATING FILES!         *        ",
+                      "       *                                *        ",
+                      "       *  DO NOT REMOVE Diskette while  *        ",
+                      "       *    this message is in view!    *        ",
+                      "       *                                *        ",
+                      "       **********************************        ",
+                  });
   // The box must be in view while the disk works.
   kit.flush();
 

@@ -69,8 +69,9 @@ std::optional<std::filesystem::path> data_file_path(const Program& program, int 
   if (!dir || dir->empty()) return std::nullopt;
   if (!records::is_master_list(name) || program.files == nullptr) return *dir / name;
   FileSystem& files = *program.files;
-  return records::master_list_path(*dir, program.executable_dir, name,
-                          [&files](const std::filesystem::path& p) { return exists(files, p); });
+  return records::master_list_path(
+      *dir, program.executable_dir, name,
+      [&files](const std::filesystem::path& p) { return exists(files, p); });
 }
 
 }  // namespace norbix

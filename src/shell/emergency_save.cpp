@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "records/entry_date.h"
-#include "store/data_file_names.h"
 #include "shell/file_access.h"
+#include "store/data_file_names.h"
 
 namespace norbix {
 
@@ -68,8 +68,7 @@ int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
   std::vector<std::string> saved;
   std::vector<std::string> failed;
   // Each file as write_quietly writes it, noted as saved or failed.
-  const records::SaveFile save = [&](const std::string& name,
-                                     std::span<const std::uint8_t> bytes) {
+  const records::SaveFile save = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
     const bool master = name == kMasterFile;
     if (write_quietly(program, name, bytes,
                       master ? "Problem is with the Master Data File."
@@ -89,8 +88,8 @@ int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
     // days (records::save_entry_files: no fty.dat after a month that
     // failed).  A name list that names no monthly file is never used as a
     // path.
-    const records::SaveResult r = records::save_entry_files(
-        program.pty, program.pte, program.actfile, program.sldatef, save);
+    const records::SaveResult r =
+        records::save_entry_files(program.pty, program.pte, program.actfile, program.sldatef, save);
     if (r != records::SaveResult::kMonthlyFailed) program.monthly_unsaved = false;
     if (r == records::SaveResult::kMonthlyFailed && failed.empty()) {
       failed.push_back("the monthly file");

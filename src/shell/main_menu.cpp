@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "kit/menu.h"
-#include "store/data_file_names.h"
 #include "shell/create_data_files.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/unsaved_month.h"
+#include "store/data_file_names.h"
 #include "store/images.h"
 
 namespace norbix {

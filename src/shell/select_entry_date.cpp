@@ -189,7 +189,7 @@ bool roll_over(const Selection& s, int n) {
         return false;
       }
       fail_writing(program, held == records::SaveResult::kMonthlyFailed ? kRollSaveMonthly
-                                                                         : kRollSaveMaster);
+                                                                        : kRollSaveMaster);
     }
   }
   // The months that leave are kept in the month history first; going on

@@ -179,19 +179,19 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
     kit.print_at_attr(main, 0, 5, kHeading,
                       "                 **** DISK DRIVE SELECTION. ****                   ");
     kit.print_lines(main, 1, 5, kText,
-                {
-                    "  It is important for the program to know on which disk (or disk-  ",
-                    "  ette) drive, the main program (Norbix not DOS) will be located,  ",
-                    "  and on which disk(or diskette) you would like your data to be    ",
-                    "  stored. Normally, Norbix will be located on the disk which it    ",
-                    "  was originally installed. This should not concern you on a       ",
-                    "  regular basis. The data disk may be treated the same way, but    ",
-                    "  an opportunity is provided to change the data disk drive each    ",
-                    "  session. You will see that the first option offered is to use    ",
-                    "  the Current Drive,i.e., the drive on which Norbix is installed   ",
-                    "  and from which it operates.  However, one 360k diskette will not ",
-                    "  hold both Norbix and data.                                       ",
-                });
+                    {
+                        "  It is important for the program to know on which disk (or disk-  ",
+                        "  ette) drive, the main program (Norbix not DOS) will be located,  ",
+                        "  and on which disk(or diskette) you would like your data to be    ",
+                        "  stored. Normally, Norbix will be located on the disk which it    ",
+                        "  was originally installed. This should not concern you on a       ",
+                        "  regular basis. The data disk may be treated the same way, but    ",
+                        "  an opportunity is provided to change the data disk drive each    ",
+                        "  session. You will see that the first option offered is to use    ",
+                        "  the Current Drive,i.e., the drive on which Norbix is installed   ",
+                        "  and from which it operates.  However, one 360k diskette will not ",
+                        "  hold both Norbix and data.                                       ",
+                    });
     // The place shown is the directory the data of "1. Current Drive\Path"
     // really goes to, ended by its separator so it reads as a place.
     std::string dir = program.program_dir.string();
@@ -251,21 +251,21 @@ void confirm_today_date(Program& program, WindowId main) {
   Kit& kit = program.kit;
   begin_screen(kit, main);
   kit.print_lines(main, 7, 6, kHeading,
-              {
-                  " This program uses the Today's Date in storing and tracking       ",
-                  " information. It is very important that the date be correct.      ",
-                  " The Today's Date displayed below was provided by this computer.  ",
-                  " If the date shown is in error, you should enter the correct date.",
-                  " When entering dates fill all positions, e.g., 03-05-90.          ",
-              });
+                  {
+                      " This program uses the Today's Date in storing and tracking       ",
+                      " information. It is very important that the date be correct.      ",
+                      " The Today's Date displayed below was provided by this computer.  ",
+                      " If the date shown is in error, you should enter the correct date.",
+                      " When entering dates fill all positions, e.g., 03-05-90.          ",
+                  });
   kit.print_at_attr(main, 5, 6, kHeading,
                     "                       **** IMPORTANT ****                        ");
   kit.print_lines(main, 12, 6, kText,
-              {
-                  "           Press the -ENTER-  key if the date is correct.         ",
-                  "                              - or -                              ",
-                  "          Enter the correct date and press the -ENTER- KEY.       ",
-              });
+                  {
+                      "           Press the -ENTER-  key if the date is correct.         ",
+                      "                              - or -                              ",
+                      "          Enter the correct date and press the -ENTER- KEY.       ",
+                  });
   show_active_months(program, main, 21, 23);
   end_screen(kit, main);
 

@@ -500,7 +500,8 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
       std::fclose(s->out);
     }
     if (cause != 0 && cause != ENOENT) {
-      error = std::string("the terminal \"") + term + "\" cannot be set up: " + std::strerror(cause);
+      error =
+          std::string("the terminal \"") + term + "\" cannot be set up: " + std::strerror(cause);
     } else {
       error = std::string("the terminal type \"") + term + "\" is unknown";
     }

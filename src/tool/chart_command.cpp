@@ -33,7 +33,8 @@ bool ends_with(const std::filesystem::path& path, const char* ext) {
 
 }  // namespace
 
-void prepare_chart_state(const DataSet& data, const ChartOptions& o, records::AnalysisState& state) {
+void prepare_chart_state(const DataSet& data, const ChartOptions& o,
+                         records::AnalysisState& state) {
   records::ChartContext context;
   const store::ScannedDate today = store::scan_date(o.today);
   context.today_month = today.month;
@@ -112,8 +113,8 @@ int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
         << " cannot be read: " << data->master.error << ".\n";
     return 1;
   }
-  const bool daily =
-      o.pie ? o.pie_period == 0 : o.period_kind == records::k30Days || o.period_kind == records::k60Days;
+  const bool daily = o.pie ? o.pie_period == 0
+                           : o.period_kind == records::k30Days || o.period_kind == records::k60Days;
   if (daily) {
     // The daily charts read the four monthly files; the program would ask
     // what to do about one it cannot read, the tool stops.

@@ -14,9 +14,9 @@
 #include <ostream>
 #include <string>
 
+#include "charts/chart_picture.h"
 #include "charts/plot_style.h"
 #include "records/analysis_state.h"
-#include "charts/chart_picture.h"
 #include "screen/pixel_page.h"
 #include "tool/data_set.h"
 
@@ -48,7 +48,8 @@ struct ChartOptions {
 // and monthly files, as the analysis screens prepare it (the records
 // layer's chart series): state ends up ready for drawing.  A monthly file
 // the data set lacks gives empty days.
-void prepare_chart_state(const DataSet& data, const ChartOptions& options, records::AnalysisState& state);
+void prepare_chart_state(const DataSet& data, const ChartOptions& options,
+                         records::AnalysisState& state);
 
 // The look of the options' colour scheme and pattern setting in the
 // program's chart mode, with the colour schemes every run starts with.

@@ -445,7 +445,8 @@ OrUsage<ChartOptions> read_chart(const Parsed& p, const ToolEnvironment& environ
     o.pattern_mode = static_cast<int>(*v);
   }
   o.today = option(p, "today") ? *option(p, "today") : today_text(environment);
-  if (!store::is_valid_date_text(o.today)) return Usage{"--today is a date MM/DD/YY, not '" + o.today + "'"};
+  if (!store::is_valid_date_text(o.today))
+    return Usage{"--today is a date MM/DD/YY, not '" + o.today + "'"};
   o.dir = data_dir(p, environment);
   return o;
 }

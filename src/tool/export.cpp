@@ -7,10 +7,10 @@
 
 #include "records/aerobic_columns.h"
 #include "records/chart_slots.h"
+#include "store/dates.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
 #include "store/tables.h"
-#include "store/dates.h"
 #include "tool/quantities.h"
 #include "tool/years.h"
 
@@ -95,8 +95,8 @@ template <class Each>
 void for_each_day(const DataSet& data, std::vector<std::string>& notes, Each each) {
   // Only the days a date can be chosen for: a summary counts 29 days for
   // every February, and no date reaches the 29th in the other years.
-  auto days_of = [&](const Years& years, ConstMonthSummary summary,
-                     const store::MonthlyImage& days, const MasterImage& names) {
+  auto days_of = [&](const Years& years, ConstMonthSummary summary, const store::MonthlyImage& days,
+                     const MasterImage& names) {
     const int last = std::min(store::bounded_days_in_month(summary),
                               store::calendar_days(summary.month(), summary.year()));
     for (int d = 1; d <= last; ++d) {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "charts/fake_display.h"
 #include "charts/plot_style.h"
 #include "records/analysis_state.h"
-#include "charts/fake_display.h"
 #include "shell/program_fixture.h"
 #include "store/dates.h"
 #include "store/images.h"

@@ -17,12 +17,12 @@
 namespace norbix::testing {
 namespace {
 
-using records::chart_period_count;
 using charts::compute_span;
 using charts::fill_series;
 using charts::prepare_chart;
 using charts::prepare_pie;
 using charts::read_daily_values;
+using records::chart_period_count;
 
 const std::string kBlankLegend(72, ' ');
 
@@ -335,7 +335,8 @@ TEST_F(ChartData, MonthlyChartsReadTheAverageOrTheTotalOfEachField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.level << "/" << c.subcategory);
     assign(1, 0, c.level, c.item, c.subcategory);
-    for (const auto& [kind, want] : {std::pair{records::kMonthlyAvg, c.average}, {records::kMonthlyTot, c.total}}) {
+    for (const auto& [kind, want] :
+         {std::pair{records::kMonthlyAvg, c.average}, {records::kMonthlyTot, c.total}}) {
       state->chart_index = 0;
       state->series_count = 1;
       state->period_kind = kind;
@@ -434,7 +435,8 @@ TEST_F(ChartData, DamagedChartNumbersAndSlotsGiveEmptyCharts) {
     const std::span<std::uint8_t> bytes = slot(1, s).bytes();
     std::fill(bytes.begin(), bytes.end(), 0xFF);  // level 255: unassigned
   }
-  for (const int kind : {records::kMonthlyAvg, records::kMonthlyTot, records::k30Days, records::k60Days}) {
+  for (const int kind :
+       {records::kMonthlyAvg, records::kMonthlyTot, records::k30Days, records::k60Days}) {
     prepare(kind, 60);
     EXPECT_EQ(state->series_count, 0);
   }

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "charts/plot_style.h"
-#include "records/analysis_state.h"
 #include "fake_draw_display.h"
 #include "kit/kit.h"
-#include "terminal/terminal_headless.h"
+#include "records/analysis_state.h"
 #include "shell/program.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix::testing {
 

@@ -15,6 +15,7 @@
 
 #include "charts/chart_draw.h"
 #include "charts/data_analysis.h"
+#include "common/png_file.h"
 #include "common/temp_dir.h"
 #include "kit/kit.h"
 #include "records/file_system.h"
@@ -23,7 +24,6 @@
 #include "shell/program.h"
 #include "terminal/terminal_headless.h"
 #include "terminal/video_display.h"
-#include "common/png_file.h"
 
 namespace norbix::testing {
 namespace {

@@ -297,7 +297,8 @@ TEST_F(DataAnalysisTest, DailyValuesAreReadOncePerVisit) {
 TEST_F(DataAnalysisTest, ChartNumberFollowsTheChartShownLast) {
   // In the chart the user pages from chart 50 up to chart 1.
   std::string title_after_paging;
-  on_column = [&title_after_paging](records::AnalysisState& s, const std::function<void()>& reprepare) {
+  on_column = [&title_after_paging](records::AnalysisState& s,
+                                    const std::function<void()>& reprepare) {
     s.chart_index = 0;
     reprepare();
     title_after_paging = s.title;

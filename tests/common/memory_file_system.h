@@ -80,18 +80,14 @@ class MemoryFiles : public FileSystem {
     o->pos += count;
     return static_cast<std::ptrdiff_t>(count);
   }
-  int fsync(int fd) override {
-    return find(fd) ? 0 : fail(EBADF);
-  }
+  int fsync(int fd) override { return find(fd) ? 0 : fail(EBADF); }
   int rewind(int fd) override {
     Open* o = find(fd);
     if (o == nullptr) return fail(EBADF);
     o->pos = 0;
     return 0;
   }
-  int close(int fd) override {
-    return open_.erase(fd) != 0 ? 0 : fail(EBADF);
-  }
+  int close(int fd) override { return open_.erase(fd) != 0 ? 0 : fail(EBADF); }
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (dirs.count(from.string()) != 0) return rename_directory(from.string(), to.string());
     const auto it = files.find(from.string());
@@ -105,9 +101,7 @@ class MemoryFiles : public FileSystem {
   int unlink(const std::filesystem::path& path) override {
     return files.erase(path.string()) != 0 ? 0 : fail(ENOENT);
   }
-  int sync_directory(const std::filesystem::path&) override {
-    return 0;
-  }
+  int sync_directory(const std::filesystem::path&) override { return 0; }
   int stat(const std::filesystem::path& path, FileStatus& status) override {
     if (dirs.count(path.string()) != 0) {
       status = FileStatus{true, false, 0, 0700};

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "common/png_file.h"
 #include "norbix_session.h"
 #include "text/cp437.h"
 #include "vterm_session.h"
-#include "common/png_file.h"
 
 namespace norbix::e2e {
 namespace {

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "records/statistics.h"
-
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "entry/aerobic_fixture.h"
+#include "records/statistics.h"
 
 namespace norbix::testing {
 namespace {

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "records/statistics.h"
-
 #include "entry/bodybuilding_fixture.h"
+#include "records/statistics.h"
 
 namespace norbix::testing {
 namespace {

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "records/statistics.h"
-
 #include <vector>
 
 #include "entry/physical_fixture.h"
+#include "records/statistics.h"
 #include "store/tables.h"
 
 namespace norbix::testing {

@@ -7,11 +7,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -149,12 +148,9 @@ TEST(DataDirectorySave, EveryFailureLeavesTheOldFileWholeAndSaysWhere) {
     int error;
     FileStep step;
   } cases[] = {
-      {FsOp::kOpen, EACCES, FileStep::kOpen},
-      {FsOp::kFstat, EIO, FileStep::kCheck},
-      {FsOp::kWrite, ENOSPC, FileStep::kWrite},
-      {FsOp::kRead, EIO, FileStep::kCopy},
-      {FsOp::kFsync, EIO, FileStep::kFlush},
-      {FsOp::kRename, EXDEV, FileStep::kRename},
+      {FsOp::kOpen, EACCES, FileStep::kOpen},   {FsOp::kFstat, EIO, FileStep::kCheck},
+      {FsOp::kWrite, ENOSPC, FileStep::kWrite}, {FsOp::kRead, EIO, FileStep::kCopy},
+      {FsOp::kFsync, EIO, FileStep::kFlush},    {FsOp::kRename, EXDEV, FileStep::kRename},
   };
   const Bytes old_file = {1, 1, 1, 7, 7};
   for (const auto& c : cases) {

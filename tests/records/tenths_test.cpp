@@ -14,11 +14,20 @@ TEST(TenthsTest, Conversion) {
     double typed;
     std::uint16_t tenths;
   };
-  const Case cases[] = {{0.0, 0},        {1.3, 13},     {12.3, 123},  {25.0, 250},
-                        {25.1, 251},     {99.9, 999},   {0.1, 1},     {-2.0, 0},
-                        {1.2999999, 13}, {1e9, 65535},  {6550.0, 65500},
+  const Case cases[] = {{0.0, 0},
+                        {1.3, 13},
+                        {12.3, 123},
+                        {25.0, 250},
+                        {25.1, 251},
+                        {99.9, 999},
+                        {0.1, 1},
+                        {-2.0, 0},
+                        {1.2999999, 13},
+                        {1e9, 65535},
+                        {6550.0, 65500},
                         // A hundredth below the next tenth is taken up, less is not.
-                        {1.291, 13},     {1.289, 12}};
+                        {1.291, 13},
+                        {1.289, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(to_tenths(c.typed), c.tenths);

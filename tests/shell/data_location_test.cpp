@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
-#include "kit/kit.h"
-#include "terminal/terminal_headless.h"
 #include "common/faulty_file_system.h"
+#include "kit/kit.h"
 #include "shell/file_access.h"
 #include "shell/program.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix {
 namespace {

@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "kit/kit.h"
-#include "terminal/terminal_headless.h"
 #include "common/faulty_file_system.h"
+#include "kit/kit.h"
 #include "shell/program.h"
 #include "store/create.h"
 #include "store/images.h"
 #include "store/tables.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix::testing {
 

@@ -69,8 +69,7 @@ TEST(NcursesTerminalStartTest, AFailedSignalWatchIsSaidAndTooManyFilesIsNoUnknow
 
 TEST(NcursesTerminalStartTest, AnUnknownTypeIsSaidSo) {
   const std::string out = open_with_file_limit(64, "no-such-terminal");
-  EXPECT_NE(out.find("error: the terminal type \"no-such-terminal\" is unknown"),
-            std::string::npos)
+  EXPECT_NE(out.find("error: the terminal type \"no-such-terminal\" is unknown"), std::string::npos)
       << out;
   EXPECT_EQ(out.find("watch signals"), std::string::npos) << out;
 }

@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "tool/tool_fixture.h"
 #include "common/png_file.h"
+#include "tool/tool_fixture.h"
 
 namespace norbix::tool::testing {
 namespace {

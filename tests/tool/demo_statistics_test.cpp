@@ -75,8 +75,8 @@ TEST_F(DemoStatisticsTest, CyclingRoadFigures) {
   const auto y = records::aerobic_year_figures(pty, row);
   const std::array<std::uint32_t, kColumnCount> year_counts = {188, 188, 188, 188, 24, 0, 188};
   const std::array<std::uint32_t, kColumnCount> year_averages = {55, 206, 1, 79, 1700, 0, 716};
-  const std::array<std::uint32_t, kColumnCount> year_sums = {10488, 38908, 188, 14967,
-                                                             y[kInt].sum, 0, 134727};
+  const std::array<std::uint32_t, kColumnCount> year_sums = {10488,       38908, 188,   14967,
+                                                             y[kInt].sum, 0,     134727};
   for (int c = 0; c < kColumnCount; ++c) {
     SCOPED_TRACE(c);
     const auto i = static_cast<std::size_t>(c);
