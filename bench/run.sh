@@ -93,6 +93,9 @@ for program in key_to_screen_bench terminal_bytes_bench startup_bench chart_benc
     echo "| $program | failed: see $log | | | | | | |" >>"$rows"
   fi
 done
+echo "Running import_bench.sh ..." >&2
+bash bench/import_bench.sh "$build" "$work/import" >>"$rows" 2>>"$log" ||
+  echo "| import_bench.sh | failed: see $log | | | | | | |" >>"$rows"
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 {
