@@ -71,7 +71,12 @@ Bytes import_fit_seed() {
   put(file, tool::fit_crc(file), 2);
   file.insert(file.end(), r.begin(), r.end());
   put(file, tool::fit_crc(file), 2);
-  Bytes seed = {3};
+  // The choice byte goes in front of the file (built by push_back and
+  // insert on a reserved vector: GCC 12 at -O3 misreads an insert into a
+  // one-byte vector as an overflow).
+  Bytes seed;
+  seed.reserve(file.size() + 1);
+  seed.push_back(3);
   seed.insert(seed.end(), file.begin(), file.end());
   return seed;
 }

@@ -1,6 +1,7 @@
 #include "entry/record_notice.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "entry/preload.h"
 #include "kit/menu.h"
@@ -101,7 +102,8 @@ bool ask_about(Program& program, records::RecordKind kind, std::uint16_t value,
 bool answer_recording(Program& program, const records::Recording& recording,
                       NoticeRequest request) {
   if (recording.verdict != records::Verdict::kAsk) return true;
-  return ask_about(program, recording.kind, recording.value, recording.previous, request);
+  return ask_about(program, recording.kind, recording.value, recording.previous,
+                   std::move(request));
 }
 
 bool handle_record_key(Program& program, Key key, WindowId main_window) {

@@ -2,13 +2,15 @@
 
 #include <signal.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "store/data_file_names.h"
 #include "records/entry_date.h"
 #include "shell/file_access.h"
-#include "store/data_file_names.h"
+#include "store/monthly_files.h"
 
 namespace norbix {
 
@@ -67,35 +69,46 @@ std::string joined(const std::vector<std::string>& names) {
 int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
   std::vector<std::string> saved;
   std::vector<std::string> failed;
-  // Each file as write_quietly writes it, noted as saved or failed.
-  const records::SaveFile save = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
-    const bool master = name == kMasterFile;
-    if (write_quietly(program, name, bytes,
-                      master ? "Problem is with the Master Data File."
-                             : "Problem is with the Monthly Data File.")) {
-      saved.push_back(name);
-      if (master) program.master_dirty = 0;
-      return true;
-    }
-    failed.push_back(name);
-    return false;
-  };
+  bool master_wanted = program.actfile != kNoFile || program.master_dirty != 0;
 
   if (program.master_unsettled) {
-    // Nothing is written while the files are being rebuilt.
+    master_wanted = false;
   } else if ((program.monthly_in_entry || program.monthly_unsaved) && program.actfile != kNoFile) {
-    // An unsaved month gets its save at last, then fty.dat, which counts its
-    // days (records::save_entry_files: no fty.dat after a month that
-    // failed).  A name list that names no monthly file is never used as a
-    // path.
-    const records::SaveResult r =
-        records::save_entry_files(program.pty, program.pte, program.actfile, program.sldatef, save);
-    if (r != records::SaveResult::kMonthlyFailed) program.monthly_unsaved = false;
-    if (r == records::SaveResult::kMonthlyFailed && failed.empty()) {
-      failed.push_back("the monthly file");
+    // An unsaved month gets its save at last, with fty.dat, which counts
+    // its days: one change, so that a second signal or a full disk never
+    // leaves one without the other.  A name list that names no monthly file
+    // is never used as a path.
+    const std::optional<std::string> name =
+        program.actfile >= 0
+            ? store::monthly_file_name(program.pty, static_cast<std::size_t>(program.actfile))
+            : std::nullopt;
+    const records::CommitChange commit = [&program](const records::FileChange& change) {
+      try {
+        return commit_change(program, program.data_drive, change,
+                             "Problem is with the Monthly Data File.");
+      } catch (const TerminalClosed&) {
+        return records::ChangeAnswer::kGaveUp;
+      }
+    };
+    if (name && records::save_entry_change(program.pty, program.pte, program.actfile,
+                                           program.sldatef, commit) == records::SaveResult::kSaved) {
+      saved.push_back(*name);
+      saved.push_back(kMasterFile);
+      program.monthly_unsaved = false;
+      program.master_dirty = 0;
+    } else {
+      failed.push_back(name ? *name : std::string("the monthly file"));
     }
-  } else if (program.actfile != kNoFile || program.master_dirty != 0) {
-    (void)save(kMasterFile, program.pty.bytes);
+    master_wanted = false;
+  }
+  if (master_wanted) {
+    if (write_quietly(program, kMasterFile, program.pty.bytes,
+                      "Problem is with the Master Data File.")) {
+      saved.push_back(kMasterFile);
+      program.master_dirty = 0;
+    } else {
+      failed.push_back(kMasterFile);
+    }
   }
 
   std::string line = "norbix: " + reason(closed.signal());

@@ -22,6 +22,7 @@
 #include "tool/data_set.h"
 #include "tool/demo.h"
 #include "tool/import_command.h"
+#include "tool/journal_start.h"
 #include "tool/export.h"
 #include "tool/json_writer.h"
 #include "tool/years.h"
@@ -238,11 +239,19 @@ OrUsage<ExportRequest> read_export(const Parsed& p) {
 int run_export(const ExportRequest& r, const std::filesystem::path& dir,
                const ToolEnvironment& environment, std::ostream& out, std::ostream& err) {
   if (auto why = not_a_data_dir(dir)) return fail(err, "export", *why);
+  if (std::string why; !settle_journal_for_reading(dir, "export", err, why)) {
+    return fail(err, "export", why);
+  }
   if (r.output && !r.to_directory) {
     if (auto why = not_writable_file(*r.output)) return fail(err, "export", *why);
   }
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
   if (r.history) load_history(*data);
+  for (const std::string& name : data->history_conflicts) {
+    err << "norbix-tool: export: history/" << name
+        << " is a second copy of a month with other days; it is not exported (norbix-tool check "
+           "tells more).\n";
+  }
   if (!data->master.present) {
     err << "norbix-tool: export: " << data->master.path.string()
         << " cannot be read: " << data->master.error << ".\n";

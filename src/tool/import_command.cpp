@@ -20,6 +20,8 @@
 #include "records/file_system.h"
 #include "records/month_history.h"
 #include "records/target_heart_rate.h"
+#include "records/transaction.h"
+#include "tool/journal_start.h"
 #include "tool/activity_file.h"
 #include "tool/activity_session.h"
 #include "tool/fit_file.h"
@@ -508,10 +510,11 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
   if (options.dry_run) {
     out << told.str() << "Dry run: nothing was written.\n";
   } else if (changed > 0 || !data.history().empty()) {
-    if (!data.save(access.save, access.save_history, why)) {
+    if (!data.save(access.save, access.save_history, why) ||
+        (access.commit && !access.commit(why))) {
       err << "norbix-tool: import: " << access.dir << ": " << why
-          << " could not be written, so nothing more was; the files written before it are "
-             "whole.  Import the files again once the disk is right.\n";
+          << " could not be written, so nothing was changed: every file is as it was.  Import "
+             "the files again once the disk is right.\n";
       return 1;
     }
     out << told.str();
@@ -526,13 +529,23 @@ int import_into(const std::filesystem::path& dir, const ImportOptions& given, st
   ImportOptions options = given;
   options.progress = options.progress || ::isatty(STDERR_FILENO) == 1;
   PosixFileSystem files;
+  return import_into(files, dir, options, out, err);
+}
+
+int import_into(FileSystem& files, const std::filesystem::path& dir, const ImportOptions& options,
+                std::ostream& out, std::ostream& err) {
+  // A dry run takes no lock for its reading, but reads no half change.
+  if (std::string why; options.dry_run && !settle_journal_for_reading(dir, "import", err, why)) {
+    err << "norbix-tool: import: " << dir.string() << ": " << why << ".\n";
+    return 1;
+  }
   records::DataDirectory data(files, dir);
   records::DirectoryLock lock;
   ImportAccess access;
   access.dir = dir.string();
   access.lock = [&](std::string& why) {
     const records::LockResult r = records::lock_data_directory(dir, lock);
-    if (r.outcome == records::LockOutcome::kHeld) return true;
+    if (r.outcome == records::LockOutcome::kHeld) return settle_journal(files, dir, "import", err, why);
     if (r.outcome == records::LockOutcome::kInUse) {
       why = "the data directory is in use by process " + std::to_string(r.holder) +
             " (norbix); import when it has ended";
@@ -544,11 +557,22 @@ int import_into(const std::filesystem::path& dir, const ImportOptions& given, st
   access.load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
     return data.load(name, bytes).ok();
   };
+  // Every file import writes is one change: staged here, made by commit.
+  records::Transaction change(files, dir);
+  std::string failed;
   access.save = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
-    return data.save(name, bytes).ok();
+    const bool staged = change.stage_data_file(name, bytes).ok();
+    if (!staged) failed = name;
+    return staged;
   };
   access.save_history = [&](const HistoryMonth& h) {
-    return records::save_history_month(files, dir, h.name, h.days, h.master).ok();
+    return change.stage_history_month(h.name, h.days, h.master).ok();
+  };
+  access.commit = [&](std::string& why) {
+    const records::FileResult r = change.commit();
+    if (r.ok()) return true;
+    why = change.failed_file() + " (" + std::strerror(r.error) + ")";
+    return false;
   };
   return run_import(options, access, out, err);
 }

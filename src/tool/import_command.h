@@ -53,8 +53,12 @@ struct ImportAccess {
   // or another writer has it.
   std::function<bool(std::string& why)> lock;
   records::LoadFile load;
+  // save and save_history stage the new files; commit then makes them all
+  // at once (records/transaction.h), so that a failure or a kill anywhere
+  // leaves every file as it was, or every file imported.
   records::SaveFile save;
   ImportData::SaveHistory save_history;
+  std::function<bool(std::string& why)> commit;
 };
 
 // Exit status 0 when every file was entered, 1 when any was refused or the
@@ -66,6 +70,10 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
 // crash-safe saves, its lock, and its month history.
 int import_into(const std::filesystem::path& dir, const ImportOptions& options, std::ostream& out,
                 std::ostream& err);
+// The same through `files` (tests put a file system that fails or stops
+// at a chosen call in its place).
+int import_into(FileSystem& files, const std::filesystem::path& dir, const ImportOptions& options,
+                std::ostream& out, std::ostream& err);
 
 // The aerobic exercise (1..15) that fits an activity's sport, by this
 // table: the first word of the sport as the file writes it (TCX's Sport,

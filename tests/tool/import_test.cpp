@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -53,7 +54,7 @@ class ImportTest : public UtcTest {
   fs::path dir() const { return temp_.path() / "data"; }
   fs::path file(const std::string& name) const { return temp_.path() / name; }
 
-  ToolRun tool(std::vector<std::string> args) const { return run_tool(args, programs()); }
+  ToolRun tool(const std::vector<std::string>& args) const { return run_tool(args, programs()); }
   ToolRun in_dir(std::vector<std::string> args) const {
     args.insert(args.begin(), {"--dir", dir().string()});
     return tool(args);
@@ -83,7 +84,7 @@ TEST_F(ImportTest, AnEditedExportComesBackWithItsMonthFiguresAndMarks) {
   ASSERT_TRUE(next_csv_record(before, pos, cells));
   const std::string exercise = cells[1];
   const std::string old_distance = cells[4];
-  const int tenths = static_cast<int>(std::stod(old_distance) * 10 + 0.5) + 50;
+  const int tenths = static_cast<int>(std::lround(std::stod(old_distance) * 10)) + 50;
   cells[4] = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
   std::string edited = lines_of(aerobic)[0] + "\n";
   for (std::size_t i = 0; i < cells.size(); ++i) edited += (i ? "," : "") + cells[i];
@@ -268,9 +269,8 @@ TEST_F(ImportTest, AFailedSaveTellsNoChangeAsDone) {
   EXPECT_EQ(run_import(options, access, out, err), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(),
-            "norbix-tool: import: DIR: fty.dat could not be written, so nothing more was; the "
-            "files written before it are whole.  Import the files again once the disk is "
-            "right.\n");
+            "norbix-tool: import: DIR: fty.dat could not be written, so nothing was changed: "
+            "every file is as it was.  Import the files again once the disk is right.\n");
 }
 
 }  // namespace
