@@ -184,7 +184,8 @@ SaveResult save_entry_change(store::MasterImage& pty, const store::MonthlyImage&
   store::master_fields(*master).set_last_saved_date(saved_date);
   FileChange change;
   change.data_files.push_back({*name, {pte.bytes.begin(), pte.bytes.end()}});
-  change.data_files.push_back({store::kMasterFileName, {master->bytes.begin(), master->bytes.end()}});
+  change.data_files.push_back(
+      {store::kMasterFileName, {master->bytes.begin(), master->bytes.end()}});
   if (commit(change) != ChangeAnswer::kMade) return SaveResult::kMonthlyFailed;
   pty = *master;
   return SaveResult::kSaved;
@@ -225,7 +226,8 @@ RollOutcome roll_over_change(store::MasterImage& pty, store::MonthlyImage& pte, 
     if (holds_values && month) change.history.push_back({*month, days, old_master});
     change.data_files.push_back({names[i], {empty->bytes.begin(), empty->bytes.end()}});
   }
-  change.data_files.push_back({store::kMasterFileName, {rolled->bytes.begin(), rolled->bytes.end()}});
+  change.data_files.push_back(
+      {store::kMasterFileName, {rolled->bytes.begin(), rolled->bytes.end()}});
   const ChangeAnswer answer = commit(change);
   if (answer != ChangeAnswer::kMade) {
     out.result = RollResult::kEmptyingFailed;

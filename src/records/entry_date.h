@@ -64,11 +64,11 @@ enum class SaveResult { kSaved, kMonthlyFailed, kMasterFailed };
 [[nodiscard]] bool save_master(store::MasterImage& pty, std::string_view saved_date,
                                const SaveFile& save);
 
-// The one rule of every save of the month held with the master file: the
-// monthly image to the file of month `actfile` first, then fty.dat (as
+// The monthly image to the file of month `actfile`, then fty.dat (as
 // save_master), and fty.dat only once the month is on the disk, since its
-// summaries and marks count the month's days.  A month whose name is not
-// one of f1.dat .. f4.dat is never written: kMonthlyFailed without a call.
+// summaries and marks count the month's days (the program saves both as one
+// change: save_entry_change).  A month whose name is not one of f1.dat ..
+// f4.dat is never written: kMonthlyFailed without a call.
 [[nodiscard]] SaveResult save_entry_files(store::MasterImage& pty, const store::MonthlyImage& pte,
                                           int actfile, std::string_view saved_date,
                                           const SaveFile& save);

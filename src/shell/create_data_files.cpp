@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kit/form.h"
-#include "store/data_file_names.h"
 #include "records/file_change.h"
 #include "records/month_history.h"
 #include "records/transaction.h"
@@ -126,9 +125,9 @@ std::vector<std::string> old_log(Program& program) {
   std::vector<std::string> names;
   const std::optional<std::filesystem::path> dir = drive_directory(program, program.data_drive);
   if (!dir || dir->empty() || program.files == nullptr) return names;
-  for (const char* name : {store::kMasterFileName, store::kMonthlyFileNames[0],
-                           store::kMonthlyFileNames[1], store::kMonthlyFileNames[2],
-                           store::kMonthlyFileNames[3], records::kHistoryDirName}) {
+  for (const char* name :
+       {store::kMasterFileName, store::kMonthlyFileNames[0], store::kMonthlyFileNames[1],
+        store::kMonthlyFileNames[2], store::kMonthlyFileNames[3], records::kHistoryDirName}) {
     if (exists(*program.files, *dir / name)) names.push_back(name);
   }
   return names;

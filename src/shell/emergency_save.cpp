@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "store/data_file_names.h"
 #include "records/entry_date.h"
 #include "shell/file_access.h"
+#include "store/data_file_names.h"
 #include "store/monthly_files.h"
 
 namespace norbix {

@@ -117,8 +117,8 @@ std::optional<IsoTime> iso_time_and_offset(std::string_view s) {
   const int year = digits(s, 0, 4, ok), month = digits(s, 5, 2, ok), day = digits(s, 8, 2, ok);
   const int hour = digits(s, 11, 2, ok), minute = digits(s, 14, 2, ok);
   const int second = digits(s, 17, 2, ok);
-  if (!ok || month < 1 || month > 12 || day < 1 || day > store::calendar_days(month, year) || hour > 23 ||
-      minute > 59 || second > 60) {
+  if (!ok || month < 1 || month > 12 || day < 1 || day > store::calendar_days(month, year) ||
+      hour > 23 || minute > 59 || second > 60) {
     return std::nullopt;
   }
   IsoTime out;

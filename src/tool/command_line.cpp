@@ -337,7 +337,8 @@ OrUsage<ImportOptions> read_import(const Parsed& p, const ToolEnvironment& envir
   o.dry_run = option(p, "dry-run") != nullptr;
   o.skip_refused = option(p, "skip-refused") != nullptr;
   const std::string today = option(p, "today") ? *option(p, "today") : today_text(environment);
-  if (!store::is_valid_date_text(today)) return Usage{"--today is a date MM/DD/YY, not '" + today + "'"};
+  if (!store::is_valid_date_text(today))
+    return Usage{"--today is a date MM/DD/YY, not '" + today + "'"};
   // Read the POSIX way: 69..99 as 1969..1999, 00..68 as 2000..2068.
   const int yy = std::stoi(today.substr(6, 2));
   o.today = {yy >= 69 ? 1900 + yy : 2000 + yy, std::stoi(today.substr(0, 2)),

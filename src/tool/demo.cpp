@@ -367,9 +367,9 @@ bool publish(const std::filesystem::path& building, const std::filesystem::path&
       return false;
     }
   }
-  for (const char* name : {store::kMonthlyFileNames[0], store::kMonthlyFileNames[1],
-                           store::kMonthlyFileNames[2], store::kMonthlyFileNames[3],
-                           store::kMasterFileName}) {
+  for (const char* name :
+       {store::kMonthlyFileNames[0], store::kMonthlyFileNames[1], store::kMonthlyFileNames[2],
+        store::kMonthlyFileNames[3], store::kMasterFileName}) {
     std::ifstream in(building / name, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
     if (!in.is_open() || in.bad() || !change.stage_data_file(name, bytes, true).ok()) {
