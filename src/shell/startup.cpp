@@ -266,18 +266,18 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
     // Ten lines, not the eleven of old, so that the drive pop-up fits
     // under the place shown and above the frame's bottom edge.
     kit.print_lines(main, 1, 3, kText,
-                {
-                    "It is important for the program to know on which disk (or diskette)   ",
-                    "drive, the main program (Norbix not DOS) will be located, and on which",
-                    "disk(or diskette) you would like your data to be stored. Normally,    ",
-                    "Norbix will be located on the disk which it was originally installed. ",
-                    "This should not concern you on a regular basis. The data disk may be  ",
-                    "treated the same way, but an opportunity is provided to change the    ",
-                    "data disk drive each session. You will see that the first option      ",
-                    "offered is to use the Current Drive,i.e., the drive on which Norbix is",
-                    "installed and from which it operates.  However, one 360k diskette will",
-                    "not hold both Norbix and data.                                        ",
-                });
+                    {
+                        "It is important for the program to know on which disk (or diskette)   ",
+                        "drive, the main program (Norbix not DOS) will be located, and on which",
+                        "disk(or diskette) you would like your data to be stored. Normally,    ",
+                        "Norbix will be located on the disk which it was originally installed. ",
+                        "This should not concern you on a regular basis. The data disk may be  ",
+                        "treated the same way, but an opportunity is provided to change the    ",
+                        "data disk drive each session. You will see that the first option      ",
+                        "offered is to use the Current Drive,i.e., the drive on which Norbix is",
+                        "installed and from which it operates.  However, one 360k diskette will",
+                        "not hold both Norbix and data.                                        ",
+                    });
     // The place shown is the directory the data of "1. Current Drive\Path"
     // really goes to, ended by its separator so it reads as a place.
     std::string dir = program.program_dir.string();
@@ -354,11 +354,11 @@ void confirm_today_date(Program& program, WindowId main) {
   kit.print_at_attr(main, 5, 6, kHeading,
                     "                       **** IMPORTANT ****                        ");
   kit.print_lines(main, 12, 6, kText,
-              {
-                  "           Press the -ENTER-  key if the date is correct.         ",
-                  "                              - or -                              ",
-                  "          Enter the correct date and press the -ENTER- KEY.       ",
-              });
+                  {
+                      "           Press the -ENTER-  key if the date is correct.         ",
+                      "                              - or -                              ",
+                      "          Enter the correct date and press the -ENTER- KEY.       ",
+                  });
   if (!program.exposed_notice.empty()) {
     kit.print_at_attr(main, 19, 6, kText, cp437::fit_end(program.exposed_notice, 66));
   }
