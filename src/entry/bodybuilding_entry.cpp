@@ -12,6 +12,7 @@
 #include "entry/record_notice.h"
 #include "entry/set_check.h"
 #include "records/set_recording.h"
+#include "records/tenths.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
 #include "store/images.h"
@@ -206,7 +207,7 @@ void edit_sets(BodybuildingForm& state) {
       kit.cursor_on();
       end = form.run();
     }
-    state.set_rta = rest_tenths(state.rta_edit);
+    state.set_rta = records::to_tenths(state.rta_edit);
     kit.cursor_off();
     kit.area_set_attr(sw, state.set_row + 1, 0, kSetCols, -1);
 

@@ -170,7 +170,7 @@ TEST_F(BodybuildingScreenTest, TheBarMovesOverTheUsedEntriesAndTheListScrolls) {
 TEST_F(BodybuildingScreenTest, TheSetWindowStandsBesideTheHighlightedRow) {
   set_numbered_list(8);
   set_sets(day(15, 5), {{12, 135, 15}, {10, 155, 20}, {8, 175, 0}, {0, 1950, 250}});
-  update_day_totals(day(15, 5));
+  records::update_day_totals(day(15, 5));
   Script script;
   script.key(keys::kDown, 5).key(keys::kEnter);
   const std::size_t editing = script.mark();
