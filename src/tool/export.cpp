@@ -182,27 +182,27 @@ void bodybuilding_table(const DataSet& data, std::vector<std::string>& notes, Ta
   for (int i = 0; i < 3 * kSets; ++i) t.columns.push_back(set_title(i));
   for (const char* total : kSetTotalTitles) t.columns.push_back(total);
   out.begin(t);
-  for_each_day(data, notes,
-               [&](const std::string& date, store::ConstDayRecord day, const MasterImage& names) {
-                 for (int s = 0; s < kBodybuilding; ++s) {
-                   const store::ConstBodybuildingEntry e = day.bodybuilding(at(s));
-                   if (all_zero(e.bytes())) continue;
-                   Row row{Cell::of_text(date)};
-                   row.reserve(t.columns.size());
-                   add_exercise(row, store::bodybuilding_list(names, at(s)));
-                   for (int i = 0; i < 3 * kSets; ++i) {
-                     const std::size_t k = at(i / 3);
-                     const std::uint16_t v =
-                         i % 3 == 0 ? e.reps(k) : i % 3 == 1 ? e.weight(k) : e.rta(k);
-                     row.push_back(value_cell(v, set_in_tenths(i)));
-                   }
-                   row.push_back(value_cell(e.sets()));
-                   row.push_back(value_cell(e.reps_total()));
-                   row.push_back(value_cell(e.wxr()));
-                   row.push_back(tenths_cell(e.rta_avg()));
-                   if (any_value(row, 3)) out.row(row);
-                 }
-               });
+  for_each_day(
+      data, notes,
+      [&](const std::string& date, store::ConstDayRecord day, const MasterImage& names) {
+        for (int s = 0; s < kBodybuilding; ++s) {
+          const store::ConstBodybuildingEntry e = day.bodybuilding(at(s));
+          if (all_zero(e.bytes())) continue;
+          Row row{Cell::of_text(date)};
+          row.reserve(t.columns.size());
+          add_exercise(row, store::bodybuilding_list(names, at(s)));
+          for (int i = 0; i < 3 * kSets; ++i) {
+            const std::size_t k = at(i / 3);
+            const std::uint16_t v = i % 3 == 0 ? e.reps(k) : i % 3 == 1 ? e.weight(k) : e.rta(k);
+            row.push_back(value_cell(v, set_in_tenths(i)));
+          }
+          row.push_back(value_cell(e.sets()));
+          row.push_back(value_cell(e.reps_total()));
+          row.push_back(value_cell(e.wxr()));
+          row.push_back(tenths_cell(e.rta_avg()));
+          if (any_value(row, 3)) out.row(row);
+        }
+      });
   out.end();
 }
 

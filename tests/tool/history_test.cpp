@@ -3,9 +3,8 @@
 // the history files too.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
