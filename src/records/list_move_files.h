@@ -1,0 +1,55 @@
+// The files of a list save that moves values (list_moves.h), as one change.
+//
+// Moving an exercise's values rewrites fty.dat and the four monthly files
+// together: a kill or a failure half way must never pair a moved fty.dat
+// with days that did not move.  So the files are read here, and written back
+// as one Transaction (transaction.h), which also moves the files as they
+// were into a dated folder of previous/ in the data directory: a list saved
+// by mistake, values deleted with it, can still be had back from there.
+// history/ is not touched: each month kept there has its own fty.dat.
+//
+// The caller holds the data directory's lock.  Nothing here talks to the
+// user.
+#pragma once
+
+#include <array>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "records/data_directory.h"
+#include "records/file_system.h"
+#include "records/transaction.h"
+#include "store/images.h"
+
+namespace norbix::records {
+
+// f1.dat .. f4.dat, in the order of kMonthlyFileNames; null for a file that
+// is not there (it holds nothing to move, and is not made).
+using ActiveMonths = std::array<std::unique_ptr<store::MonthlyImage>, 4>;
+
+// Reads the four monthly files of `data_dir`, each into a cleared image (a
+// short file leaves empty days behind its bytes).  A missing file stays
+// null.  Any other failure ends the reading with its result, and `failed`
+// (when given) names the file.
+FileResult load_active_months(FileSystem& files, const std::filesystem::path& data_dir,
+                              ActiveMonths& months, std::string* failed = nullptr);
+
+// A folder name for previous/ that is not taken yet:
+// previous_folder_name(local_time), or that name with "-2", "-3" .. added
+// when a change of the same second has it already.
+std::string free_previous_folder(FileSystem& files, const std::filesystem::path& data_dir,
+                                 const std::tm& local_time);
+
+// Stages the saved list in `t`: fty.dat as `master` and each monthly file
+// of `months` that is not null; every one of them that is there is moved
+// into previous/<folder>/ first, so that the folder holds the files as they
+// were.  Commit `t` afterwards; on a failure abandon it.
+FileResult stage_list_save(Transaction& t, FileSystem& files,
+                           const std::filesystem::path& data_dir,
+                           const store::MasterImage& master, const ActiveMonths& months,
+                           std::string_view folder);
+
+}  // namespace norbix::records
