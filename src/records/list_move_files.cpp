@@ -32,8 +32,7 @@ std::string free_previous_folder(FileSystem& files, const std::filesystem::path&
   return name;
 }
 
-FileResult stage_list_save(Transaction& t, FileSystem& files,
-                           const std::filesystem::path& data_dir,
+FileResult stage_list_save(Transaction& t, FileSystem& files, const std::filesystem::path& data_dir,
                            const store::MasterImage& master, const ActiveMonths& months,
                            std::string_view folder) {
   auto stage = [&](const char* name, std::span<const std::uint8_t> bytes) {

@@ -47,8 +47,7 @@ std::string free_previous_folder(FileSystem& files, const std::filesystem::path&
 // of `months` that is not null; every one of them that is there is moved
 // into previous/<folder>/ first, so that the folder holds the files as they
 // were.  Commit `t` afterwards; on a failure abandon it.
-FileResult stage_list_save(Transaction& t, FileSystem& files,
-                           const std::filesystem::path& data_dir,
+FileResult stage_list_save(Transaction& t, FileSystem& files, const std::filesystem::path& data_dir,
                            const store::MasterImage& master, const ActiveMonths& months,
                            std::string_view folder);
 

@@ -94,9 +94,8 @@ ListMoves work_out_list_moves(ListKind kind, std::span<const std::uint8_t> befor
     if (at < order.size()) {
       // An exercise of the list before keeps its values; a new one (a
       // master row, or an entry numbered only now) starts without any.
-      const int from = order[at] < static_cast<std::size_t>(capacity)
-                           ? static_cast<int>(order[at])
-                           : kNoSource;
+      const int from =
+          order[at] < static_cast<std::size_t>(capacity) ? static_cast<int>(order[at]) : kNoSource;
       if (carried && was_exercise(kind, before, from)) moves.source[at] = from;
     } else if (!was_exercise(kind, before, n)) {
       moves.source[at] = n;  // no exercise's, before or after: left as it is
@@ -148,9 +147,8 @@ void move_master_values(store::MasterImage& pty, const ListMoves& moves) {
   const ListKind kind = moves.kind;
   const auto old = std::make_unique<const store::MasterImage>(pty);
   for (std::size_t k = 0; k < store::month_summary_count; ++k) {
-    permute(pty, *old, moves, [&](auto& image, int p) {
-      return list_part(kind, store::month_summary(image, k), p);
-    });
+    permute(pty, *old, moves,
+            [&](auto& image, int p) { return list_part(kind, store::month_summary(image, k), p); });
   }
   for (std::size_t block = 0; block < store::mark_block_count; ++block) {
     permute(pty, *old, moves,
@@ -183,9 +181,8 @@ void move_month_values(store::MonthlyImage& month, const ListMoves& moves) {
   const ListKind kind = moves.kind;
   const auto old = std::make_unique<const store::MonthlyImage>(month);
   for (std::size_t d = 0; d < store::day_count; ++d) {
-    permute(month, *old, moves, [&](auto& image, int p) {
-      return list_part(kind, store::day_record(image, d), p);
-    });
+    permute(month, *old, moves,
+            [&](auto& image, int p) { return list_part(kind, store::day_record(image, d), p); });
   }
 }
 

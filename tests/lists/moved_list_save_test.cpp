@@ -107,8 +107,7 @@ class MovedListSaveTest : public ListScreenTest {
     const auto at = static_cast<std::size_t>(n);
     for (std::size_t f = 0; f < kFiles; ++f) {
       const store::MonthlyImage month = saved_month(f);
-      EXPECT_EQ(store::day_record(month, 4).aerobic(at).cal(),
-                from < 0 ? 0 : day_cal(f, from))
+      EXPECT_EQ(store::day_record(month, 4).aerobic(at).cal(), from < 0 ? 0 : day_cal(f, from))
           << shown << " in " << month_file(f);
     }
     for (std::size_t k = 0; k < store::month_summary_count; ++k) {
@@ -167,11 +166,11 @@ TEST_F(MovedListSaveTest, ARenumberedExerciseTakesItsValuesAlongInEveryFile) {
 
 struct DeleteCase {
   const char* what;
-  char menu_line;         // '1' maintenance, '2' master selection
-  const char* typed;      // into CYCLING's number (the first master row's)
-  bool replace;           // "REPLACE THE EXISTING NO." at "Verify the no. entered."
-  const char* names;      // the confirmation's sentence
-  const char* answer;     // typed at the confirmation ("" = Esc)
+  char menu_line;      // '1' maintenance, '2' master selection
+  const char* typed;   // into CYCLING's number (the first master row's)
+  bool replace;        // "REPLACE THE EXISTING NO." at "Verify the no. entered."
+  const char* names;   // the confirmation's sentence
+  const char* answer;  // typed at the confirmation ("" = Esc)
   // After "2. YES DELETE": the list, where positions 0..2 take their values
   // from, and the charts (1..3: RUNNING's, CYCLING's, SWIMMING's) cleared.
   const char* list_after;
@@ -224,7 +223,8 @@ TEST_P(DeleteValues, AreNamedFirstAndGoOnlyWhenTheUserSaysSo) {
   for (int n = 0; n < 3; ++n) expect_position(n, c.sources[static_cast<std::size_t>(n)], c.what);
   const store::MasterImage master = saved();
   for (int chart = 1; chart <= 3; ++chart) {
-    const store::ConstChartParam slot = store::chart_def(master, static_cast<std::size_t>(chart)).param(0);
+    const store::ConstChartParam slot =
+        store::chart_def(master, static_cast<std::size_t>(chart)).param(0);
     const bool cleared = std::find(c.cleared_charts.begin(), c.cleared_charts.end(), chart) !=
                          c.cleared_charts.end();
     if (cleared) {
@@ -244,22 +244,60 @@ constexpr int kNone = records::kNoSource;
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, DeleteValues,
-    ::testing::Values(
-        DeleteCase{"CYCLING removed, Esc", '1', "0", false,
-                   "Values of CYCLING will be deleted.", "", "", {}, {}},
-        DeleteCase{"CYCLING removed, 1. NO", '1', "0", false,
-                   "Values of CYCLING will be deleted.", "1", "", {}, {}},
-        DeleteCase{"CYCLING removed, 2. YES DELETE", '1', "0", false,
-                   "Values of CYCLING will be deleted.", "2",
-                   "1 RUNNING/31 | 3 SWIMMING/33 | +13 zero", {0, 2, kNone}, {2}},
-        DeleteCase{"CYCLING takes no. 3 with REPLACE THE EXISTING NO.", '1', "3", true,
-                   "Values of SWIMMING will be deleted.", "2",
-                   "1 RUNNING/31 | 3 CYCLING/32 | +13 zero", {0, 1, kNone}, {3}},
-        DeleteCase{"a master selection, Esc", '2', "1", false,
-                   "Values of RUNNING, CYCLING, SWIMMING will be deleted.", "", "", {}, {}},
-        DeleteCase{"a master selection, 2. YES DELETE", '2', "1", false,
-                   "Values of RUNNING, CYCLING, SWIMMING will be deleted.", "2",
-                   "1 AEROBIC 1/1 | +14 zero", {kNone, kNone, kNone}, {1, 2, 3}}));
+    ::testing::Values(DeleteCase{"CYCLING removed, Esc",
+                                 '1',
+                                 "0",
+                                 false,
+                                 "Values of CYCLING will be deleted.",
+                                 "",
+                                 "",
+                                 {},
+                                 {}},
+                      DeleteCase{"CYCLING removed, 1. NO",
+                                 '1',
+                                 "0",
+                                 false,
+                                 "Values of CYCLING will be deleted.",
+                                 "1",
+                                 "",
+                                 {},
+                                 {}},
+                      DeleteCase{"CYCLING removed, 2. YES DELETE",
+                                 '1',
+                                 "0",
+                                 false,
+                                 "Values of CYCLING will be deleted.",
+                                 "2",
+                                 "1 RUNNING/31 | 3 SWIMMING/33 | +13 zero",
+                                 {0, 2, kNone},
+                                 {2}},
+                      DeleteCase{"CYCLING takes no. 3 with REPLACE THE EXISTING NO.",
+                                 '1',
+                                 "3",
+                                 true,
+                                 "Values of SWIMMING will be deleted.",
+                                 "2",
+                                 "1 RUNNING/31 | 3 CYCLING/32 | +13 zero",
+                                 {0, 1, kNone},
+                                 {3}},
+                      DeleteCase{"a master selection, Esc",
+                                 '2',
+                                 "1",
+                                 false,
+                                 "Values of RUNNING, CYCLING, SWIMMING will be deleted.",
+                                 "",
+                                 "",
+                                 {},
+                                 {}},
+                      DeleteCase{"a master selection, 2. YES DELETE",
+                                 '2',
+                                 "1",
+                                 false,
+                                 "Values of RUNNING, CYCLING, SWIMMING will be deleted.",
+                                 "2",
+                                 "1 AEROBIC 1/1 | +14 zero",
+                                 {kNone, kNone, kNone},
+                                 {1, 2, 3}}));
 
 TEST_F(MovedListSaveTest, NamesEditedOnlySaveFtyDatAloneAsBefore) {
   seed_log();
@@ -342,11 +380,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"f2.dat cannot take its new contents",
                     [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kRename, EIO, {"f2.dat"}); },
                     "Input/output error", 0},
-        FailureCase{"the disk is full for the new fty.dat",
-                    [](FaultyFileSystem& f, Program&) {
-                      f.fail(FsOp::kWrite, ENOSPC, {".fty.dat.tmp"});
-                    },
-                    "No space left on device", 0}));
+        FailureCase{
+            "the disk is full for the new fty.dat",
+            [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kWrite, ENOSPC, {".fty.dat.tmp"}); },
+            "No space left on device", 0}));
 
 TEST(DeletedValuesText, BreaksTheNamesIntoLinesAfterTheirCommas) {
   EXPECT_EQ(deleted_values_text({"RUNNING"}, 76), "Values of RUNNING will be deleted.");

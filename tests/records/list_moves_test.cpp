@@ -37,8 +37,7 @@ std::vector<std::uint8_t> bytes_of(std::span<const std::uint8_t> b) {
   return {b.begin(), b.end()};
 }
 
-std::span<std::uint8_t> summary_part(ListKind kind, store::MasterImage& pty, std::size_t k,
-                                     int p) {
+std::span<std::uint8_t> summary_part(ListKind kind, store::MasterImage& pty, std::size_t k, int p) {
   const auto m = store::month_summary(pty, k);
   const auto at = static_cast<std::size_t>(p);
   return kind == ListKind::kAerobic ? m.aerobic(at).bytes() : m.bodybuilding(at).bytes();
@@ -51,8 +50,7 @@ std::span<std::uint8_t> marks_part(ListKind kind, store::MasterImage& pty, std::
                                     : store::bodybuilding_marks(pty, block, at).bytes();
 }
 
-std::span<std::uint8_t> day_part(ListKind kind, store::MonthlyImage& month, std::size_t d,
-                                 int p) {
+std::span<std::uint8_t> day_part(ListKind kind, store::MonthlyImage& month, std::size_t d, int p) {
   const auto day = store::day_record(month, d);
   const auto at = static_cast<std::size_t>(p);
   return kind == ListKind::kAerobic ? day.aerobic(at).bytes() : day.bodybuilding(at).bytes();
@@ -63,28 +61,44 @@ std::span<std::uint8_t> day_part(ListKind kind, store::MonthlyImage& month, std:
 // slot C position p of the other list, slot D a position beyond the list.
 using Slot = std::array<std::uint8_t, 8>;
 Slot list_slot(ListKind kind, int p) {
-  return {static_cast<std::uint8_t>(list_chart_level(kind)), static_cast<std::uint8_t>(p), 3, 1,
-          0, 2, 0, 0};
+  return {static_cast<std::uint8_t>(list_chart_level(kind)),
+          static_cast<std::uint8_t>(p),
+          3,
+          1,
+          0,
+          2,
+          0,
+          0};
 }
 Slot physical_slot(int p) {
   return {1, static_cast<std::uint8_t>(p), 0, 0, 0, 4, 0, 0};
 }
 Slot other_list_slot(ListKind kind, int p) {
   const ListKind other = kind == ListKind::kAerobic ? ListKind::kBodybuilding : ListKind::kAerobic;
-  return {static_cast<std::uint8_t>(list_chart_level(other)), static_cast<std::uint8_t>(p), 1, 0,
-          0, 0, 0, 0};
+  return {static_cast<std::uint8_t>(list_chart_level(other)),
+          static_cast<std::uint8_t>(p),
+          1,
+          0,
+          0,
+          0,
+          0,
+          0};
 }
 Slot beyond_slot(ListKind kind) {
   return {static_cast<std::uint8_t>(list_chart_level(kind)), 200, 1, 0, 0, 0, 0, 0};
 }
 Slot slot_at(const store::MasterImage& pty, int chart, int p) {
   Slot s{};
-  const auto b = store::chart_def(pty, static_cast<std::size_t>(chart)).param(static_cast<std::size_t>(p)).bytes();
+  const auto b = store::chart_def(pty, static_cast<std::size_t>(chart))
+                     .param(static_cast<std::size_t>(p))
+                     .bytes();
   std::copy(b.begin(), b.end(), s.begin());
   return s;
 }
 void set_slot(store::MasterImage& pty, int chart, int p, const Slot& s) {
-  put(store::chart_def(pty, static_cast<std::size_t>(chart)).param(static_cast<std::size_t>(p)).bytes(),
+  put(store::chart_def(pty, static_cast<std::size_t>(chart))
+          .param(static_cast<std::size_t>(p))
+          .bytes(),
       {s.begin(), s.end()});
 }
 
@@ -99,7 +113,9 @@ struct Lists {
     const std::size_t size = list_entry_size(kind);
     return store::ListEntry(std::span(work).subspan(static_cast<std::size_t>(i) * size, size));
   }
-  void number(int i, int personal_no) { entry(i).set_personal_no(static_cast<std::uint16_t>(personal_no)); }
+  void number(int i, int personal_no) {
+    entry(i).set_personal_no(static_cast<std::uint16_t>(personal_no));
+  }
   // "REPLACE THE EXISTING NO.": entry e takes the number of entry i, which
   // loses its number and its name.
   void replace(int e, int i) {
@@ -132,12 +148,18 @@ constexpr int kStale = 9;  // no exercise before the form, yet holding values
 const std::vector<const char*> kAerobic = {"RUNNING", "CYCLING", "SWIMMING", "ROWING", "WALKING"};
 
 const MoveCase kCases[] = {
-    {"RUNNING renumbered from 1 to 6", ListKind::kAerobic, kAerobic, false,
+    {"RUNNING renumbered from 1 to 6",
+     ListKind::kAerobic,
+     kAerobic,
+     false,
      [](Lists& l) { l.number(0, 6); },
      {"CYCLING", "SWIMMING", "ROWING", "WALKING", "RUNNING"},
      {1, 2, 3, 4, 0},
      {}},
-    {"two numbers swapped", ListKind::kAerobic, kAerobic, false,
+    {"two numbers swapped",
+     ListKind::kAerobic,
+     kAerobic,
+     false,
      [](Lists& l) {
        l.number(1, 3);
        l.number(2, 2);
@@ -145,17 +167,26 @@ const MoveCase kCases[] = {
      {"RUNNING", "SWIMMING", "CYCLING", "ROWING", "WALKING"},
      {0, 2, 1, 3, 4},
      {}},
-    {"CYCLING removed (number 0)", ListKind::kAerobic, kAerobic, false,
+    {"CYCLING removed (number 0)",
+     ListKind::kAerobic,
+     kAerobic,
+     false,
      [](Lists& l) { l.number(1, 0); },
      {"RUNNING", "SWIMMING", "ROWING", "WALKING", ""},
      {0, 2, 3, 4, kNoSource},
      {1}},
-    {"ROWING takes no. 2 with REPLACE THE EXISTING NO.", ListKind::kAerobic, kAerobic, false,
+    {"ROWING takes no. 2 with REPLACE THE EXISTING NO.",
+     ListKind::kAerobic,
+     kAerobic,
+     false,
      [](Lists& l) { l.replace(3, 1); },
      {"RUNNING", "ROWING", "SWIMMING", "WALKING", ""},
      {0, 3, 2, 4, kNoSource},
      {1}},
-    {"a master selection replaces the list", ListKind::kAerobic, kAerobic, true,
+    {"a master selection replaces the list",
+     ListKind::kAerobic,
+     kAerobic,
+     true,
      [](Lists& l) {
        l.number(7, 1);
        l.number(3, 2);
@@ -163,12 +194,17 @@ const MoveCase kCases[] = {
      {"MASTER 8", "MASTER 4", "", "", ""},
      {kNoSource, kNoSource, kNoSource, kNoSource, kNoSource},
      {0, 1, 2, 3, 4}},
-    {"a duplicate number is kept after its twin", ListKind::kAerobic, kAerobic, false,
+    {"a duplicate number is kept after its twin",
+     ListKind::kAerobic,
+     kAerobic,
+     false,
      [](Lists& l) { l.number(4, 1); },
      {"RUNNING", "WALKING", "CYCLING", "SWIMMING", "ROWING"},
      {0, 4, 1, 2, 3},
      {}},
-    {"an empty row numbered is a new exercise and starts empty", ListKind::kAerobic, kAerobic,
+    {"an empty row numbered is a new exercise and starts empty",
+     ListKind::kAerobic,
+     kAerobic,
      false,
      [](Lists& l) {
        l.number(kStale, 6);
@@ -178,14 +214,18 @@ const MoveCase kCases[] = {
      {"CYCLING", "SWIMMING", "ROWING", "WALKING", "KAYAK", "RUNNING"},
      {1, 2, 3, 4, kNoSource, 0},
      {5}},
-    {"bodybuilding renumbered, sets and all", ListKind::kBodybuilding,
-     {"BENCH PRESS", "SQUAT", "DEADLIFT"}, false,
+    {"bodybuilding renumbered, sets and all",
+     ListKind::kBodybuilding,
+     {"BENCH PRESS", "SQUAT", "DEADLIFT"},
+     false,
      [](Lists& l) { l.number(0, 9); },
      {"SQUAT", "DEADLIFT", "BENCH PRESS"},
      {1, 2, 0},
      {}},
-    {"bodybuilding: the last exercise removed", ListKind::kBodybuilding,
-     {"BENCH PRESS", "SQUAT", "DEADLIFT"}, false,
+    {"bodybuilding: the last exercise removed",
+     ListKind::kBodybuilding,
+     {"BENCH PRESS", "SQUAT", "DEADLIFT"},
+     false,
      [](Lists& l) { l.number(2, 0); },
      {"BENCH PRESS", "SQUAT", ""},
      {0, 1, kNoSource},
@@ -241,9 +281,8 @@ TEST_P(ListMovesTest, EveryValueGoesWithItsExercise) {
   const auto old = std::make_unique<store::MasterImage>(*pty);
 
   c.edit(lists);
-  const std::vector<std::size_t> order =
-      sort_and_compact(lists.work, size, c.master ? store::master_list_count
-                                                  : static_cast<std::size_t>(capacity));
+  const std::vector<std::size_t> order = sort_and_compact(
+      lists.work, size, c.master ? store::master_list_count : static_cast<std::size_t>(capacity));
   for (std::size_t n = 0; n < c.after.size(); ++n) {
     EXPECT_EQ(lists.entry(static_cast<int>(n)).name(), c.after[n]) << "the list at position " << n;
   }
@@ -290,10 +329,12 @@ TEST_P(ListMovesTest, EveryValueGoesWithItsExercise) {
   }
 
   // The other list's values and everything else of the image stay.
-  const ListKind other = c.kind == ListKind::kAerobic ? ListKind::kBodybuilding : ListKind::kAerobic;
+  const ListKind other =
+      c.kind == ListKind::kAerobic ? ListKind::kBodybuilding : ListKind::kAerobic;
   for (std::size_t k = 0; k < store::month_summary_count; ++k) {
     for (int p = 0; p < list_capacity(other); ++p) {
-      ASSERT_EQ(bytes_of(summary_part(other, *pty, k, p)), bytes_of(summary_part(other, *old, k, p)));
+      ASSERT_EQ(bytes_of(summary_part(other, *pty, k, p)),
+                bytes_of(summary_part(other, *old, k, p)));
     }
   }
   EXPECT_TRUE(std::equal(pty->bytes.begin(), pty->bytes.begin() + 112, old->bytes.begin()));
