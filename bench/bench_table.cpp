@@ -42,6 +42,8 @@ std::string goal_text(const Goal& goal, Unit unit) {
       return printed("< %g%s baseline", goal.limit, "×");
     case Goal::Kind::kValueBelow:
       return "< " + format_quantity(goal.limit, unit);
+    case Goal::Kind::kValueAtMost:
+      return "≤ " + format_quantity(goal.limit, unit);
   }
   return "";
 }
@@ -75,7 +77,9 @@ std::string format_row(const Row& row) {
   const bool has_value = row.failure.empty();
   const bool has_baseline =
       !row.baseline.empty() && row.baseline_failure.empty() && row.baseline_value > 0;
-  const double ratio = has_value && has_baseline ? row.value / row.baseline_value : 0.0;
+  const double ratio = !(has_value && has_baseline) ? 0.0
+                       : row.ratio                 ? *row.ratio
+                                                   : row.value / row.baseline_value;
   std::string out = "| " + row.item + " | " + row.figure + " | ";
   out += has_value ? format_quantity(row.value, row.unit) : "not measured: " + row.failure;
   out += " | " + row.baseline + " | ";
@@ -99,6 +103,9 @@ std::string format_row(const Row& row) {
         break;
       case Goal::Kind::kValueBelow:
         out += row.value < row.goal.limit ? "yes" : "NO";
+        break;
+      case Goal::Kind::kValueAtMost:
+        out += row.value <= row.goal.limit ? "yes" : "NO";
         break;
     }
   }
@@ -209,6 +216,21 @@ Row compare_counters(const CollectingReporter& reporter, const std::string& item
     } else {
       row.baseline_failure = why.empty() ? "no " + baseline_counter + " was reported" : why;
     }
+  }
+  return row;
+}
+
+Row compare_counters_of(const CollectingReporter& reporter, const std::string& item,
+                        const std::string& figure, const std::string& name,
+                        const std::string& counter, Unit unit, const std::string& baseline,
+                        const std::string& baseline_name, const std::string& baseline_counter,
+                        Goal goal) {
+  Row row = compare_counters(reporter, item, figure, name, counter, unit, baseline, "", goal);
+  const std::string why = reporter.error(baseline_name);
+  if (const auto base = reporter.counter(baseline_name, baseline_counter)) {
+    row.baseline_value = *base;
+  } else {
+    row.baseline_failure = why.empty() ? "no " + baseline_counter + " was reported" : why;
   }
   return row;
 }

@@ -3,9 +3,9 @@
 //
 // Rows are Markdown table rows with the columns item, figure, value,
 // baseline, baseline value, ratio, goal, met: bench/run.sh prints the rows
-// of every program under one header, and the table goes into the README as
-// it stands.  Each program prints only its rows, on standard output; Google
-// Benchmark's own report goes to standard error.
+// of every program under one header, and the table goes into
+// docs/benchmarks.md as it stands.  Each program prints only its rows, on
+// standard output; Google Benchmark's own report goes to standard error.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -25,6 +25,7 @@ struct Goal {
     kRatioAtMost,  // value / baseline <= limit
     kRatioBelow,   // value / baseline < limit
     kValueBelow,   // value < limit (in the row's unit)
+    kValueAtMost,  // value <= limit
   };
   Kind kind = Kind::kNone;
   double limit = 0.0;
@@ -38,6 +39,9 @@ struct Row {
   std::string baseline;         // what it is compared with; "" for none
   double baseline_value = 0.0;  // in the same unit; 0 when there is none
   Goal goal;
+  // The ratio when it is not value / baseline_value: the median of the
+  // ratios of interleaved pairs of runs.
+  std::optional<double> ratio;
   // A figure that could not be measured says why here (value is then
   // unused); the same for the baseline.
   std::string failure;
@@ -91,6 +95,14 @@ Row compare_counters(const CollectingReporter& reporter, const std::string& item
                      const std::string& figure, const std::string& name, const std::string& counter,
                      Unit unit, const std::string& baseline, const std::string& baseline_counter,
                      Goal goal);
+
+// A row comparing a counter of one benchmark with a counter of another
+// (the baseline measured by a benchmark of its own).
+Row compare_counters_of(const CollectingReporter& reporter, const std::string& item,
+                        const std::string& figure, const std::string& name,
+                        const std::string& counter, Unit unit, const std::string& baseline,
+                        const std::string& baseline_name, const std::string& baseline_counter,
+                        Goal goal);
 
 // A row comparing two benchmarks of `reporter` by CPU time (or real time).
 // A benchmark that failed makes a row with its failure.

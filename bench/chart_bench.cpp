@@ -1,15 +1,17 @@
 // Charts: chart 5 of the demo data (the calories of four aerobic exercises)
 // as a side-by-side 60-day chart — reading the four monthly files and
 // preparing the four series, drawing them to a 640 x 350 pixel page, and
-// encoding the page as sixel and as PNG — against gnuplot drawing the same
-// 60 x 4 values as a column chart to PNG with its cairo terminal.
+// encoding the page as sixel and as PNG, each in process.  The comparison
+// with gnuplot drawing the same 60 x 4 values as a column chart to PNG is
+// whole process against whole process (process_bench.cpp); here gnuplot
+// runs once, to check that its data are the chart's.
 //
 // bench/run.sh exports the demo data with norbix-tool, writes the 60 x 4
 // values and a gnuplot script, and names them in NORBIX_BENCH_GNUPLOT
 // (the script) and NORBIX_BENCH_GNUPLOT_DATA (its data, newest day first);
-// the gnuplot benchmark runs that script as a new process each time, as a
-// user would.  The values are checked against the chart's own before
-// anything is timed, so that both draw the same numbers.
+// the gnuplot benchmark checks those values against the chart's own and
+// runs the script once, so that the whole-process comparison draws the
+// same numbers with both.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -241,7 +243,7 @@ BENCHMARK(BM_ChartDraw)->UseRealTime()->MinTime(0.2)->Repetitions(3);
 BENCHMARK(BM_ChartSixel)->UseRealTime()->MinTime(0.2)->Repetitions(3);
 BENCHMARK(BM_ChartPng)->UseRealTime()->MinTime(0.2)->Repetitions(3);
 BENCHMARK(BM_ChartPrepareDrawPng)->UseRealTime()->MinTime(0.2)->Repetitions(3);
-BENCHMARK(BM_Gnuplot)->UseRealTime()->MinTime(0.5)->Repetitions(3);
+BENCHMARK(BM_Gnuplot)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace norbix::bench
@@ -251,19 +253,26 @@ int main(int argc, char** argv) {
   CollectingReporter reporter;
   run_benchmarks(argc, argv, reporter);
   const char* item = "4. Charts";
-  const char* gnuplot = "gnuplot: the same 60×4 columns to PNG (pngcairo)";
+  // In-process steps, without a baseline: gnuplot is a whole process, and
+  // the whole-process comparison is process_bench's.  gnuplot runs here
+  // only to check that its data are the chart's.
+  const char* none_text = "";
   const Goal none;
+  const auto step = [&](const char* figure, const char* name) {
+    Row row = compare(reporter, item, figure, name, none_text, "BM_Gnuplot", none, false);
+    row.baseline_failure.clear();
+    if (const std::string why = reporter.error("BM_Gnuplot"); !why.empty() && row.failure.empty()) {
+      row.failure = "gnuplot's baseline: " + why;
+    }
+    return row;
+  };
   print_rows({
-      compare(reporter, item, "read 4 monthly files + prepare a 60-day, 4-series chart",
-              "BM_ChartPrepare", gnuplot, "BM_Gnuplot", none, false),
-      compare(reporter, item, "draw it to pixels, 640×350", "BM_ChartDraw", gnuplot, "BM_Gnuplot",
-              none, false),
-      compare(reporter, item, "encode the frame as sixel", "BM_ChartSixel", gnuplot, "BM_Gnuplot",
-              none, false),
-      compare(reporter, item, "encode the frame as PNG", "BM_ChartPng", gnuplot, "BM_Gnuplot", none,
-              false),
-      compare(reporter, item, "prepare + draw + PNG", "BM_ChartPrepareDrawPng", gnuplot,
-              "BM_Gnuplot", Goal{Goal::Kind::kRatioAtMost, 0.5}, false),
+      step("read 4 monthly files + prepare a 60-day, 4-series chart (in process)",
+           "BM_ChartPrepare"),
+      step("draw it to pixels, 640×350 (in process)", "BM_ChartDraw"),
+      step("encode the frame as sixel (in process)", "BM_ChartSixel"),
+      step("encode the frame as PNG (in process)", "BM_ChartPng"),
+      step("prepare + draw + PNG (in process)", "BM_ChartPrepareDrawPng"),
   });
   return 0;
 }

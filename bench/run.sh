@@ -2,7 +2,8 @@
 # Builds the benchmarks in Release into build-bench/, runs them all and
 # prints one table: every figure beside its baseline, measured in the same
 # run, with their ratio and the goal.  Installs what it needs first (the
-# project's packages, and gnuplot-nox for the chart baseline).
+# project's packages, gnuplot-nox for the chart baseline and vim for the
+# bytes-per-key baseline; sqlite3, the export baseline, only when present).
 #
 #   bash bench/run.sh            the whole table (a few minutes at most)
 #
@@ -22,10 +23,20 @@ if ! command -v gnuplot >/dev/null 2>&1; then
   $sudo apt-get update
   $sudo apt-get install -y gnuplot-nox
 fi
+if ! command -v vim >/dev/null 2>&1; then
+  echo "Installing: vim"
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update
+  $sudo apt-get install -y vim
+fi
+export NORBIX_BENCH_VIM
+NORBIX_BENCH_VIM=$(command -v vim)
 
 jobs=$(nproc)
 if [ "$jobs" -gt 8 ]; then jobs=8; fi
-# Release at -O2, as the figures in the README were measured.
+# Release at -O2, as the figures in docs/benchmarks.md were measured.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DNORBIX_TESTS=OFF -DNORBIX_BENCH=ON >/dev/null
 echo "Building in $build ..." >&2
@@ -82,17 +93,59 @@ EOF
 export NORBIX_BENCH_GNUPLOT="$work/chart5.gp"
 export NORBIX_BENCH_GNUPLOT_DATA="$work/chart5.csv"
 
+# Data sets with 1, 2 and 30 years of month history (history/YYYY-MM.dat
+# and its copy of fty.dat), for export --history: a demo of 24 months
+# ending 12/28/99 (four active months and 20 in history), and older history
+# months from demos that end three months after the 20 months before the
+# oldest so far (their own history, each month with its own copy of
+# fty.dat), the newest 12 x N months of history kept.  And for sqlite3 a
+# database of the same rows: norbix-tool's CSV of each table imported.
+# (The files' two-digit years read 69..99 as 1969..1999, and no month span
+# crosses from 99 to 00, so 30 years of history lie in 09/69..08/99.)
+parts="$work/history-parts"
+export NORBIX_BENCH_HISTORY="$work/history"
+mkdir -p "$parts" "$NORBIX_BENCH_HISTORY"
+echo "Making 30 years of month history ..." >&2
+oldest=$((1998 * 12 + 0))  # January 1998, the oldest history month of the first demo
+"$build/norbix-tool" demo "$parts/0" --months 24 --end 12/28/99 --seed 1 >/dev/null &
+for k in $(seq 17); do
+  end=$((oldest - 20 * k + 23))
+  end_date=$(printf '%02d/28/%02d' $((end % 12 + 1)) $((end / 12 % 100)))
+  "$build/norbix-tool" demo "$parts/$k" --months 24 --end "$end_date" --seed $((k + 1)) >/dev/null &
+done
+wait
+for years in 1 2 30; do
+  set_dir="$NORBIX_BENCH_HISTORY/years-$years"
+  cp -r "$parts/0" "$set_dir"
+  for k in $(seq 17); do cp "$parts/$k"/history/*.dat "$set_dir/history/"; done
+  # Only the newest 12 x N months.
+  find "$set_dir/history" -name '*.fty.dat' | sort -r | tail -n +$((12 * years + 1)) |
+    while read -r master; do rm -f "$master" "${master%.fty.dat}.dat"; done
+  if command -v sqlite3 >/dev/null 2>&1; then
+    "$build/norbix-tool" --dir "$set_dir" export --history --output "$work/csv-$years" >/dev/null
+    for csv in "$work/csv-$years"/*.csv; do
+      sqlite3 "$set_dir.db" ".import --csv $csv $(basename "$csv" .csv)"
+    done
+  fi
+done
+
 log="$build/bench-log.txt"
 rows="$work/rows.md"
 : >"$log"
 : >"$rows"
-for program in key_to_screen_bench terminal_bytes_bench startup_bench chart_bench saving_bench \
-  memory_bench; do
+# process_bench's whole-process rows go beside their items: the chart's
+# after chart_bench, export's last.
+for program in key_to_screen_bench terminal_bytes_bench startup_bench chart_bench \
+  "process_bench chart" saving_bench memory_bench "process_bench export"; do
   echo "Running $program ..." >&2
-  if ! "$build/bench/$program" >>"$rows" 2>>"$log"; then
+  # shellcheck disable=SC2086 # the program and its argument
+  if ! "$build/bench/"$program >>"$rows" 2>>"$log"; then
     echo "| $program | failed: see $log | | | | | | |" >>"$rows"
   fi
 done
+echo "Running import_bench.sh ..." >&2
+bash bench/import_bench.sh "$build" "$work/import" >>"$rows" 2>>"$log" ||
+  echo "| import_bench.sh | failed: see $log | | | | | | |" >>"$rows"
 
 cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 {

@@ -5,7 +5,8 @@
 #                        from ../share/norbix beside bin/ when neither the
 #                        data directory nor bin/ has them)
 #   share/man/man1/      norbix.1, norbix-tool.1
-#   share/doc/norbix/    README.md
+#   share/doc/norbix/    README.md, and copyright: LICENSE in Debian's
+#                        machine-readable form
 include(GNUInstallDirs)
 
 install(TARGETS norbix norbix-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -44,4 +45,20 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # Descriptions of terminals beyond the few that ncurses-base has.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term")
+
+# The package's copyright file (/usr/share/doc/norbix/copyright, where
+# Debian keeps every package's), in Debian's machine-readable format: the
+# copyright line and the terms of LICENSE, which are the Expat (MIT) licence.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_text)
+if(NOT license_text MATCHES "Copyright \\(c\\) ([^\n]+)\n+(.+)$")
+  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) YEAR HOLDER\" followed by the terms")
+endif()
+set(NORBIX_COPYRIGHT "${CMAKE_MATCH_1}")
+string(STRIP "${CMAKE_MATCH_2}" NORBIX_LICENSE_TERMS)
+# A field's further lines start with a blank; an empty line is " .".
+string(REPLACE "\n\n" "\n.\n" NORBIX_LICENSE_TERMS "${NORBIX_LICENSE_TERMS}")
+string(REPLACE "\n" "\n " NORBIX_LICENSE_TERMS "${NORBIX_LICENSE_TERMS}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian_copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 include(CPack)

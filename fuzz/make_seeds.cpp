@@ -22,6 +22,7 @@
 
 #include "file_parts.h"
 #include "fuzz_input.h"
+#include "import_seeds.h"
 #include "store/create.h"
 #include "store/images.h"
 #include "store/layout.h"
@@ -338,7 +339,8 @@ int main(int argc, char** argv) {
       corpus / "tool_export",
       {join_parts({Bytes{1}, d.master, newest, d.famlist, d.fbmlist}),
        join_parts({Bytes{0x87}, unsorted_lists(d.master), newest, d.famlist, d.fbmlist}), none});
-  // Import's readers: a byte picking CSV (0), GPX (1) or TCX (2), then the file.
+  // Import's readers: a byte picking CSV (0), GPX (1), TCX (2), FIT (3) or
+  // gzip (4), then the file.
   auto text_seed = [](std::uint8_t kind, std::string_view text) {
     Bytes b{kind};
     b.insert(b.end(), text.begin(), text.end());
@@ -364,6 +366,6 @@ int main(int argc, char** argv) {
                     "<AltitudeMeters>5</AltitudeMeters><DistanceMeters>0</DistanceMeters>"
                     "<HeartRateBpm><Value>135</Value></HeartRateBpm></Trackpoint></Track></Lap>"
                     "</Activity></Activities></TrainingCenterDatabase>"),
-       none});
+       none, import_fit_seed(), import_gzip_seed()});
   return 0;
 }

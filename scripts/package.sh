@@ -4,7 +4,7 @@
 #   bash scripts/package.sh [BUILD_DIR]      (JOBS=n: build with n jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh package
 build="${1:-build-package}"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DNORBIX_TESTS=OFF -DNORBIX_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j"${JOBS:-$(nproc)}" --target norbix norbix-tool master_lists

@@ -6,7 +6,8 @@
 #   build-release  g++, Release (-O3), as the program is built for use: the
 #                  whole suite
 #   build-clang    clang, Debug: the unit and end-to-end tests (the crash,
-#                  fault and fuzz replay runs add a minute and little news)
+#                  fault and fuzz replay runs add a minute and little news),
+#                  and clang-tidy over its files (scripts/tidy.sh)
 # and last, every fuzz target for a bounded time (fuzz/run.sh).  Says how
 # long each step took.
 set -euo pipefail
@@ -31,12 +32,14 @@ configure_and_build() {
   cmake --build "$dir" -j"$jobs"
 }
 
-step "dependencies" bash scripts/deps.sh
+step "dependencies" bash scripts/deps.sh test
 step "build: sanitizers (g++ Debug)" configure_and_build build-test \
   -DCMAKE_BUILD_TYPE=Debug -DNORBIX_SANITIZE=ON
 step "build: Release (g++ -O3)" configure_and_build build-release -DCMAKE_BUILD_TYPE=Release
 step "build: clang (Debug)" configure_and_build build-clang \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+# clang-tidy on what the clang build compiles (.clang-tidy names the checks).
+step "clang-tidy" bash scripts/tidy.sh build-clang
 
 # Every test is in one of the sets a developer picks with ctest -L.
 unlabelled=$(ctest --test-dir build-test -N -LE '^(unit|e2e|reliability)$' |

@@ -33,8 +33,9 @@ constexpr double kIntCap = 6550.0;
 constexpr int kHelpColour = 5;
 constexpr std::size_t kHelpWidth = 76;
 
-// The integer part of (x + 0.01) x 10.  The 0.01 keeps a typed 12.3, which
-// is slightly less than 12.3 as a double, from becoming 122.  Negative and
+// The integer part of (x + 0.01) x 10.  A typed tenth is the nearest
+// double, which may lie slightly below it (2.3 is 2.29999999999999982); the
+// 0.01 keeps such a value from truncating to the tenth below.  Negative and
 // NaN values give 0 and larger ones saturate, so no conversion can
 // overflow.
 std::uint16_t to_tenths(double x) {

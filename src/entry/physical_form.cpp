@@ -15,7 +15,8 @@ std::size_t at(int i) {
 
 std::uint16_t girth_tenths(double inches) {
   if (std::isnan(inches)) return 0;
-  // The 0.01 keeps 12.3 (12.2999.. in binary) from becoming 122.
+  // The 0.01 keeps a tenth whose double lies below it (2.3 is 2.2999.. in
+  // binary) from becoming the tenth below (22).
   const double tenths = std::trunc((inches + 0.01) * 10.0);
   return static_cast<std::uint16_t>(std::clamp(tenths, 0.0, 65535.0));
 }

@@ -1,6 +1,7 @@
 #include "entry/record_notice.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "entry/preload.h"
 #include "kit/menu.h"
@@ -108,13 +109,14 @@ bool confirm_record(Program& program, RecordKind kind, const RecordMarks& marks,
                     std::uint16_t value, NoticeRequest request, bool may_notify) {
   if (kind == RecordKind::kNone || !may_notify || program.hilo_notice_off != 0) return true;
   return ask_about(program, kind, value,
-                   kind == RecordKind::kHighest ? marks.highest : marks.lowest, request);
+                   kind == RecordKind::kHighest ? marks.highest : marks.lowest, std::move(request));
 }
 
 bool answer_recording(Program& program, const records::Recording& recording,
                       NoticeRequest request) {
   if (recording.verdict != records::Verdict::kAsk) return true;
-  return ask_about(program, recording.kind, recording.value, recording.previous, request);
+  return ask_about(program, recording.kind, recording.value, recording.previous,
+                   std::move(request));
 }
 
 bool handle_record_key(Program& program, Key key, WindowId main_window) {

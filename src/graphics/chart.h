@@ -183,7 +183,8 @@ class ChartLayer {
 };
 
 // Draws into a file of width x height: PNG (pixels, smoothed), PDF (points)
-// or SVG, by the path's extension (case ignored).  The callback draws on a
+// or SVG (written by the layer itself, texts as text: chart_svg.h), by the
+// path's extension (case ignored).  The callback draws on a
 // layer whose target is the 640 x 350 design, scaled to fill the file.
 // Returns 0, 1 for an unknown extension or a size below 1, 2 when the file
 // cannot be written.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <vector>
 
+#include "graphics/chart_svg.h"
 #include "graphics/chart_text.h"
 #include "text/cp437.h"
 
@@ -67,10 +69,19 @@ Canvas::Canvas(FileTarget& file, double display_aspect)
   cairo_matrix_t font;
   cairo_matrix_init_scale(&font, kCellWidth / kMonoAdvance, kFontHeight);
   cairo_set_font_matrix(cr_, &font);
+  svg_ = file.svg;
+  if (svg_ != nullptr) {
+    // The font found is the one the layout is made for when its advance
+    // fills a cell; another one is written as the outlines drawn with it.
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr_, "M", &ext);
+    svg_font_ok_ = std::fabs(ext.x_advance - kCellWidth) < 0.05;
+  }
 }
 
 Canvas::~Canvas() {
   if (page_ == nullptr) {
+    if (svg_ != nullptr) svg_->unclip();
     cairo_restore(cr_);
     return;
   }
@@ -118,6 +129,10 @@ void Canvas::fill_box(const Box& b, int c) {
                      std::min(b.y2, clip_.y2), colour(c));
     return;
   }
+  if (svg_ != nullptr) {
+    svg_->rect(b.x1, b.y1, b.w(), b.h(), colour(c));
+    return;
+  }
   use_colour(c);
   cairo_rectangle(cr_, b.x1, b.y1, b.w(), b.h());
   cairo_fill(cr_);
@@ -139,6 +154,10 @@ void Canvas::fill_box(const Box& b, int c, const FillMask& mask, int background)
         page_->set(x, y, fill_bit(mask, x, y) ? on : off);
       }
     }
+    return;
+  }
+  if (svg_ != nullptr) {
+    svg_->pattern_rect(b.x1, b.y1, b.w(), b.h(), colour(c), mask, colour(background));
     return;
   }
   use_fill(c, mask, background);
@@ -265,6 +284,11 @@ void Canvas::fill_shape(int c, const FillMask& mask, int background, bool keep_p
     paint_mask(false, keep_path, c, mask, background);
     return;
   }
+  if (svg_ != nullptr) {
+    svg_->fill_path(cr_, colour(c), mask, colour(background));
+    if (!keep_path) cairo_new_path(cr_);
+    return;
+  }
   use_fill(c, mask, background);
   if (keep_path) {
     cairo_fill_preserve(cr_);
@@ -276,6 +300,11 @@ void Canvas::fill_shape(int c, const FillMask& mask, int background, bool keep_p
 void Canvas::stroke_shape(int c) {
   if (page_ != nullptr) {
     paint_mask(true, false, c, kSolidFill, 0);
+    return;
+  }
+  if (svg_ != nullptr) {
+    svg_->stroke_path(cr_, colour(c));
+    cairo_new_path(cr_);
     return;
   }
   use_colour(c);
@@ -347,16 +376,81 @@ void Canvas::glyph_pixels(int x, int y, std::uint8_t ch, bool upwards, std::uint
   }
 }
 
-void Canvas::vector_text(double x, double baseline, std::string_view cp437) {
+void Canvas::vector_char(double x, double baseline, const std::string& utf8, int c) {
+  cairo_move_to(cr_, x, baseline);
+  if (svg_ == nullptr) {
+    cairo_show_text(cr_, utf8.c_str());
+    cairo_new_path(cr_);
+    return;
+  }
+  // As text when the font has the character, else as its outline.
+  bool as_text = svg_font_ok_ && static_cast<unsigned char>(utf8[0]) >= 0x20 && utf8 != "\x7f";
+  if (as_text) {
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), 0, 0, utf8.c_str(), -1,
+                                         &glyphs, &count, nullptr, nullptr,
+                                         nullptr) != CAIRO_STATUS_SUCCESS ||
+        count != 1 || glyphs[0].index == 0) {
+      as_text = false;
+    }
+    cairo_glyph_free(glyphs);
+  }
+  if (as_text) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    char place[160];
+    std::snprintf(place, sizeof place, "matrix(%g %g %g %g %g %g) translate(0 %g)", m.xx, m.yx,
+                  m.xy, m.yy, m.x0, m.y0, baseline);
+    svg_->text(cr_, place, {SvgDocument::Glyph{utf8, x}}, c);
+  } else {
+    cairo_text_path(cr_, utf8.c_str());
+    svg_->fill_path(cr_, c, kSolidFill, 0);
+  }
+  cairo_new_path(cr_);
+}
+
+void Canvas::vector_text(double x, double baseline, std::string_view cp437, int c) {
   // Each character centred in its own cell, so that one the font lacks
   // (drawn from another font, of another width) moves nothing after it.
+  if (svg_ != nullptr && svg_font_ok_) {
+    // One <text> for the whole run, each character placed in its cell.
+    std::vector<SvgDocument::Glyph> run;
+    for (std::size_t i = 0; i < cp437.size(); ++i) {
+      const std::string utf8 = cp437::to_utf8(static_cast<std::uint8_t>(cp437[i]));
+      cairo_text_extents_t ext;
+      cairo_text_extents(cr_, utf8.c_str(), &ext);
+      const double at = x + kCellWidth * static_cast<double>(i) + (kCellWidth - ext.x_advance) / 2;
+      cairo_glyph_t* glyphs = nullptr;
+      int count = 0;
+      const bool known =
+          static_cast<unsigned char>(utf8[0]) >= 0x20 && utf8 != "\x7f" &&
+          cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), 0, 0, utf8.c_str(), -1,
+                                           &glyphs, &count, nullptr, nullptr,
+                                           nullptr) == CAIRO_STATUS_SUCCESS &&
+          count == 1 && glyphs[0].index != 0;
+      cairo_glyph_free(glyphs);
+      if (known) {
+        run.push_back(SvgDocument::Glyph{utf8, at});
+      } else {
+        vector_char(at, baseline, utf8, colour(c));
+      }
+    }
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    char place[160];
+    std::snprintf(place, sizeof place, "matrix(%g %g %g %g %g %g) translate(0 %g)", m.xx, m.yx,
+                  m.xy, m.yy, m.x0, m.y0, baseline);
+    svg_->text(cr_, place, run, colour(c));
+    cairo_new_path(cr_);
+    return;
+  }
   for (std::size_t i = 0; i < cp437.size(); ++i) {
     const std::string utf8 = cp437::to_utf8(static_cast<std::uint8_t>(cp437[i]));
     cairo_text_extents_t ext;
     cairo_text_extents(cr_, utf8.c_str(), &ext);
-    cairo_move_to(cr_, x + kCellWidth * static_cast<double>(i) + (kCellWidth - ext.x_advance) / 2,
-                  baseline);
-    cairo_show_text(cr_, utf8.c_str());
+    vector_char(x + kCellWidth * static_cast<double>(i) + (kCellWidth - ext.x_advance) / 2,
+                baseline, utf8, colour(c));
   }
   cairo_new_path(cr_);
 }
@@ -371,7 +465,7 @@ void Canvas::text(int x, int y, std::string_view cp437, int c) {
     return;
   }
   use_colour(c);
-  vector_text(x, y + kBaseline, cp437);
+  vector_text(x, y + kBaseline, cp437, c);
 }
 
 void Canvas::text_up(int x, int y, std::string_view cp437, int c) {
@@ -388,7 +482,7 @@ void Canvas::text_up(int x, int y, std::string_view cp437, int c) {
   cairo_save(cr_);
   cairo_translate(cr_, x + kBaseline, y + h);
   cairo_rotate(cr_, -std::numbers::pi / 2);
-  vector_text(0, 0, cp437);
+  vector_text(0, 0, cp437, c);
   cairo_restore(cr_);
 }
 
@@ -407,10 +501,8 @@ void Canvas::mark(double x, double y, std::uint8_t ch, int c) {
   const std::string utf8 = cp437::to_utf8(ch);
   cairo_text_extents_t ext;
   cairo_text_extents(cr_, utf8.c_str(), &ext);
-  cairo_move_to(cr_, x + 0.5 - ext.x_bearing - ext.width / 2,
-                y + 0.5 - ext.y_bearing - ext.height / 2);
-  cairo_show_text(cr_, utf8.c_str());
-  cairo_new_path(cr_);
+  vector_char(x + 0.5 - ext.x_bearing - ext.width / 2, y + 0.5 - ext.y_bearing - ext.height / 2,
+              utf8, colour(c));
 }
 
 void Canvas::clip(const Box& b) {
@@ -420,6 +512,7 @@ void Canvas::clip(const Box& b) {
     if (cr_ != nullptr) clip_mask();
     return;
   }
+  if (svg_ != nullptr) svg_->clip(b.x1, b.y1, std::max(b.w(), 0), std::max(b.h(), 0));
   cairo_reset_clip(cr_);
   cairo_rectangle(cr_, b.x1, b.y1, std::max(b.w(), 0), std::max(b.h(), 0));
   cairo_clip(cr_);
@@ -431,6 +524,7 @@ void Canvas::unclip() {
     if (cr_ != nullptr) clip_mask();
     return;
   }
+  if (svg_ != nullptr) svg_->unclip();
   cairo_reset_clip(cr_);
 }
 

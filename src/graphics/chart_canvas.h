@@ -32,10 +32,15 @@ struct Box {
   bool empty() const { return x2 < x1 || y2 < y1; }
 };
 
+class SvgDocument;
+
 struct FileTarget {
   cairo_t* cr = nullptr;
   int width = 640;  // design pixels
   int height = 350;
+  // For an SVG file, the document drawn into (cr then only builds paths
+  // and measures text, in the design's pixels).
+  SvgDocument* svg = nullptr;
 };
 
 // Height of a text line of the layer: 8 pixel rows of characters.
@@ -96,7 +101,10 @@ class Canvas {
   void use_colour(int c);
   void use_fill(int c, const FillMask& mask, int background);
   static void set_dash(cairo_t* cr, std::uint16_t style);
-  void vector_text(double x, double baseline, std::string_view cp437);
+  void vector_text(double x, double baseline, std::string_view cp437, int c);
+  // One character of a file's text, its left end at (x, baseline) of the
+  // current transformation.
+  void vector_char(double x, double baseline, const std::string& utf8, int c);
 
   // Pixels of a page, inside the clip box.
   bool inside(int x, int y) const {
@@ -116,6 +124,8 @@ class Canvas {
   Box clip_;                         // on a page: the pixels drawing may change
   cairo_surface_t* mask_ = nullptr;  // on a page: A8, made when a shape needs it
   cairo_t* cr_ = nullptr;            // the file's context, or the mask's
+  SvgDocument* svg_ = nullptr;       // an SVG file's document
+  bool svg_font_ok_ = false;         // its texts can name the font
   int width_ = 0;
   int height_ = 0;
   double circle_ratio_ = 1.0;

@@ -1,16 +1,17 @@
 // Charts written to PNG, PDF and SVG files.
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "graphics/chart.h"
 #include "graphics/chart_canvas.h"
+#include "graphics/chart_svg.h"
 
 namespace norbix {
 namespace {
@@ -63,7 +64,9 @@ int chart_write_file(const std::string& path, int width, int height,
       surface = cairo_pdf_surface_create(path.c_str(), width, height);
       break;
     case FileKind::kSvg:
-      surface = cairo_svg_surface_create(path.c_str(), width, height);
+      // The layer writes the SVG itself (chart_svg.h); Cairo only builds
+      // its paths and measures its texts, on a surface that keeps nothing.
+      surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
       break;
     case FileKind::kNone:
       break;
@@ -74,11 +77,17 @@ int chart_write_file(const std::string& path, int width, int height,
   }
   cairo_t* cr = cairo_create(surface);
   chart_detail::FileTarget target{cr, 640, 350};
-  cairo_scale(cr, width / static_cast<double>(target.width),
-              height / static_cast<double>(target.height));
-  // A cleared page is black; so is the file around the chart window.
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
+  chart_detail::SvgDocument svg(target.width, target.height);
+  if (kind == FileKind::kSvg) {
+    target.svg = &svg;
+    // A cleared page is black; so is the file around the chart window.
+    svg.rect(0, 0, target.width, target.height, 0);
+  } else {
+    cairo_scale(cr, width / static_cast<double>(target.width),
+                height / static_cast<double>(target.height));
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+  }
   {
     ChartLayer layer(target);
     layer.set_display_aspect(width / static_cast<double>(height));
@@ -88,6 +97,11 @@ int chart_write_file(const std::string& path, int width, int height,
   int result = 0;
   if (kind == FileKind::kPng) {
     if (cairo_surface_write_to_png(surface, path.c_str()) != CAIRO_STATUS_SUCCESS) result = 2;
+  } else if (kind == FileKind::kSvg) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << svg.finish(width, height);
+    out.close();
+    if (!out) result = 2;
   } else {
     cairo_surface_finish(surface);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) result = 2;

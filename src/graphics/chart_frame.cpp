@@ -143,7 +143,7 @@ void draw_legend(Canvas& canvas, const ChartLegend& legend, const LegendLayout& 
       canvas.frame_box(sw, e.colour, 0xFFFF);
     } else {
       canvas.line(sw.x1, y + 3, sw.x2, y + 3, e.colour, e.line_style);
-      canvas.mark(x + kSwatchWidth / 2, y + 3, e.plot_char, e.colour);
+      canvas.mark(x + kSwatchWidth / 2.0, y + 3, e.plot_char, e.colour);
     }
     // A label longer than its room is cut at a whole character.
     std::string_view label = trim_right(entries[i].label);

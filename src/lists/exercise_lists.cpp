@@ -159,6 +159,10 @@ bool edit_list(ListScreen& screen, int list_mode, int list_kind) {
     if (!moves.moves_nothing()) {
       // The exercises' values go with them, all files in one change.
       const MovedSave moved = save_moved_list(program, kind, work.first(personal.size()), moves);
+      if (moved == MovedSave::kGaveUp) {
+        kit.window_close(form_window);
+        return false;
+      }
       if (moved != MovedSave::kNothingMoved) {
         kit.window_clear(form_window);
         kit.window_close(form_window, screen.main);

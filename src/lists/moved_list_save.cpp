@@ -14,6 +14,7 @@
 #include "records/transaction.h"
 #include "shell/data_location.h"
 #include "shell/error_box.h"
+#include "shell/file_access.h"
 #include "shell/unsaved_month.h"
 #include "store/images.h"
 #include "text/cp437.h"
@@ -158,22 +159,25 @@ MovedSave save_moved_list(Program& program, records::ListKind kind,
 
   const std::span<std::uint8_t> list = personal_list(*master, kind);
   std::copy_n(saved_list.begin(), std::min(saved_list.size(), list.size()), list.begin());
-  records::Transaction change(*program.files, *dir);
-  records::FileResult r =
-      records::stage_list_save(change, *program.files, *dir, *master, moved, folder);
-  if (r.ok()) r = change.commit();
-  if (!r.ok()) {
-    if (change.unresolved()) {
-      // The next start finishes or undoes the change; until then nothing
-      // more may be written.
-      error_box(program, "Error-Writing Disk Files!", "Check Disk and Drive, Then REBOOT!", 126,
+  const records::FileChange change = records::list_save_change(*master, moved, folder);
+  switch (commit_change(program, program.data_drive, change,
+                        "Problem is with the Monthly Data File.")) {
+    case records::ChangeAnswer::kMade:
+      break;
+    case records::ChangeAnswer::kPassed:
+      tell_not_saved(program, "The data files could not be written; they are as they were.");
+      return MovedSave::kNotSaved;
+    case records::ChangeAnswer::kGaveUp:
+      error_box(program, "Error-Writing Disk Files!", "Check Disk and Drive, Then REBOOT!", 125,
                 kErrorBoxWindow);
-      program.master_dirty = 0;
-      program.actfile = kNoFile;
-      end_program(program);
-    }
-    tell_not_saved(program, reason_line(r, *dir));
-    return MovedSave::kNotSaved;
+      if (records::journal_left(*program.files, *dir)) {
+        // The change could be neither made nor undone: the next start
+        // resolves it, and until then nothing more may be written.
+        program.master_dirty = 0;
+        program.actfile = kNoFile;
+        end_program(program);
+      }
+      return MovedSave::kGaveUp;
   }
 
   program.pty = *master;

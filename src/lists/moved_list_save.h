@@ -23,8 +23,12 @@ enum class MovedSave {
   kSaved,         // every file holds the saved list with its values moved
   kNothingMoved,  // the moves change no value: the caller saves fty.dat as usual
   kBackedOut,     // the user backed out: nothing saved
-  kNotSaved,      // a file could not be read or written, or the held month
-                  // not saved: the user was told; nothing saved
+  kNotSaved,      // a file could not be read, the held month not saved, or
+                  // the user went on past a failed write: the user was
+                  // told; nothing saved
+  kGaveUp,        // the user gave up at a failed write: the error box was
+                  // shown and the screen ends, as after a failed save;
+                  // nothing saved
 };
 
 // Called after the form, with program.pty still holding the list as it was
@@ -42,14 +46,15 @@ enum class MovedSave {
 //     SWIMMING will be deleted.") and says where the files as they are now
 //     will be kept; "1. NO" or Esc backs out.
 //  4. fty.dat, with the saved list and the moved values, and the monthly
-//     files are written as one change, the old files moved into
-//     previous/<date and time>/.  Then program.pty takes the new fty.dat,
-//     and the month held in program.pte (actfile) is moved alike.
+//     files are written as one change (commit_change, with its file
+//     pop-ups), the old files moved into previous/<date and time>/.  Then
+//     program.pty takes the new fty.dat, and the month held in program.pte
+//     (actfile) is moved alike.
 //
 // Until the change is made program.pty keeps the list and values as they
 // were, so that nothing written meanwhile (the save after a closed
-// terminal) can pair the new list with unmoved values; kBackedOut and
-// kNotSaved leave it so.  A change whose undo failed as well leaves its
+// terminal) can pair the new list with unmoved values; every result but
+// kSaved leaves it so.  A change whose undo failed as well leaves its
 // journal for the next start: then nothing more may be written, and the
 // program ends after the "Error-Writing Disk Files!" box (ProgramEnd).
 [[nodiscard]] MovedSave save_moved_list(Program& program, records::ListKind kind,

@@ -176,4 +176,66 @@ RollOutcome roll_over_months(store::MasterImage& pty, store::MonthlyImage& pte, 
   return out;
 }
 
+SaveResult save_entry_change(store::MasterImage& pty, const store::MonthlyImage& pte, int actfile,
+                             std::string_view saved_date, const CommitChange& commit) {
+  const std::optional<std::string> name = name_of(pty, actfile);
+  if (!name || !store::monthly_file_names_valid(pty)) return SaveResult::kMonthlyFailed;
+  auto master = std::make_unique<store::MasterImage>(pty);
+  store::master_fields(*master).set_last_saved_date(saved_date);
+  FileChange change;
+  change.data_files.push_back({*name, {pte.bytes.begin(), pte.bytes.end()}});
+  change.data_files.push_back({kMasterFileName, {master->bytes.begin(), master->bytes.end()}});
+  if (commit(change) != ChangeAnswer::kMade) return SaveResult::kMonthlyFailed;
+  pty = *master;
+  return SaveResult::kSaved;
+}
+
+RollOutcome roll_over_change(store::MasterImage& pty, store::MonthlyImage& pte, int sel_month,
+                             int sel_year, int n, std::string_view saved_date,
+                             const LoadFile& load, const CommitChange& commit) {
+  RollOutcome out;
+  if (n < 1 || n > kFurthestStep || !store::monthly_file_names_valid(pty)) {
+    out.result = RollResult::kNamesInvalid;
+    return out;
+  }
+  auto rolled = std::make_unique<store::MasterImage>(pty);
+  std::vector<std::string> names;
+  store::roll_over(*rolled, sel_month, sel_year, n,
+                   [&](int) { names.push_back(*name_of(*rolled, 0)); });
+  const store::MasterFields master = store::master_fields(*rolled);
+  master.set_current_month(static_cast<std::int16_t>(sel_month));
+  master.set_current_year(static_cast<std::int16_t>(sel_year));
+  master.set_last_saved_date(saved_date);
+
+  FileChange change;
+  const auto old_master = std::make_shared<const store::MasterImage>(pty);
+  const auto empty = std::make_unique<store::MonthlyImage>();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    // The month leaving through file i: summary 3 - i of the old fty.dat.
+    auto days = std::make_shared<store::MonthlyImage>();
+    if (!load(names[i], days->bytes)) {
+      out.result = RollResult::kBackupFailed;
+      out.file = names[i];
+      return out;
+    }
+    const bool holds_values =
+        std::any_of(days->bytes.begin(), days->bytes.end(), [](std::uint8_t b) { return b != 0; });
+    const std::optional<std::string> month =
+        history_month_name(pty, kActiveMonths - 1 - static_cast<int>(i));
+    if (holds_values && month) change.history.push_back({*month, days, old_master});
+    change.data_files.push_back({names[i], {empty->bytes.begin(), empty->bytes.end()}});
+  }
+  change.data_files.push_back({kMasterFileName, {rolled->bytes.begin(), rolled->bytes.end()}});
+  const ChangeAnswer answer = commit(change);
+  if (answer != ChangeAnswer::kMade) {
+    out.result = RollResult::kEmptyingFailed;
+    out.restored = true;
+    out.gave_up = answer == ChangeAnswer::kGaveUp;
+    return out;
+  }
+  pty = *rolled;
+  pte = *empty;
+  return out;
+}
+
 }  // namespace norbix::records

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "records/data_file_names.h"
+#include "records/file_change.h"
 #include "store/images.h"
 
 namespace norbix::records {
@@ -105,6 +106,8 @@ struct RollOutcome {
   // kMasterFailed only: fty.dat reached the disk after all, so the roll-over
   // stands and the images hold it.
   bool stands = false;
+  // roll_over_change: the commit gave up (rather than going on without it).
+  bool gave_up = false;
 };
 
 // The roll-over by n (1..3) months to month sel_month / sel_year, all or
@@ -130,5 +133,29 @@ struct RollOutcome {
                                            int sel_month, int sel_year, int n,
                                            std::string_view saved_date, const LoadFile& load,
                                            const SaveFile& save, const KeepMonth& keep = {});
+
+// ---- the same, each as one change across files (file_change.h) ----
+
+// The month held and fty.dat (last_saved_date `saved_date`) as one change:
+// both reach the disk or neither.  kSaved, or kMonthlyFailed when nothing
+// was written (no change is made for a month whose name is not one of
+// f1.dat .. f4.dat).  `pty` keeps the new last_saved_date only when saved.
+[[nodiscard]] SaveResult save_entry_change(store::MasterImage& pty,
+                                           const store::MonthlyImage& pte, int actfile,
+                                           std::string_view saved_date,
+                                           const CommitChange& commit);
+
+// The roll-over of roll_over_months as one change: the emptied files,
+// fty.dat and the months that leave (into history/, which is append-only)
+// are made whole together or not at all, so a kill or a failure at any
+// file call leaves wholly the old state or wholly the new one, and an
+// abandoned roll-over leaves nothing in history/.  Results: kRolled (pty
+// rolled, pte empty), kNamesInvalid and kBackupFailed (nothing written),
+// kEmptyingFailed (the change was not made: every file as it was, `pty`
+// and `pte` unchanged; `gave_up` when the commit gave up).
+[[nodiscard]] RollOutcome roll_over_change(store::MasterImage& pty, store::MonthlyImage& pte,
+                                           int sel_month, int sel_year, int n,
+                                           std::string_view saved_date, const LoadFile& load,
+                                           const CommitChange& commit);
 
 }  // namespace norbix::records

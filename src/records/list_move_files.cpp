@@ -32,21 +32,19 @@ std::string free_previous_folder(FileSystem& files, const std::filesystem::path&
   return name;
 }
 
-FileResult stage_list_save(Transaction& t, FileSystem& files, const std::filesystem::path& data_dir,
-                           const store::MasterImage& master, const ActiveMonths& months,
-                           std::string_view folder) {
-  auto stage = [&](const char* name, std::span<const std::uint8_t> bytes) {
-    if (exists(files, data_dir / name)) {
-      const FileResult r = t.stage_move_to_previous(name, folder);
-      if (!r.ok()) return r;
-    }
-    return t.stage_data_file(name, bytes);
+FileChange list_save_change(const store::MasterImage& master, const ActiveMonths& months,
+                            std::string_view folder) {
+  FileChange change;
+  change.previous_folder = std::string(folder);
+  auto add = [&](const char* name, std::span<const std::uint8_t> bytes) {
+    change.to_previous.push_back(name);
+    change.data_files.push_back({name, {bytes.begin(), bytes.end()}, false});
   };
-  FileResult r = stage(kMasterFileName, master.bytes);
-  for (std::size_t i = 0; r.ok() && i < months.size(); ++i) {
-    if (months[i]) r = stage(kMonthlyFileNames[i], months[i]->bytes);
+  add(kMasterFileName, master.bytes);
+  for (std::size_t i = 0; i < months.size(); ++i) {
+    if (months[i]) add(kMonthlyFileNames[i], months[i]->bytes);
   }
-  return r;
+  return change;
 }
 
 }  // namespace norbix::records

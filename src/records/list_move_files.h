@@ -3,10 +3,11 @@
 // Moving an exercise's values rewrites fty.dat and the four monthly files
 // together: a kill or a failure half way must never pair a moved fty.dat
 // with days that did not move.  So the files are read here, and written back
-// as one Transaction (transaction.h), which also moves the files as they
-// were into a dated folder of previous/ in the data directory: a list saved
-// by mistake, values deleted with it, can still be had back from there.
-// history/ is not touched: each month kept there has its own fty.dat.
+// as one change (file_change.h, made by a Transaction), which also moves the
+// files as they were into a dated folder of previous/ in the data directory:
+// a list saved by mistake, values deleted with it, can still be had back
+// from there.  history/ is not touched: each month kept there has its own
+// fty.dat.
 //
 // The caller holds the data directory's lock.  Nothing here talks to the
 // user.
@@ -20,8 +21,8 @@
 #include <string_view>
 
 #include "records/data_directory.h"
+#include "records/file_change.h"
 #include "records/file_system.h"
-#include "records/transaction.h"
 #include "store/images.h"
 
 namespace norbix::records {
@@ -43,12 +44,11 @@ FileResult load_active_months(FileSystem& files, const std::filesystem::path& da
 std::string free_previous_folder(FileSystem& files, const std::filesystem::path& data_dir,
                                  const std::tm& local_time);
 
-// Stages the saved list in `t`: fty.dat as `master` and each monthly file
-// of `months` that is not null; every one of them that is there is moved
-// into previous/<folder>/ first, so that the folder holds the files as they
-// were.  Commit `t` afterwards; on a failure abandon it.
-FileResult stage_list_save(Transaction& t, FileSystem& files, const std::filesystem::path& data_dir,
-                           const store::MasterImage& master, const ActiveMonths& months,
-                           std::string_view folder);
+// The change that saves the list: fty.dat as `master` and each monthly file
+// of `months` that is not null, every one of them moved first into
+// previous/<folder>/ so that the folder holds the files as they were.  Only
+// files that are there are named (a missing monthly file stays null).
+FileChange list_save_change(const store::MasterImage& master, const ActiveMonths& months,
+                            std::string_view folder);
 
 }  // namespace norbix::records

@@ -115,9 +115,9 @@ FileResult write_temporary(FileSystem& files, const std::filesystem::path& targe
   int fd = -1;
   int error = EEXIST;
   for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
-    temporary = target.parent_path() /
-                temporary_name(target.filename().string(), static_cast<long>(::getpid()),
-                               next_sequence++);
+    temporary =
+        target.parent_path() /
+        temporary_name(target.filename().string(), static_cast<long>(::getpid()), next_sequence++);
     fd = files.open(temporary, OpenMode::kCreateNew, permissions);
     if (fd < 0) {
       error = files.error();
@@ -269,9 +269,8 @@ FileResult write_journal(FileSystem& files, const std::filesystem::path& dir,
   if (fd < 0) return FileResult::failed(FileStep::kCreateTemporary, files.error());
   Checksum unused;
   FileResult r =
-      write_all(files, fd, std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                     text.size()),
-                unused);
+      write_all(files, fd,
+                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), unused);
   if (r.ok() && files.fsync(fd) != 0) r = FileResult::failed(FileStep::kFlush, files.error());
   if (files.close(fd) != 0 && r.ok()) {
     r = FileResult::failed(FileStep::kCloseTemporary, files.error());
@@ -294,7 +293,10 @@ class Steps {
 
   bool there(const std::string& name) { return exists(files_, dir_ / name); }
 
+  const std::string& failed_file() const { return failed_; }
+
   FileResult rename(const std::string& from, const std::string& to) {
+    failed_ = to;
     if (files_.rename(dir_ / from, dir_ / to) != 0) {
       return FileResult::failed(FileStep::kRename, files_.error());
     }
@@ -320,14 +322,20 @@ class Steps {
   }
 
   FileResult forward(const Transaction::Step& s) {
+    const FileResult r = forward_step(s);
+    if (!r.ok()) failed_ = s.to;  // a backup's failure is its file's
+    return r;
+  }
+
+  FileResult forward_step(const Transaction::Step& s) {
     if (s.kind == Transaction::Step::kMove) {
       // Its place in previous/ was free when it was staged: a file there is
       // the one moved (and its old name may hold a new file by now).
       if (there(s.to)) return FileResult::done();
       return rename(s.from, s.to);
     }
-    if (!there(s.from)) return there(s.to) ? FileResult::done()
-                                           : FileResult::failed(FileStep::kRename, ENOENT);
+    if (!there(s.from))
+      return there(s.to) ? FileResult::done() : FileResult::failed(FileStep::kRename, ENOENT);
     if (!s.backup.empty() && there(s.to) && !there(s.backup)) {
       const FileResult r = rename(s.to, s.backup);
       if (!r.ok()) return r;
@@ -353,14 +361,17 @@ class Steps {
   }
 
   // After the steps went forward: the backups are no longer needed.
+  // A backup that cannot be removed is a stale temporary for the clean-up
+  // of the next start; the others go all the same.
   FileResult drop_backups(const std::vector<Transaction::Step>& steps) {
+    FileResult first = FileResult::done();
     for (const Transaction::Step& s : steps) {
       if (s.kind == Transaction::Step::kReplace && !s.backup.empty() && there(s.backup)) {
         const FileResult r = remove(s.backup);
-        if (!r.ok()) return r;
+        if (first.ok()) first = r;
       }
     }
-    return FileResult::done();
+    return first;
   }
 
   FileResult sync_touched() {
@@ -395,12 +406,14 @@ class Steps {
   // After the steps: the directories flushed, the backups dropped and the
   // journal removed.  A failure here leaves the change made; a journal
   // left is finished at the next start, which then has nothing to move.
+  // Each part is tried even after one failed (a directory that will not
+  // flush still lets its backups go); the first failure is returned.
   FileResult tidy(const std::vector<Transaction::Step>& steps) {
-    FileResult r = sync_touched();
-    if (r.ok()) r = drop_backups(steps);
-    if (r.ok()) r = sync_touched();
-    if (r.ok()) r = remove_journal();
-    return r;
+    FileResult first = sync_touched();
+    for (const FileResult r : {drop_backups(steps), sync_touched(), remove_journal()}) {
+      if (first.ok()) first = r;
+    }
+    return first;
   }
 
   // All steps back, the last first.
@@ -418,6 +431,7 @@ class Steps {
   FileSystem& files_;
   const std::filesystem::path& dir_;
   std::set<std::string> touched_;
+  std::string failed_;
 };
 
 // Moves before replacements: a data file that takes the name of a file
@@ -473,19 +487,39 @@ Transaction::~Transaction() {
 }
 
 bool Transaction::staged_as(const std::string& relative) const {
-  return std::any_of(steps_.begin(), steps_.end(),
-                     [&](const Step& s) { return s.to == relative; });
+  return std::any_of(steps_.begin(), steps_.end(), [&](const Step& s) { return s.to == relative; });
 }
 
-FileResult Transaction::stage_data_file(std::string_view name, std::span<const std::uint8_t> bytes) {
+FileResult Transaction::stage_data_file(std::string_view name, std::span<const std::uint8_t> bytes,
+                                        bool create) {
   const std::string target(name);
+  failed_file_ = target;
   if (!is_data_file_name(target) || staged_as(target)) {
     return FileResult::failed(FileStep::kCreateTemporary, EINVAL);
   }
+  if (!create) {
+    // The file must be there and writable, as for a single save: a file
+    // made read-only is not replaced behind the user's back.
+    const int fd = files_.open(at(target), OpenMode::kWriteExisting, 0600);
+    if (fd < 0) {
+      const int error = files_.error();
+      if (error == ENOENT) return {FileOutcome::kMissing, FileStep::kOpen, error};
+      if (error == ELOOP || error == ENXIO || error == EISDIR || error == ENODEV) {
+        return {FileOutcome::kNotRegular, FileStep::kOpen, error};
+      }
+      return FileResult::failed(FileStep::kOpen, error);
+    }
+    FileStatus status;
+    const bool checked = files_.fstat(fd, status) == 0;
+    const int error = files_.error();
+    files_.close(fd);
+    if (!checked) return FileResult::failed(FileStep::kCheck, error);
+    if (!status.is_regular) return {FileOutcome::kNotRegular, FileStep::kCheck, 0};
+  }
   std::filesystem::path temporary;
   Step step;
-  const FileResult r = write_temporary(files_, at(target), bytes, temporary, step.size,
-                                       step.checksum);
+  const FileResult r =
+      write_temporary(files_, at(target), bytes, temporary, step.size, step.checksum);
   if (!r.ok()) return r;
   step.from = temporary.filename().string();
   step.to = target;
@@ -500,6 +534,7 @@ FileResult Transaction::stage_history_month(std::string_view year_month,
   if (!is_directory(files_, at(dir)) && files_.make_directory(at(dir), 0700) != 0) {
     return FileResult::failed(FileStep::kOpen, files_.error());
   }
+  failed_file_ = dir + "/" + history_days_file(year_month);
   std::string days_name = dir + "/" + history_days_file(year_month);
   std::string master_name = dir + "/" + history_master_file(year_month);
   HistoryKept how = HistoryKept::kNew;
@@ -526,13 +561,13 @@ FileResult Transaction::stage_history_month(std::string_view year_month,
   for (int part = 0; part < 2; ++part) {
     const std::string& name = part == 0 ? master_name : days_name;
     if (part == 0 ? !master_missing : how == HistoryKept::kSame) continue;
-    const std::span<const std::uint8_t> bytes =
-        part == 0 ? std::span<const std::uint8_t>(master.bytes)
-                  : std::span<const std::uint8_t>(days.bytes);
+    const std::span<const std::uint8_t> bytes = part == 0
+                                                    ? std::span<const std::uint8_t>(master.bytes)
+                                                    : std::span<const std::uint8_t>(days.bytes);
     std::filesystem::path temporary;
     Step step;
-    const FileResult r = write_temporary(files_, at(name), bytes, temporary, step.size,
-                                         step.checksum);
+    const FileResult r =
+        write_temporary(files_, at(name), bytes, temporary, step.size, step.checksum);
     if (!r.ok()) return r;
     step.from = dir + "/" + temporary.filename().string();
     step.to = name;
@@ -543,6 +578,7 @@ FileResult Transaction::stage_history_month(std::string_view year_month,
 
 FileResult Transaction::stage_move_to_previous(std::string_view name, std::string_view folder) {
   const std::string from(name);
+  failed_file_ = from;
   if (!safe_name(from) || from.find('/') != std::string::npos || !exists(files_, at(from))) {
     return FileResult::failed(FileStep::kOpen, ENOENT);
   }
@@ -578,11 +614,11 @@ FileResult Transaction::commit() {
     if (s.kind != Step::kReplace || moved.count(s.to) != 0 || !exists(files_, at(s.to))) continue;
     const std::string parent = parent_of(s.to);
     const std::string file = s.to.substr(parent.empty() ? 0 : parent.size() + 1);
-    const std::string backup =
-        temporary_name(file, static_cast<long>(::getpid()), next_sequence++);
+    const std::string backup = temporary_name(file, static_cast<long>(::getpid()), next_sequence++);
     s.backup = parent.empty() ? backup : parent + "/" + backup;
   }
   // The staged files' names reach the disk before the journal names them.
+  failed_file_ = kJournalFileName;
   std::set<std::string> dirs;
   for (const Step& s : steps) dirs.insert(parent_of(s.to));
   for (const std::string& d : dirs) {
@@ -598,6 +634,7 @@ FileResult Transaction::commit() {
     abandon();
     return FileResult::failed(FileStep::kCreateTemporary, EEXIST);
   }
+  failed_file_ = kJournalFileName;
   FileResult r = write_journal(files_, dir_, journal_text(steps));
   if (!r.ok()) {
     abandon();
@@ -605,6 +642,7 @@ FileResult Transaction::commit() {
   }
   Steps apply(files_, dir_);
   r = apply.forward_all(steps);
+  failed_file_ = apply.failed_file();
   if (r.ok()) {
     committed_ = true;
     steps_.clear();
@@ -669,12 +707,12 @@ Recovery recover_transaction(FileSystem& files, const std::filesystem::path& dat
       r = steps.tidy(journal.steps);
       out.outcome = r.ok() ? RecoveryOutcome::kFinished : RecoveryOutcome::kFailed;
       out.sentence =
-          r.ok() ? "A change to the data files was cut short last time (a crash, a kill or a "
-                   "power cut); it has now been finished, so every file holds the new state."
-                 : "A change to the data files was cut short last time; it has now been "
-                   "finished, but its journal could not be removed (" +
-                       describe(r, data_dir) +
-                       "); make the data directory writable and start again.";
+          r.ok()
+              ? "The last change to the data files was cut short (a crash, a kill or a power "
+                "cut); it has now been finished, so every file holds it."
+              : "A change to the data files was cut short last time; it has now been "
+                "finished, but its journal could not be removed (" +
+                    describe(r, data_dir) + "); make the data directory writable and start again.";
       return out;
     }
   }
@@ -683,16 +721,15 @@ Recovery recover_transaction(FileSystem& files, const std::filesystem::path& dat
   if (r.ok()) {
     out.outcome = RecoveryOutcome::kUndone;
     out.sentence =
-        "A change to the data files was cut short last time (a crash, a kill or a power cut) "
-        "before it was complete; it has now been undone, so every file is as it was before it.";
+        "The last change to the data files was cut short (a crash, a kill or a power cut) "
+        "before it was made; it has been undone, so every file is as it was before it.";
     return out;
   }
   out.outcome = RecoveryOutcome::kFailed;
-  out.sentence = "A change to the data files was cut short last time and can be neither finished "
-                 "nor undone (" +
-                 describe(r, data_dir) +
-                 "); make the data directory writable and start again: nothing is read or "
-                 "written until then.";
+  out.sentence =
+      "The last change to the data files was cut short and can be neither finished "
+      "nor undone (" +
+      describe(r, data_dir) + "); make the directory writable and try again.";
   return out;
 }
 

@@ -1,10 +1,10 @@
 // One change across several files of the data directory, all or nothing.
 //
 // A roll-over (emptied monthly files, fty.dat, the months that leave into
-// history/), the save of a month with fty.dat, CREATE DATA FILES and an
-// import each change several files.  Each file alone is crash-safe (see
-// data_directory.h), but a kill between two files would pair new files
-// with an old one.  A Transaction makes such a change one step:
+// history/), the save of a month with fty.dat, CREATE DATA FILES, an import
+// and a list save that moves values each change several files.  Each file
+// alone is crash-safe (see data_directory.h), but a kill between two files
+// would pair new files with an old one.  A Transaction makes such a change one step:
 //
 //   1. stage: every new file is written to a temporary file beside its old
 //      one (the names of data_directory.h), flushed and closed;
@@ -80,9 +80,11 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   // Stages `bytes` as the whole new contents of data file `name` (fty.dat,
-  // f1.dat .. f4.dat), new or replacing the one there.  Bytes of the old
-  // file beyond `bytes` are kept, as a single save keeps them.
-  FileResult stage_data_file(std::string_view name, std::span<const std::uint8_t> bytes);
+  // f1.dat .. f4.dat), replacing the one there; a missing file gives
+  // kMissing unless `create` (as a single save never creates one).  Bytes
+  // of the old file beyond `bytes` are kept, as a single save keeps them.
+  FileResult stage_data_file(std::string_view name, std::span<const std::uint8_t> bytes,
+                             bool create = false);
   // Stages month `year_month` ("1991-02") for history/ (made when missing,
   // mode 0700): its days and fty.dat as they were.  `kept` says what it
   // did (see above).
@@ -93,15 +95,20 @@ class Transaction {
   // well takes the freed name; its old file is then the one moved.
   FileResult stage_move_to_previous(std::string_view name, std::string_view folder);
 
-  // Makes the staged change (steps 2 to 4).  On failure the directory holds
-  // the old state (or, when even the undo failed, a journal that the next
-  // start resolves) and the transaction is abandoned.  A transaction with
-  // nothing staged commits at once, touching nothing.
+  // Makes the staged change (steps 2 to 4).  Done once every step of 3 is
+  // taken: a failure after that (a flush, a backup or the journal that
+  // would not go) leaves the change made and its leftovers for the next
+  // start (or the next commit) to tidy.  On failure the directory holds the
+  // old state (or, when even the undo failed, a journal that the next start
+  // resolves: see unresolved) and the transaction is abandoned.  A
+  // transaction with nothing staged commits at once, touching nothing.
   FileResult commit();
   // Removes what was staged; the directory stays as it was.
   void abandon();
 
   bool committed() const { return committed_; }
+  // The file (relative to the data directory) of the last failure.
+  const std::string& failed_file() const { return failed_file_; }
   // After a failed commit: the undo failed too, so the journal is left for
   // the next start to resolve.  The caller must then write nothing more in
   // the directory (the program ends).
@@ -125,6 +132,7 @@ class Transaction {
   std::vector<Step> steps_;
   bool committed_ = false;
   bool unresolved_ = false;
+  std::string failed_file_;
 };
 
 // What recover_transaction found and did.

@@ -1,10 +1,18 @@
 #include "shell/create_data_files.h"
 
+#include <ctime>
+#include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "kit/form.h"
 #include "records/data_file_names.h"
+#include "records/file_change.h"
+#include "records/month_history.h"
+#include "records/transaction.h"
+#include "shell/data_location.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/first_use.h"
@@ -117,8 +125,41 @@ store::NewUser ask_user(Program& program, WindowId w) {
   return user;
 }
 
-bool confirm_final(Kit& kit, WindowId w) {
+// The old log's files that CREATE DATA FILES moves aside: the five data
+// files and history/, those that are there.
+std::vector<std::string> old_log(Program& program) {
+  std::vector<std::string> names;
+  const std::optional<std::filesystem::path> dir = drive_directory(program, program.data_drive);
+  if (!dir || dir->empty() || program.files == nullptr) return names;
+  for (const char* name : {records::kMasterFileName, records::kMonthlyFileNames[0],
+                           records::kMonthlyFileNames[1], records::kMonthlyFileNames[2],
+                           records::kMonthlyFileNames[3], records::kHistoryDirName}) {
+    if (exists(*program.files, *dir / name)) names.push_back(name);
+  }
+  return names;
+}
+
+std::string previous_folder() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) local = std::tm{};
+  return records::previous_folder_name(local);
+}
+
+bool confirm_final(Kit& kit, WindowId w, const std::vector<std::string>& moved,
+                   const std::string& folder) {
   kit.window_clear(w);
+  if (!moved.empty()) {
+    // The old log is kept apart, and the user knows where before the step.
+    const std::string where = "previous/" + folder + "/";
+    kit.print_at_attr(w, 16, 7, kText, " The log already here (fty.dat, f1.dat .. f4.dat, history/) is");
+    kit.printf_at_attr(w, 17, 7, kText, " moved into %s in the data directory;", where.c_str());
+    kit.print_at_attr(w, 18, 7, kText, " the exercise lists typed before are cleared with it, and the");
+    kit.print_at_attr(w, 19, 7, kText, " new log starts with no history.  Nothing of it is erased.");
+  } else {
+    kit.print_at_attr(w, 16, 7, kText, " The exercise lists typed before are cleared: the new files");
+    kit.print_at_attr(w, 17, 7, kText, " start with none.");
+  }
   const std::string blank(63, ' ');
   print_lines(kit, w, 9, 7, kBoxColour,
               {
@@ -133,7 +174,8 @@ bool confirm_final(Kit& kit, WindowId w) {
   return ctrl_f10_or_esc(kit);
 }
 
-void write_files(Program& program, WindowId w) {
+void write_files(Program& program, WindowId w, const std::vector<std::string>& moved,
+                 const std::string& folder) {
   Kit& kit = program.kit;
   kit.window_clear(w);
   print_lines(kit, w, 9, 14, kRed,
@@ -149,18 +191,22 @@ void write_files(Program& program, WindowId w) {
   // The box must be in view while the disk works.
   kit.flush();
 
-  // The results are not looked at: each failure was put to the user in
-  // its pop-up, and the remaining files are written all the same.
-  const std::string master_message = "Problem is with the Master Data File.";
-  (void)ensure_data_file(program, records::kMasterFileName, program.data_drive, master_message);
-  (void)write_data_file(program, records::kMasterFileName, program.pty.bytes, program.data_drive,
-                        master_message);
-
+  // One change: the old log moves into previous/ and the new files take
+  // its place together, so a kill leaves the old log or the new one whole.
   program.pte = store::MonthlyImage{};
-  const std::string monthly_message = "Problem is with the Monthly Data File.";
+  records::FileChange change;
+  change.to_previous = moved;
+  change.previous_folder = folder;
+  change.data_files.push_back(
+      {records::kMasterFileName, {program.pty.bytes.begin(), program.pty.bytes.end()}, true});
   for (const char* name : records::kMonthlyFileNames) {
-    (void)ensure_data_file(program, name, program.data_drive, monthly_message);
-    (void)write_data_file(program, name, program.pte.bytes, program.data_drive, monthly_message);
+    change.data_files.push_back(
+        {name, {program.pte.bytes.begin(), program.pte.bytes.end()}, true});
+  }
+  if (commit_change(program, program.data_drive, change, "Problem is with the Master Data File.") !=
+      records::ChangeAnswer::kMade) {
+    tell_files_not_created(program);
+    return;
   }
   tell_program_ends_for_new_files(program);
 }
@@ -192,7 +238,9 @@ void create_data_files(Program& program) {
     // a master image; should it not, nothing is written.
     if (std::optional<store::MasterImage> fresh = store::create_master_image(user)) {
       program.pty = *fresh;
-      if (confirm_final(kit, w)) write_files(program, w);
+      const std::vector<std::string> moved = old_log(program);
+      const std::string folder = previous_folder();
+      if (confirm_final(kit, w, moved, folder)) write_files(program, w, moved, folder);
     }
   }
   kit.window_clear(w);

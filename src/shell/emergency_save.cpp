@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/data_file_names.h"
+#include "records/entry_date.h"
 #include "shell/file_access.h"
 #include "store/monthly_files.h"
 
@@ -73,21 +74,32 @@ int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
   if (program.master_unsettled) {
     master_wanted = false;
   } else if ((program.monthly_in_entry || program.monthly_unsaved) && program.actfile != kNoFile) {
-    // An unsaved month gets its save at last: fty.dat counts its days.
-    // A name list that names no monthly file is never used as a path.
+    // An unsaved month gets its save at last, with fty.dat, which counts
+    // its days: one change, so that a second signal or a full disk never
+    // leaves one without the other.  A name list that names no monthly file
+    // is never used as a path.
     const std::optional<std::string> name =
         program.actfile >= 0
             ? store::monthly_file_name(program.pty, static_cast<std::size_t>(program.actfile))
             : std::nullopt;
-    if (name && write_quietly(program, *name, program.pte.bytes,
-                              "Problem is with the Monthly Data File.")) {
+    const records::CommitChange commit = [&program](const records::FileChange& change) {
+      try {
+        return commit_change(program, program.data_drive, change,
+                             "Problem is with the Monthly Data File.");
+      } catch (const TerminalClosed&) {
+        return records::ChangeAnswer::kGaveUp;
+      }
+    };
+    if (name && records::save_entry_change(program.pty, program.pte, program.actfile,
+                                           program.sldatef, commit) == records::SaveResult::kSaved) {
       saved.push_back(*name);
+      saved.push_back(kMasterFile);
       program.monthly_unsaved = false;
-      store::master_fields(program.pty).set_last_saved_date(program.sldatef);
+      program.master_dirty = 0;
     } else {
       failed.push_back(name ? *name : std::string("the monthly file"));
-      master_wanted = false;
     }
+    master_wanted = false;
   }
   if (master_wanted) {
     if (write_quietly(program, kMasterFile, program.pty.bytes,

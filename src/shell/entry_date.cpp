@@ -26,7 +26,6 @@ namespace norbix {
 namespace {
 
 constexpr const char* kMasterFile = records::kMasterFileName;
-constexpr const char* kMasterMessage = "Problem is with the Master Data File.";
 constexpr int kMaxActiveMonths = records::kActiveMonths;
 
 // Fatal box codes, one for each place that can fail.
@@ -41,7 +40,6 @@ enum FailureCode : int {
   kRollSaveMaster = 27,
   kRollMaster = 28,
   kWindowRefused = 29,
-  kRollHistory = 30,
 };
 
 enum class Outcome { kEnterData, kRedraw, kLeave };
@@ -102,51 +100,37 @@ records::LoadFile backup_loader(const Selection& s) {
   };
 }
 
-// A save that must know that every file it writes is really on the disk
-// (the month held, the roll-over).  False when the user gave up (then
-// `passed_over` stays false: the program ends with the box) or went on past
-// the failure (`passed_over` set: the caller keeps what it could not save).
-records::SaveFile strict_saver(const Selection& s, bool& passed_over) {
-  return [&s, &passed_over](const std::string& name, std::span<const std::uint8_t> bytes) {
-    const std::string& message = name == kMasterFile ? std::string(kMasterMessage) : s.message;
-    switch (save_data_file(s.program, name, bytes, s.drive, message)) {
-      case SaveAnswer::kSaved:
-      case SaveAnswer::kSavedNotClosed:
-        return true;
-      case SaveAnswer::kPassed:
-        passed_over = true;
-        return false;
-      case SaveAnswer::kGaveUp:
-        break;
-    }
-    return false;
+// Makes a change across files on the selection's drive, telling a change
+// the user went on without (`passed_over` set) from one given up.
+records::CommitChange committer(const Selection& s, bool& passed_over, std::string& failed) {
+  return [&s, &passed_over, &failed](const records::FileChange& change) {
+    const records::ChangeAnswer answer =
+        commit_change(s.program, s.drive, change, s.message, &failed);
+    if (answer == records::ChangeAnswer::kPassed) passed_over = true;
+    return answer;
   };
 }
 
 // The month held and fty.dat, before another month is loaded or data entry
-// is left (codes of the monthly file and of fty.dat).  False when the user
-// went on past the monthly file's failed save: the month stays in memory,
-// marked unsaved, and fty.dat is not written, since its figures would count
-// days the file lacks.  A giving up ends the program with the box.
+// is left, as one change: both reach the disk or neither (codes of the
+// monthly file and of fty.dat).  False when the user went on past the
+// failure: the month stays in memory, marked unsaved.  A giving up ends the
+// program with the box.
 bool save_held_month(const Selection& s, int monthly_code, int master_code) {
   Program& program = s.program;
   if (program.actfile == kNoFile) return true;
   bool passed_over = false;
-  switch (records::save_entry_files(program.pty, program.pte, program.actfile, s.saved_date_text,
-                                    strict_saver(s, passed_over))) {
+  std::string failed;
+  switch (records::save_entry_change(program.pty, program.pte, program.actfile, s.saved_date_text,
+                                     committer(s, passed_over, failed))) {
     case records::SaveResult::kSaved:
       program.monthly_unsaved = false;
       return true;
     case records::SaveResult::kMonthlyFailed:
-      if (!passed_over) fail_writing(program, monthly_code);
+    case records::SaveResult::kMasterFailed:
+      if (!passed_over) fail_writing(program, failed == kMasterFile ? master_code : monthly_code);
       mark_month_unsaved(program, s.saved_date_text);
       return false;
-    case records::SaveResult::kMasterFailed:
-      // The month is on the disk; fty.dat, passed over, is written again
-      // when the data is left (EXIT, CHANGE DISK DRIVE).
-      program.monthly_unsaved = false;
-      if (!passed_over) fail_writing(program, master_code);
-      return true;
   }
   return false;
 }
@@ -174,62 +158,36 @@ void load_month(const Selection& s, int back) {
 bool roll_over(const Selection& s, int n) {
   Program& program = s.program;
   bool passed_over = false;
-  const records::SaveFile save = strict_saver(s, passed_over);
+  std::string failed;
   if (program.actfile != kNoFile) {
-    const records::SaveResult held = records::save_entry_files(
-        program.pty, program.pte, program.actfile, s.saved_date_text, save);
-    if (held == records::SaveResult::kMonthlyFailed && passed_over) {
-      mark_month_unsaved(program, s.saved_date_text);
-    } else {
-      program.monthly_unsaved = false;
-    }
+    const records::SaveResult held =
+        records::save_entry_change(program.pty, program.pte, program.actfile, s.saved_date_text,
+                                   committer(s, passed_over, failed));
     if (held != records::SaveResult::kSaved) {
       if (passed_over) {
+        mark_month_unsaved(program, s.saved_date_text);
         entry_date::explain_roll_over_abandoned(program, s.window, true);
         return false;
       }
-      fail_writing(program, held == records::SaveResult::kMonthlyFailed ? kRollSaveMonthly
-                                                                         : kRollSaveMaster);
+      fail_writing(program, failed == kMasterFile ? kRollSaveMaster : kRollSaveMonthly);
     }
+    program.monthly_unsaved = false;
   }
-  // The months that leave are kept in the month history first; going on
-  // without one is the user's choice, and said.
-  const records::KeepMonth keep = [&s](const std::string& year_month,
-                                       const store::MonthlyImage& days,
-                                       const store::MasterImage& master) {
-    switch (keep_month_history(s.program, s.drive, year_month, days, master)) {
-      case HistoryAnswer::kKept:
-        return true;
-      case HistoryAnswer::kWithout:
-        entry_date::explain_history_not_kept(s.program, s.window, year_month);
-        return true;
-      case HistoryAnswer::kGaveUp:
-        break;
-    }
-    return false;
-  };
-  const records::RollOutcome outcome =
-      records::roll_over_months(program.pty, program.pte, program.sel_month, program.sel_year, n,
-                                s.saved_date_text, backup_loader(s), save, keep);
+  // The emptied files, fty.dat and the months that leave (into history/)
+  // are one change: made whole, or not at all.
+  const records::RollOutcome outcome = records::roll_over_change(
+      program.pty, program.pte, program.sel_month, program.sel_year, n, s.saved_date_text,
+      backup_loader(s), committer(s, passed_over, failed));
   if (outcome.result == records::RollResult::kRolled) {
     program.monthly_in_entry = false;
     program.actfile = 0;
     return true;
   }
-  // Giving up on the history is giving up on the roll-over, as at any of
-  // its saves; nothing has been written yet.
-  if (outcome.result == records::RollResult::kHistoryFailed) fail_writing(program, kRollHistory);
-  if (passed_over) {
-    if (outcome.stands) {
-      program.monthly_in_entry = false;
-      program.actfile = 0;
-      return true;
-    }
-    entry_date::explain_roll_over_abandoned(program, s.window, outcome.restored);
+  if (outcome.result == records::RollResult::kEmptyingFailed && passed_over && !outcome.gave_up) {
+    entry_date::explain_roll_over_abandoned(program, s.window, true);
     return false;
   }
-  fail_writing(program,
-               outcome.result == records::RollResult::kMasterFailed ? kRollMaster : kRollZeroed);
+  fail_writing(program, failed == kMasterFile ? kRollMaster : kRollZeroed);
 }
 
 // The date form; false when the user left it with Esc and confirmed.
@@ -300,9 +258,16 @@ Outcome select_once(Selection& s) {
       return Outcome::kEnterData;
     case records::DateChoice::kTooFarAhead:
       return Outcome::kRedraw;
-    case records::DateChoice::kRollOver:
-      if (!entry_date::confirm_roll_over(program, s.window)) return Outcome::kRedraw;
+    case records::DateChoice::kRollOver: {
+      // While UPDATE FILES is asked, the date of the data held is the one
+      // an emergency save writes: the new date comes only with the change.
+      const std::string chosen = program.sldatef;
+      program.sldatef = s.saved_date_text;
+      const bool confirmed = entry_date::confirm_roll_over(program, s.window);
+      program.sldatef = chosen;
+      if (!confirmed) return Outcome::kRedraw;
       return roll_over(s, plan.months) ? Outcome::kEnterData : Outcome::kRedraw;
+    }
   }
   return Outcome::kRedraw;
 }

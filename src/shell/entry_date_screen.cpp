@@ -77,16 +77,6 @@ void explain_roll_over_abandoned(Program& program, WindowId window, bool restore
   kit.window_clear(window);
 }
 
-void explain_history_not_kept(Program& program, WindowId window, const std::string& year_month) {
-  Kit& kit = program.kit;
-  kit.window_clear(window);
-  kit.printf_at(window, 8, 15, "The month %s could not be kept in history/.", year_month.c_str());
-  kit.print_at(window, 9, 15, "Its days leave the four active months for good.");
-  kit.print_at(window, 13, 22, "Press ANY KEY to go on with the update.");
-  kit.key_get();
-  kit.window_clear(window);
-}
-
 void explain_month_unsaved(Program& program, WindowId window, const std::string& month) {
   Kit& kit = program.kit;
   kit.window_clear(window);

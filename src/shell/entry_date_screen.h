@@ -28,10 +28,6 @@ void explain_predating(Program& program, WindowId window);
 // save during a roll-over, which abandons it.
 void explain_roll_over_abandoned(Program& program, WindowId window, bool restored);
 
-// A month leaving the four active ones that could not be kept in the month
-// history, the user having chosen to go on without it: says so in `window`
-// and waits for a key.
-void explain_history_not_kept(Program& program, WindowId window, const std::string& year_month);
 
 // "The entries for <month> could not be saved." with where they are kept and
 // when they are saved again, and "Press ANY KEY to continue."; waits for one

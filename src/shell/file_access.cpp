@@ -13,7 +13,7 @@
 #include "kit/menu.h"
 #include "records/data_directory.h"
 #include "records/file_system.h"
-#include "records/month_history.h"
+#include "records/transaction.h"
 #include "shell/data_location.h"
 #include "shell/first_use.h"
 #include "text/cp437.h"
@@ -448,25 +448,42 @@ FileAnswer write_data_file(Program& program, const std::string& name,
   return FileAnswer::kGaveUp;
 }
 
-HistoryAnswer keep_month_history(Program& program, int drive, const std::string& year_month,
-                                 const store::MonthlyImage& days,
-                                 const store::MasterImage& master) {
+records::ChangeAnswer commit_change(Program& program, int drive, const records::FileChange& change,
+                                    const std::string& message, std::string* failed) {
   const std::optional<std::filesystem::path> dir = drive_directory(program, drive);
-  if (program.files == nullptr || !dir || dir->empty()) return HistoryAnswer::kGaveUp;
-  const std::filesystem::path path =
-      *dir / records::kHistoryDirName / records::history_days_file(year_month);
+  if (program.files == nullptr || !dir || dir->empty()) return records::ChangeAnswer::kGaveUp;
   for (;;) {
-    const records::FileResult r =
-        records::save_history_month(*program.files, *dir, year_month, days, master);
-    if (r.ok()) return HistoryAnswer::kKept;
-    const std::string reason = std::string(std::strerror(r.error)) + ": ";
-    const std::string note =
-        reason + cp437::fit_end(path.string(), kPopupLineWidth - cp437::width(reason));
-    const int choice =
-        ask(program, write_failed(), "Problem is with the Month History File.", note);
+    records::Transaction t(*program.files, *dir);
+    records::FileResult r = records::stage_change(t, change);
+    if (r.ok()) r = t.commit();
+    if (r.ok()) return records::ChangeAnswer::kMade;
+    const std::string file = t.failed_file();
+    if (failed != nullptr) *failed = file;
+    if (t.unresolved()) return records::ChangeAnswer::kGaveUp;
+    t.abandon();
+    const std::string& told =
+        file == kMasterFileName ? std::string("Problem is with the Master Data File.") : message;
+    const std::filesystem::path path = *dir / file;
+    std::string note = r.error != 0 && r.outcome != records::FileOutcome::kNotRegular
+                           ? std::string(std::strerror(r.error)) + ": "
+                           : std::string();
+    note += cp437::fit_end(path.string(), kPopupLineWidth - cp437::width(note));
+    if (r.outcome == records::FileOutcome::kNotRegular) {
+      if (retry_not_regular(program, std::filesystem::path(file).filename().string(), told, note)) {
+        continue;
+      }
+      return records::ChangeAnswer::kGaveUp;
+    }
+    // The old file could not be opened for writing (missing, read-only).
+    if (r.outcome == records::FileOutcome::kMissing ||
+        (r.step == records::FileStep::kOpen && records::is_data_file_name(file))) {
+      if (ask(program, open_for_writing(), told, note) == 1) continue;
+      return records::ChangeAnswer::kGaveUp;
+    }
+    const int choice = ask(program, write_failed(), told, note);
     if (choice == 1) continue;
-    if (choice == 2 || choice == 0) return HistoryAnswer::kWithout;
-    return HistoryAnswer::kGaveUp;
+    if (choice == 2 || choice == 0) return records::ChangeAnswer::kPassed;
+    return records::ChangeAnswer::kGaveUp;
   }
 }
 

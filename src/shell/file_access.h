@@ -33,6 +33,7 @@
 #include <span>
 #include <string>
 
+#include "records/file_change.h"
 #include "shell/program.h"
 
 namespace norbix {
@@ -101,20 +102,23 @@ enum class SaveAnswer {
                                         std::span<const std::uint8_t> bytes, int drive,
                                         const std::string& message);
 
-// How keeping a month in the month history ended.
-enum class HistoryAnswer {
-  kKept,     // both history files are written
-  kWithout,  // not written: the user went on without them ("2. CONTINUE", Esc)
-  kGaveUp,   // not written: the user gave up ("3. ABORT", or no pop-up)
-};
-
-// Writes month `year_month` ("1990-12") into history/ of the data place of
-// `drive` (records/month_history.h), crash-safe, with the write pop-up
-// after each failure: "1. TRY AGAIN" writes it again.
-[[nodiscard]] HistoryAnswer keep_month_history(Program& program, int drive,
-                                               const std::string& year_month,
-                                               const store::MonthlyImage& days,
-                                               const store::MasterImage& master);
+// Makes `change` in the data place of `drive` as one transaction
+// (records/transaction.h): every file it names holds the new state, or
+// every file is as it was.  A data file that is missing (and not to be
+// created) gets the open pop-up ("Unable to open or find a file for
+// writing.": "1. TRY AGAIN", "2. ABORT" and Esc give up), one that is not
+// a regular file its own pop-up; any other failure the write pop-up
+// ("Error writing to file.", with the reason and the path on the last
+// line): "1. TRY AGAIN" starts the change afresh, "2. CONTINUE" (or Esc)
+// goes on without it (kPassed), "3. ABORT" gives up.  The pop-ups name the
+// file through `message`, or "Problem is with the Master Data File." for
+// fty.dat.  When even the undo failed (the journal is left for the next
+// start) it gives up without a pop-up: nothing more may be written.
+// `failed` (when given) is set to the file of the last failure.
+[[nodiscard]] records::ChangeAnswer commit_change(Program& program, int drive,
+                                                  const records::FileChange& change,
+                                                  const std::string& message,
+                                                  std::string* failed = nullptr);
 
 // Tells the user that drive `drive` (1..4, shown as A..D) is not ready:
 // a 6 x 43 window of colour 8 at screen row 10, column 18, bordered

@@ -91,4 +91,11 @@ void tell_program_ends_for_new_files(Program& program) {
         "  data files.                Press any key to end."});
 }
 
+void tell_files_not_created(Program& program) {
+  tell(program.kit, 16, 13, 54,
+       {"  The new data files could not be written, so the",
+        "  files here are as they were.  Norbix ends now;",
+        "  mend the disk, then run CREATE DATA FILES again.", "  Press any key to end."});
+}
+
 }  // namespace norbix

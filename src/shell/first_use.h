@@ -45,5 +45,8 @@ bool tell_if_no_data_files(Program& program);
 // ends now and that the next start uses the new files, and waits for a
 // key.  The window that was current stays current.
 void tell_program_ends_for_new_files(Program& program);
+// After CREATE DATA FILES could not write the new files (nothing changed):
+// says so, and that the program ends, waiting for a key.
+void tell_files_not_created(Program& program);
 
 }  // namespace norbix

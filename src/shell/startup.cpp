@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,8 @@
 #include "kit/menu.h"
 #include "records/data_directory.h"
 #include "records/directory_lock.h"
+#include "records/month_history.h"
+#include "records/transaction.h"
 #include "shell/data_location.h"
 #include "shell/file_access.h"
 #include "shell/key_help.h"
@@ -92,6 +95,40 @@ void show_in_use(Program& program, const std::filesystem::path& dir, long holder
   popup_menu_run(program.kit, o);
 }
 
+// The recovery's sentence in a pop-up, wrapped over its three lines.  True
+// when the directory may be used.
+bool tell_recovery(Program& program, const records::Recovery& recovery) {
+  std::vector<std::string> lines(3);
+  std::size_t line = 0;
+  std::string word;
+  std::istringstream words(recovery.sentence);
+  while (words >> word) {
+    std::string& at = lines[line];
+    if (!at.empty() && cp437::width(at) + 1 + cp437::width(word) > kPopupLineWidth &&
+        line + 1 < lines.size()) {
+      ++line;
+    }
+    if (!lines[line].empty()) lines[line] += ' ';
+    lines[line] += word;
+  }
+  const bool usable = recovery.outcome != records::RecoveryOutcome::kFailed;
+  PopupOptions o;
+  o.row = 12;
+  o.col = 1;
+  o.colour = 3;
+  o.highlight = 11;
+  o.title = lines[0];
+  o.message = lines[1];
+  o.note = lines[2];
+  if (usable) {
+    o.items = {{"1. CONTINUE", "Go on with the files as they are now."}};
+  } else {
+    o.items = {{"1. GO BACK", "Choose another drive, or mend this one first."}};
+  }
+  popup_menu_run(program.kit, o);
+  return usable;
+}
+
 // True when the program may use the directory of data_drive: its lock is
 // now ours, or no lock can be had there (a directory that is missing or
 // read-only: the files' own pop-ups say what is wrong).  False when another
@@ -110,7 +147,14 @@ bool lock_data_drive(Program& program) {
     return false;
   }
   if (lock.outcome == records::LockOutcome::kHeld && program.files != nullptr) {
+    // A change cut short is finished or undone before any file is read,
+    // and before the clean-up takes the temporaries it may still need.
+    const records::Recovery recovery = records::recover_transaction(*program.files, *dir);
+    if (recovery.outcome != records::RecoveryOutcome::kNothing && !tell_recovery(program, recovery)) {
+      return false;
+    }
     records::DataDirectory(*program.files, *dir).remove_stale_temporaries();
+    records::remove_stale_history_temporaries(*program.files, *dir);
   }
   return true;
 }

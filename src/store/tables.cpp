@@ -7,7 +7,8 @@ std::string_view month_name_of(int month) {
 }
 
 std::int16_t days_of_month(int month) {
-  return month >= 1 && month <= 12 ? days_in_month_table[static_cast<std::size_t>(month)] : 0;
+  return month >= 1 && month <= 12 ? days_in_month_table[static_cast<std::size_t>(month)]
+                                   : std::int16_t{0};
 }
 
 }  // namespace norbix::store

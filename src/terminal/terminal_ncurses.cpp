@@ -22,7 +22,9 @@
 #include "graphics/frame_encode.h"
 #include "terminal/graphics_probe.h"
 #include "kit/key_map.h"
+#include "terminal/screen_writer.h"
 #include "terminal/signals.h"
+#include "terminal/terminal_ncurses_strings.h"
 
 namespace norbix {
 namespace {
@@ -56,8 +58,6 @@ constexpr std::string_view kEraseScreen = "\033[2J";
 // deleting it frees the terminal's copy.
 constexpr unsigned kKittyImageId = 1;
 constexpr std::string_view kKittyDelete = "\033_Ga=d,d=I,i=1,q=2\033\\";
-
-enum class ColourMode { kSixteen, kEight, kNone };
 
 // Keys ncurses may report under codes the terminal description decides, and
 // the sequences that common terminals send for them.  A sequence the
@@ -151,6 +151,8 @@ KeyCodeTable build_key_table() {
   for (const KeySpec& wanted : key_specs()) {
     for (const char* cap : wanted.caps) {
       const char* s = tigetstr(cap);
+      // (char*)-1 is how tigetstr says the capability is not a string one.
+      // NOLINTNEXTLINE(performance-no-int-to-ptr)
       if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') continue;
       const int code = key_defined(s);
       if (code > 0) table.emplace_back(code, wanted.key);
@@ -241,16 +243,14 @@ struct NcursesTerminal::State {
   bool active = false;
   bool xterm_meta = false;
   ColourMode mode = ColourMode::kNone;
-  // Colour pair of each (foreground << 4 | background), 0 = not made yet.
-  // Pairs are made on first use, so even a terminal with few pairs has one
-  // for every combination the screens actually show.
-  std::array<int, 256> pairs{};
-  int next_pair = 1;
   KeyDecoder decoder{{}};
   ScreenBuffer wanted;         // the screen last presented
   CursorState cursor;          // and its cursor
-  ScreenBuffer shown;          // what the terminal shows now
-  bool shown_valid = false;    // false: every cell is sent again
+  // The cells go out through the writer, which knows what the terminal
+  // shows; curses only clears the terminal and shows the small-terminal
+  // notice, and never holds any of the 80 x 25 cells.
+  std::optional<ScreenWriter> writer;
+  bool clear_pending = false;  // a picture is to be cleared away first
   int cursor_visibility = -1;  // last curs_set value, -1 unknown
   bool too_small = false;
   bool redraw_pending = false;  // a resize arrived while an ESC waited
@@ -271,9 +271,12 @@ struct NcursesTerminal::State {
   void probe_graphics(std::string_view term);
   void forget_frame();
 
-  int pair_for(int fg, int bg);
-  void put_cell(int row, int col, Cell cell);
   void draw_screen();
+  // Puts the pen back to normal, so that curses and other writers start
+  // from it (curses believes it normal whenever it has not written).
+  void reset_pen();
+  // Clears the terminal through curses; the writer then sends every cell.
+  void clear_terminal();
   void draw_notice();
   void relayout();
   std::optional<Key> take_signals();
@@ -281,70 +284,26 @@ struct NcursesTerminal::State {
   void set_cursor_visibility(int v);
 };
 
-int NcursesTerminal::State::pair_for(int fg, int bg) {
-  const int index = (fg << 4) | bg;
-  if (pairs[index] != 0) return pairs[index];
-  if (next_pair >= COLOR_PAIRS || init_extended_pair(next_pair, fg, bg) != OK) {
-    return 0;  // out of pairs: the terminal's own colours beat wrong ones
-  }
-  pairs[index] = next_pair++;
-  return pairs[index];
-}
-
-void NcursesTerminal::State::put_cell(int row, int col, Cell cell) {
-  const int fg = cell.attr & 0x0F;
-  const int bg = (cell.attr >> 4) & 0x0F;
-  attr_t attrs = A_NORMAL;
-  int pair = 0;
-  char32_t glyph = cp437::to_unicode(cell.ch);
-  switch (mode) {
-    case ColourMode::kSixteen:
-      // Bright colours are the terminal's 8..15.  The high attribute bit is
-      // taken as a bright background rather than blink.
-      pair = pair_for(ansi_of_pc(fg & 7) + (fg & 8), ansi_of_pc(bg & 7) + (bg & 8));
-      break;
-    case ColourMode::kEight:
-      pair = pair_for(ansi_of_pc(fg & 7), ansi_of_pc(bg & 7));
-      if ((fg & 8) != 0) attrs |= A_BOLD;
-      break;
-    case ColourMode::kNone:
-      // As a monochrome adapter shows attributes: a background means
-      // reverse video, foreground 1 on black underline, bright bold, and
-      // black on black nothing at all.
-      if ((bg & 7) != 0) {
-        attrs |= A_REVERSE;
-      } else if ((fg & 7) == 1) {
-        attrs |= A_UNDERLINE;
-      } else if ((fg & 7) == 0 && (fg & 8) == 0) {
-        glyph = U' ';
-      }
-      if ((fg & 8) != 0) attrs |= A_BOLD;
-      break;
-  }
-  wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-  cchar_t cc;
-  setcchar(&cc, text, attrs, 0, &pair);
-  // Writing the bottom right cell of a window reports an error because the
-  // cursor cannot move past it; the cell is written all the same.
-  mvwadd_wch(stdscr, row, col, &cc);
-}
-
 void NcursesTerminal::State::draw_screen() {
-  for (int r = 0; r < ScreenBuffer::kRows; ++r) {
-    for (int c = 0; c < ScreenBuffer::kCols; ++c) {
-      const Cell cell = wanted.at(r, c);
-      if (shown_valid && shown.at(r, c) == cell) continue;
-      put_cell(r, c, cell);
-    }
-  }
-  shown = wanted;
-  shown_valid = true;
-  if (cursor.visible) {
-    set_cursor_visibility(1);
-    wmove(stdscr, std::clamp(cursor.row, 0, ScreenBuffer::kRows - 1),
-          std::clamp(cursor.col, 0, ScreenBuffer::kCols - 1));
-  } else {
-    set_cursor_visibility(0);
+  // Hidden before the cells go out, shown once it is in place.
+  if (!cursor.visible) set_cursor_visibility(0);
+  write_all(fileno(out), writer->update(wanted, cursor));
+  if (cursor.visible) set_cursor_visibility(1);
+}
+
+void NcursesTerminal::State::reset_pen() {
+  if (writer) write_all(fileno(out), writer->reset());
+}
+
+void NcursesTerminal::State::clear_terminal() {
+  reset_pen();
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  wrefresh(stdscr);
+  clear_pending = false;
+  if (writer) {
+    writer->forget();
+    writer->set_terminal_size(LINES, COLS);
   }
 }
 
@@ -403,23 +362,25 @@ void NcursesTerminal::State::forget_frame() {
   if (!frame_shown) return;
   frame_shown = false;
   if (graphics == GraphicsProtocol::kKitty) write_all(fileno(out), kKittyDelete);
-  // The picture covers cells curses believes it knows: clear and repaint
-  // them all on the next refresh.
-  clearok(curscr, TRUE);
-  shown_valid = false;
+  // The picture covers the cells: clear and repaint them all.
+  clear_pending = true;
+  if (writer) writer->forget();
 }
 
 void NcursesTerminal::State::relayout() {
   forget_frame();
   too_small = LINES < ScreenBuffer::kRows || COLS < ScreenBuffer::kCols;
+  // Curses knows nothing of the cells the writer sent, so it clears the
+  // whole terminal (and then shows the notice, when it is too small).
+  reset_pen();
   werase(stdscr);
-  shown_valid = false;
-  if (too_small) {
-    draw_notice();
-  } else {
-    draw_screen();
-  }
+  clearok(curscr, TRUE);
+  if (too_small) draw_notice();
   wrefresh(stdscr);
+  clear_pending = false;
+  writer->forget();
+  writer->set_terminal_size(LINES, COLS);
+  if (!too_small) draw_screen();
 }
 
 void NcursesTerminal::State::set_cursor_visibility(int v) {
@@ -493,6 +454,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     s->mode = COLORS >= 16 ? ColourMode::kSixteen
                            : (COLORS >= 8 ? ColourMode::kEight : ColourMode::kNone);
   }
+  s->writer.emplace(s->mode, terminfo_strings());
   s->decoder = KeyDecoder(build_key_table());
   s->probe_graphics(term);
   s->relayout();
@@ -505,8 +467,9 @@ void NcursesTerminal::present(const ScreenBuffer& screen, const CursorState& cur
   s.forget_frame();
   s.wanted = screen;
   s.cursor = cursor;
-  if (!s.too_small) s.draw_screen();
-  wrefresh(stdscr);
+  if (s.too_small) return;
+  if (s.clear_pending) s.clear_terminal();
+  s.draw_screen();
 }
 
 // What the signals that arrived ask for: kRedraw after a stop and resume,
@@ -553,6 +516,7 @@ void NcursesTerminal::State::suspend() {
     return;
   }
   forget_frame();
+  reset_pen();
   endwin();
   if (xterm_meta) write_all(fileno(out), kMetaEscapeRestore);
   std::fflush(out);
@@ -643,6 +607,7 @@ void NcursesTerminal::restore() {
   State& s = *state_;
   if (!s.active) return;
   s.forget_frame();
+  s.reset_pen();
   s.active = false;
   endwin();
   if (s.xterm_meta) write_all(fileno(s.out), kMetaEscapeRestore);
@@ -697,10 +662,11 @@ void NcursesTerminal::show_frame(const PixelPage& page, const ScreenBuffer& text
     return;
   }
   s.set_cursor_visibility(0);
-  wrefresh(stdscr);  // everything curses holds goes out before the picture
   const FramePlacement place =
       place_frame(page, s.cell.width, s.cell.height, ScreenBuffer::kCols, ScreenBuffer::kRows);
   const PixelPage picture = frame_picture(page, place);
+  // The screen erase below fills with the pen's background.
+  s.reset_pen();
   std::string bytes(kCursorHome);
   if (s.graphics == GraphicsProtocol::kSixel) {
     const std::string sixel = encode_sixel(picture);
@@ -729,6 +695,7 @@ void NcursesTerminal::show_frame(const PixelPage& page, const ScreenBuffer& text
   }
   bytes += "\033[0m";
   write_all(fileno(s.out), bytes);
+  s.writer->forget();
   s.frame_shown = true;
   s.frame_page = page;
   s.frame_text_row = std::move(text_row);

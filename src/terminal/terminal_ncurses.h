@@ -13,6 +13,12 @@
 // is false (the kit then uses its monochrome attributes) and attributes
 // become normal, bold, reverse and underline.
 //
+// The cells go out through the screen writer (screen_writer.h) with the
+// terminal description's own strings: only what changed, the colours in
+// force not sent again nor reset at the end of an update.  Curses reads the
+// keys and the description, clears the terminal (after a resize, a stop,
+// a picture) and shows the small-terminal notice; it never holds the cells.
+//
 // Keys are decoded as key_map.h describes; the codes ncurses gives the
 // extended keys are looked up in the terminal description, and sequences it
 // lacks are bound at start-up.  On xterm-like terminals (TERM=xterm*) the

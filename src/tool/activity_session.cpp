@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 namespace norbix::tool {
 
@@ -43,16 +44,80 @@ std::optional<double> start_time(const Activity& a) {
   return std::nullopt;
 }
 
-std::optional<ImportDate> local_date(double seconds) {
-  const std::time_t t = static_cast<std::time_t>(std::floor(seconds));
+std::optional<ImportDate> local_date(double seconds, std::optional<int> offset) {
+  if (!(std::fabs(seconds) < 1e12)) return std::nullopt;
   std::tm tm{};
-  if (!localtime_r(&t, &tm)) return std::nullopt;
+  if (offset) {
+    const std::time_t t = static_cast<std::time_t>(std::floor(seconds + *offset));
+    if (!gmtime_r(&t, &tm)) return std::nullopt;
+  } else {
+    const std::time_t t = static_cast<std::time_t>(std::floor(seconds));
+    if (!localtime_r(&t, &tm)) return std::nullopt;
+  }
   return ImportDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-double moving_seconds(const Activity& a) {
-  double total = 0;
+// Why the watch's own sums cannot be taken, if they cannot.
+std::string bad_sums(const Activity& a) {
+  const struct {
+    const std::optional<double>& v;
+    const char* what;
+  } sums[] = {{a.timer_seconds, "timer time"}, {a.lap_distance, "distance"},
+              {a.calories, "calorie count"}};
+  for (const auto& s : sums) {
+    if (!s.v) continue;
+    if (!std::isfinite(*s.v)) return std::string("its ") + s.what + " is not a number";
+    if (*s.v < 0) return std::string("its ") + s.what + " is negative";
+  }
+  return {};
+}
+
+// Why the samples cannot be taken, if they cannot.
+std::string bad_samples(const Activity& a) {
+  std::optional<double> last;
+  std::size_t timed = 0;
   for (const auto& stretch : a.stretches) {
+    for (const ActivitySample& s : stretch) {
+      for (const std::optional<double>* v :
+           {&s.time, &s.latitude, &s.longitude, &s.elevation, &s.heart_rate, &s.distance}) {
+        if (*v && !std::isfinite(**v)) return "a track point holds a value that is not a number";
+      }
+      if ((s.heart_rate && *s.heart_rate < 0) || (s.distance && *s.distance < 0)) {
+        return "a track point holds a negative heart rate or distance";
+      }
+      if (!s.time) continue;
+      if (last && *s.time < *last) return "its times run backwards";
+      last = s.time;
+      ++timed;
+    }
+  }
+  if (!a.timer_seconds && timed < 2) {
+    return "it has fewer than two timed track points and no timer time of the watch's, so it "
+           "tells no time";
+  }
+  return {};
+}
+
+// The length of each step of each stretch (steps[k][i]: from point i - 1
+// to point i), worked out once: the ground distance is the costly part.
+using Steps = std::vector<std::vector<double>>;
+
+Steps steps_of(const Activity& a) {
+  Steps steps(a.stretches.size());
+  for (std::size_t k = 0; k < a.stretches.size(); ++k) {
+    const auto& stretch = a.stretches[k];
+    steps[k].assign(stretch.size(), 0.0);
+    for (std::size_t i = 1; i < stretch.size(); ++i) {
+      steps[k][i] = step_length(stretch[i - 1], stretch[i]);
+    }
+  }
+  return steps;
+}
+
+double moving_seconds(const Activity& a, const Steps& steps) {
+  double total = 0;
+  for (std::size_t k = 0; k < a.stretches.size(); ++k) {
+    const auto& stretch = a.stretches[k];
     for (std::size_t i = 1; i < stretch.size(); ++i) {
       const ActivitySample& p = stretch[i - 1];
       const ActivitySample& q = stretch[i];
@@ -60,21 +125,22 @@ double moving_seconds(const Activity& a) {
       const double dt = *q.time - *p.time;
       if (!(dt > 0) || dt > kLongestStep) continue;
       const bool has_length = (p.distance && q.distance) || (positioned(p) && positioned(q));
-      if (has_length && step_length(p, q) / dt < kMovingSpeed) continue;
+      if (has_length && steps[k][i] / dt < kMovingSpeed) continue;
       total += dt;
     }
   }
   return total;
 }
 
-double track_metres(const Activity& a) {
+double track_metres(const Activity& a, const Steps& steps) {
   double total = 0;
   std::optional<double> last_distance;
-  for (const auto& stretch : a.stretches) {
+  for (std::size_t k = 0; k < a.stretches.size(); ++k) {
+    const auto& stretch = a.stretches[k];
     for (std::size_t i = 0; i < stretch.size(); ++i) {
       if (stretch[i].distance) last_distance = stretch[i].distance;
       if (i > 0 && positioned(stretch[i - 1]) && positioned(stretch[i])) {
-        total += step_length(stretch[i - 1], stretch[i]);
+        total += steps[k][i];
       }
     }
   }
@@ -100,11 +166,12 @@ std::optional<double> thr_seconds(const Activity& a, std::pair<int, int> range) 
   return total;
 }
 
-std::optional<double> uphill_grade(const Activity& a) {
+std::optional<double> uphill_grade(const Activity& a, const Steps& steps) {
   bool any_height = false;
   double climb = 0;
   double climbing_run = 0;
-  for (const auto& stretch : a.stretches) {
+  for (std::size_t k = 0; k < a.stretches.size(); ++k) {
+    const auto& stretch = a.stretches[k];
     // The last point a grade was taken from, and the run since.
     const ActivitySample* base = nullptr;
     double run = 0;
@@ -117,7 +184,7 @@ std::optional<double> uphill_grade(const Activity& a) {
         run = 0;
         continue;
       }
-      run += i > 0 ? step_length(stretch[i - 1], s) : 0;
+      run += i > 0 ? steps[k][i] : 0;
       if (run < kClimbBaseline) continue;
       const double rise = *s.elevation - *base->elevation;
       if (rise > 0) {
@@ -143,19 +210,35 @@ double ground_distance(double lat1, double lon1, double lat2, double lon2) {
   return 2 * kEarthRadius * std::asin(std::sqrt(std::fmin(1.0, h)));
 }
 
-std::optional<ImportRow> activity_session(const Activity& activity, const HeartRange& range) {
+ActivitySession activity_session(const Activity& activity, const HeartRange& range) {
+  ActivitySession out;
+  if (!activity.refusal.empty()) {
+    out.refusal = activity.refusal;
+    return out;
+  }
   const std::optional<double> start = start_time(activity);
-  if (!start) return std::nullopt;
-  const std::optional<ImportDate> date = local_date(*start);
-  if (!date) return std::nullopt;
+  if (!start) {
+    out.refusal = "it has no time to tell the day it was on";
+    return out;
+  }
+  out.refusal = bad_sums(activity);
+  if (out.refusal.empty()) out.refusal = bad_samples(activity);
+  if (!out.refusal.empty()) return out;
+  const std::optional<ImportDate> date = local_date(*start, activity.utc_offset);
+  if (!date) {
+    out.refusal = "its start time is no date";
+    return out;
+  }
   ImportRow row;
   row.kind = ImportKind::kAerobic;
   row.date = *date;
   row.values.assign(kAerobicValues, std::nullopt);
 
-  const double seconds = activity.timer_seconds ? *activity.timer_seconds : moving_seconds(activity);
+  const Steps steps = steps_of(activity);
+  const double seconds =
+      activity.timer_seconds ? *activity.timer_seconds : moving_seconds(activity, steps);
   row.values[kTime] = rounded(seconds / 60.0);
-  const double metres = activity.lap_distance ? *activity.lap_distance : track_metres(activity);
+  const double metres = activity.lap_distance ? *activity.lap_distance : track_metres(activity, steps);
   row.values[kDs] = rounded(metres / kMetresPerMile * 10.0);
   if (activity.calories) row.values[kCal] = rounded(*activity.calories);
   if (range) {
@@ -163,9 +246,10 @@ std::optional<ImportRow> activity_session(const Activity& activity, const HeartR
       row.values[kThr] = rounded(*thr / 60.0);
     }
   }
-  if (const std::optional<double> grade = uphill_grade(activity)) row.values[kEl] = rounded(*grade);
+  if (const std::optional<double> grade = uphill_grade(activity, steps)) row.values[kEl] = rounded(*grade);
   row.values[kNu] = 1;
-  return row;
+  out.row = std::move(row);
+  return out;
 }
 
 }  // namespace norbix::tool

@@ -18,11 +18,19 @@
 //   NU    1.
 // Values the file cannot give are left out (they leave the stored values
 // as they are).  All are rounded to the nearest unit.  The day is the start
-// time's date in the local time zone (TZ).
+// time's date at the offset from UTC that the file writes (a time like
+// 2027-01-05T07:00:00+01:00), else in the machine's time zone (TZ).
+//
+// An activity is refused, with its reason, rather than entered as
+// "nothing": when reading it found a fault (activity_file.h); when the
+// watch's timer time, distance or calories are negative or not numbers;
+// when its times run backwards; when it has no time at all; and when it
+// has no timer time of the watch's and fewer than two timed track points.
 #pragma once
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "tool/activity_file.h"
@@ -33,9 +41,13 @@ namespace norbix::tool {
 // The target heart-rate range (lowest, highest beats per minute) of a day.
 using HeartRange = std::function<std::pair<int, int>(const ImportDate& date)>;
 
-// The session of `activity`; nothing when no sample or lap tells when it
-// began.  The row's exercise is left 0 for the caller to choose.
-std::optional<ImportRow> activity_session(const Activity& activity, const HeartRange& range);
+// The session of `activity`, or why it is refused.  The row's exercise is
+// left 0 for the caller to choose.
+struct ActivitySession {
+  std::optional<ImportRow> row;
+  std::string refusal;  // empty when there is a row
+};
+ActivitySession activity_session(const Activity& activity, const HeartRange& range);
 
 // The great-circle distance in metres between two points given in degrees.
 double ground_distance(double lat1, double lon1, double lat2, double lon2);

@@ -1,5 +1,7 @@
 #include "tool/chart_command.h"
 
+#include "tool/journal_start.h"
+
 #include <cctype>
 #include <fstream>
 #include <memory>
@@ -106,6 +108,10 @@ PixelPage chart_frame(const charts::ChartLook& look, const AnalysisState& state)
 }
 
 int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
+  if (std::string why; !settle_journal_for_reading(o.dir, "chart", err, why)) {
+    err << "norbix-tool: chart: " << why << ".\n";
+    return 1;
+  }
   const std::unique_ptr<DataSet> data = load_data_set(o.dir, o.executable_dir);
   if (!data->master.present) {
     err << "norbix-tool: chart: " << data->master.path.string()

@@ -13,7 +13,9 @@
 #include "records/aerobic_recording.h"
 #include "records/chart_slots.h"
 #include "records/physical_recording.h"
+#include "records/month_history.h"
 #include "records/set_recording.h"
+#include "records/transaction.h"
 #include "store/layout.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
@@ -259,7 +261,7 @@ bool same_bytes(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b
 void check_figures(Findings& f, ConstMonthSummary stored, const store::MonthlyImage& month_days,
                    const MasterImage& names, const std::string& file, const std::string& where) {
   const store::MonthlyImage* days = &month_days;
-  const std::string topic = where;
+  const std::string& topic = where;
 
   // The summary worked out again, in a copy of its bytes.
   std::array<std::uint8_t, store::month_summary_size> copy{};
@@ -374,6 +376,35 @@ void check_history(Findings& f, const DataSet& data) {
     check_figures(f, stored, h->days, h->master, h->days_file.name,
                   month_label(stored.month(), stored.year()) + " (" + h->days_file.name + ")");
   }
+  // A month is kept only when it leaves the four active ones: a copy of a
+  // month that is still active is a roll-over that did not finish.
+  if (data.master.present) {
+    for (const auto& h : data.history) {
+      for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) {
+        if (records::history_month_name(data.pty, k) != h->month) continue;
+        const store::MonthlyImage* days = month_days(data, at(k));
+        const std::string file = data.monthly_files[at(monthly_file_index(data.pty, at(k)))].name;
+        const bool same = days != nullptr && days->bytes == h->days.bytes;
+        f.add("the month history",
+              h->days_file.name + " keeps " + h->month + ", which is still one of the four " +
+                  "active months (" + file + ")" +
+                  (same ? ", with the same days: export --history lists them twice"
+                        : ", with other days than " + file + " holds: one of them is not what "
+                          "the log says about that month") +
+                  ".  A roll-over cut short left it; compare the two before you remove the "
+                  "history copy.");
+      }
+    }
+  }
+  for (const std::string& name : data.history_conflicts) {
+    const std::string month = records::history_conflict_month_of(name).value_or("?");
+    f.add("the month history",
+          "history/" + name + " is a second copy of " + month + " with other days than history/" +
+              records::history_days_file(month) +
+              "; history/ never replaces a month, so both are kept: compare them, keep the "
+              "right one as history/" + records::history_days_file(month) +
+              " and remove the other.");
+  }
 }
 
 // ---- marks ----
@@ -417,6 +448,15 @@ void check_marks(Findings& f, const MasterImage& pty) {
 }
 
 // ---- leftover temporary files ----
+
+void check_journal(Findings& f, const DataSet& data) {
+  if (!data.journal_left) return;
+  f.add("the files",
+        std::string("A change to the data files was cut short: its journal ") +
+            records::kJournalFileName +
+            " is still in the data directory, so the files may hold half of it; norbix, or "
+            "norbix-tool import, export or chart, finishes or undoes it when it starts there.");
+}
 
 void check_temporaries(Findings& f, const DataSet& data) {
   for (const std::string& name : data.leftover_temporaries) {
@@ -597,6 +637,7 @@ CheckResult check_data_set(const DataSet& data, CheckPart part) {
     }
     check_file(f, data.famlist_file, store::famlist_size, "the master aerobic list", true);
     check_file(f, data.fbmlist_file, store::fbmlist_size, "the master bodybuilding list", true);
+    check_journal(f, data);
     check_temporaries(f, data);
   }
   if (wanted(CheckPart::kMasterLists)) {

@@ -22,6 +22,7 @@
 #include "tool/data_set.h"
 #include "tool/demo.h"
 #include "tool/import_command.h"
+#include "tool/journal_start.h"
 #include "tool/export.h"
 #include "tool/json_writer.h"
 #include "tool/years.h"
@@ -54,13 +55,18 @@ constexpr const char* kUsage =
     "      months (1..24, default 12) of training data ending on the end date\n"
     "      (default today), entered through norbix's own entry rules.  The same\n"
     "      seed (default 1), months and end date give the same files.\n"
-    "  import FILE... [--exercise N] [--dry-run]\n"
+    "  import FILE|DIR... [--exercise N] [--dry-run] [--skip-refused]\n"
+    "         [--today MM/DD/YY]\n"
     "      Enters CSV tables as export writes them (physical, aerobic,\n"
-    "      bodybuilding; empty cells leave a value as it is) and GPX or TCX\n"
-    "      activity files (one aerobic session per activity, for the personal\n"
-    "      aerobic exercise N, or the one that fits a TCX activity's sport)\n"
-    "      through norbix's own rules.  Prints each value that changes;\n"
-    "      --dry-run writes nothing.  A file with a bad row is refused whole.\n"
+    "      bodybuilding; empty cells leave a value as it is) and GPX, TCX or FIT\n"
+    "      activity files, each also gzip-compressed (one aerobic session per\n"
+    "      activity, for the personal aerobic exercise N, or the one that fits\n"
+    "      the activity's sport), through norbix's own rules.  A directory\n"
+    "      stands for every such file in it and below (a bulk export).  Prints\n"
+    "      each value that changes; --dry-run writes nothing.  A file with a\n"
+    "      refused row or activity is refused whole; --skip-refused takes the\n"
+    "      rest of it and lists what is refused.  Dates after today (--today,\n"
+    "      default today) are refused.\n"
     "  chart --chart N --period P [--style S] --output FILE [chart options]\n"
     "  chart --pie Q --period P [--slices N] --output FILE [chart options]\n"
     "      Draws one chart as norbix draws it, into FILE: PNG, PDF or SVG by its\n"
@@ -89,7 +95,7 @@ const std::map<std::string, std::vector<OptionSpec>>& command_options() {
       {"export", {{"format", true}, {"table", true}, {"output", true}, {"history", false}}},
       {"check", {}},
       {"demo", {{"seed", true}, {"months", true}, {"end", true}}},
-      {"import", {{"exercise", true}, {"dry-run", false}}},
+      {"import", {{"exercise", true}, {"dry-run", false}, {"skip-refused", false}, {"today", true}}},
       {"chart",
        {{"output", true}, {"size", true}, {"chart", true}, {"period", true}, {"style", true},
         {"pie", true}, {"slices", true}, {"scheme", true}, {"pattern", true}, {"today", true}}},
@@ -233,11 +239,19 @@ OrUsage<ExportRequest> read_export(const Parsed& p) {
 int run_export(const ExportRequest& r, const std::filesystem::path& dir,
                const ToolEnvironment& environment, std::ostream& out, std::ostream& err) {
   if (auto why = not_a_data_dir(dir)) return fail(err, "export", *why);
+  if (std::string why; !settle_journal_for_reading(dir, "export", err, why)) {
+    return fail(err, "export", why);
+  }
   if (r.output && !r.to_directory) {
     if (auto why = not_writable_file(*r.output)) return fail(err, "export", *why);
   }
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
   if (r.history) load_history(*data);
+  for (const std::string& name : data->history_conflicts) {
+    err << "norbix-tool: export: history/" << name
+        << " is a second copy of a month with other days; it is not exported (norbix-tool check "
+           "tells more).\n";
+  }
   if (!data->master.present) {
     err << "norbix-tool: export: " << data->master.path.string()
         << " cannot be read: " << data->master.error << ".\n";
@@ -311,7 +325,7 @@ int run_check(const std::filesystem::path& dir, const ToolEnvironment& environme
 
 // ---- import ----
 
-OrUsage<ImportOptions> read_import(const Parsed& p) {
+OrUsage<ImportOptions> read_import(const Parsed& p, const ToolEnvironment& environment) {
   if (p.operands.empty()) return Usage{"import needs at least one FILE"};
   ImportOptions o;
   for (const std::string& f : p.operands) o.files.emplace_back(f);
@@ -321,6 +335,13 @@ OrUsage<ImportOptions> read_import(const Parsed& p) {
     o.exercise = static_cast<int>(*v);
   }
   o.dry_run = option(p, "dry-run") != nullptr;
+  o.skip_refused = option(p, "skip-refused") != nullptr;
+  const std::string today = option(p, "today") ? *option(p, "today") : today_text(environment);
+  if (!is_calendar_date(today)) return Usage{"--today is a date MM/DD/YY, not '" + today + "'"};
+  // Read the POSIX way: 69..99 as 1969..1999, 00..68 as 2000..2068.
+  const int yy = std::stoi(today.substr(6, 2));
+  o.today = {yy >= 69 ? 1900 + yy : 2000 + yy, std::stoi(today.substr(0, 2)),
+             std::stoi(today.substr(3, 2))};
   return o;
 }
 
@@ -508,7 +529,7 @@ int run_tool(const std::vector<std::string>& args, const ToolEnvironment& enviro
                            [&](const DemoOptions& o) { return demo(o, out, err); });
     }
     if (p.command == "import") {
-      return read_then_run(read_import(p), err, [&](const ImportOptions& o) {
+      return read_then_run(read_import(p, environment), err, [&](const ImportOptions& o) {
         return import_into(data_dir(p, environment), o, out, err);
       });
     }

@@ -10,6 +10,7 @@
 #include "records/data_places.h"
 #include "records/file_system.h"
 #include "records/month_history.h"
+#include "records/transaction.h"
 #include "store/monthly_files.h"
 
 namespace norbix::tool {
@@ -148,12 +149,22 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
                                   master_list_path(dir, executable_dir, kBodybuildingListFileName),
                                   data->fbmlist.bytes);
   data->leftover_temporaries = temporaries_in(dir);
+  PosixFileSystem files;
+  data->journal_left = records::journal_left(files, dir);
   return data;
 }
 
 void load_history(DataSet& data) {
   data.history.clear();
+  data.history_conflicts.clear();
   PosixFileSystem files;
+  std::vector<std::string> names;
+  if (files.list_directory(data.dir / records::kHistoryDirName, names) == 0) {
+    for (const std::string& name : names) {
+      if (records::history_conflict_month_of(name)) data.history_conflicts.push_back(name);
+    }
+    std::sort(data.history_conflicts.begin(), data.history_conflicts.end());
+  }
   for (const std::string& month : records::history_months(files, data.dir)) {
     auto h = std::make_unique<HistoryMonthFiles>();
     h->month = month;

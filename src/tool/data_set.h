@@ -60,6 +60,12 @@ struct DataSet {
   // The months of history/, oldest first (load_history fills them).
   std::vector<std::unique_ptr<HistoryMonthFiles>> history;
 
+  // A journal of a change cut short is in the directory (records/transaction.h).
+  bool journal_left = false;
+  // The second copies history/ keeps of a month ("1991-02.dat.conflict-1"),
+  // sorted (load_history fills them).
+  std::vector<std::string> history_conflicts;
+
   // Temporary files a save left behind in the directory: dot-files whose
   // name starts with "." and a data file's name and ends in ".tmp".
   std::vector<std::string> leftover_temporaries;

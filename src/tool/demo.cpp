@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,6 +17,7 @@
 #include "records/data_directory.h"
 #include "records/data_places.h"
 #include "records/directory_lock.h"
+#include "records/transaction.h"
 #include "records/entry_date.h"
 #include "records/file_system.h"
 #include "records/month_history.h"
@@ -324,11 +326,64 @@ bool claim_directory(const std::filesystem::path& dir, records::DirectoryLock& l
     why = std::string("it cannot be locked: ") + std::strerror(locked.error);
     return false;
   }
+  // A change cut short there is finished or undone first (and then the
+  // directory is not empty).
+  PosixFileSystem files;
+  (void)records::recover_transaction(files, dir);
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     if (entry.path().filename() == records::kLockFileName) continue;
     why = "it is not empty; demo writes only into an empty directory";
     return false;
   }
+  return true;
+}
+
+// Where the demo builds its log before it is made one change in the data
+// directory: a kill while it is built leaves no half log, only this folder
+// (and the next demo then finds the directory not empty).
+constexpr const char* kBuildingDir = ".demo-building";
+
+// The log built in `building` becomes the data directory's in one change
+// (records/transaction.h): its five files and its history/.
+bool publish(const std::filesystem::path& building, const std::filesystem::path& dir,
+             std::string& why) {
+  PosixFileSystem files;
+  records::DataDirectory from(files, building);
+  records::Transaction change(files, dir);
+  std::vector<std::uint8_t> bytes;
+  auto read = [&](const std::filesystem::path& path, std::span<std::uint8_t> into) {
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(into.data()), static_cast<std::streamsize>(into.size()));
+    return static_cast<bool>(in);
+  };
+  for (const std::string& month : records::history_months(files, building)) {
+    const auto days = std::make_unique<store::MonthlyImage>();
+    const auto master = std::make_unique<store::MasterImage>();
+    const std::filesystem::path history = building / records::kHistoryDirName;
+    if (!read(history / records::history_days_file(month), days->bytes) ||
+        !read(history / records::history_master_file(month), master->bytes) ||
+        !change.stage_history_month(month, *days, *master).ok()) {
+      why = "the history month " + month + " cannot be written";
+      return false;
+    }
+  }
+  for (const char* name : {records::kMonthlyFileNames[0], records::kMonthlyFileNames[1],
+                           records::kMonthlyFileNames[2], records::kMonthlyFileNames[3],
+                           records::kMasterFileName}) {
+    std::ifstream in(building / name, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad() || !change.stage_data_file(name, bytes, true).ok()) {
+      why = std::string(name) + " cannot be written";
+      return false;
+    }
+  }
+  const records::FileResult r = change.commit();
+  if (!r.ok()) {
+    why = change.failed_file() + " cannot be written (" + std::strerror(r.error) + ")";
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(building, ec);
   return true;
 }
 
@@ -358,7 +413,14 @@ int run_demo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     err << "norbix-tool: demo: " << options.dir.string() << ": " << why << ".\n";
     return 1;
   }
-  DemoFiles files(options.dir);
+  const std::filesystem::path building = options.dir / kBuildingDir;
+  std::error_code made;
+  if (!std::filesystem::create_directory(building, made)) {
+    err << "norbix-tool: demo: " << building.string() << " cannot be made: " << made.message()
+        << ".\n";
+    return 1;
+  }
+  DemoFiles files(building);
   const auto log = std::make_unique<DemoLog>();
   int entered = 0;
   try {
@@ -396,6 +458,7 @@ int run_demo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
             records::SaveResult::kSaved) {
       cannot_write();
     }
+    if (!publish(building, options.dir, why)) throw DemoFailure(why);
   } catch (const DemoFailure& failure) {
     err << "norbix-tool: demo: " << failure.what() << " in " << options.dir.string() << ".\n";
     return 1;

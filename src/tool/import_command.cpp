@@ -1,77 +1,90 @@
 #include "tool/import_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstring>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <cctype>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <span>
 #include <sstream>
+#include <tuple>
 
 #include "records/directory_lock.h"
 #include "records/file_system.h"
 #include "records/month_history.h"
 #include "records/target_heart_rate.h"
+#include "records/transaction.h"
+#include "tool/journal_start.h"
 #include "tool/activity_file.h"
 #include "tool/activity_session.h"
+#include "tool/fit_file.h"
 #include "tool/import_csv.h"
+#include "tool/import_source.h"
 #include "tool/table.h"
 
 namespace norbix::tool {
 
 namespace {
 
-// Larger than any activity a watch records in a day.
-constexpr std::uintmax_t kLargestFile = 256u << 20;
-
-enum class FileKind { kCsv, kGpx, kTcx };
-
-bool read_whole(const std::filesystem::path& path, std::string& text, std::string& why) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    why = std::filesystem::exists(path, ec) ? "it is not a regular file" : "there is no such file";
-    return false;
-  }
-  if (std::filesystem::file_size(path, ec) > kLargestFile) {
-    why = "it is larger than an import file can be (256 MB)";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "it cannot be opened";
-    return false;
-  }
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    why = "it cannot be read";
-    return false;
-  }
-  return true;
-}
+enum class FileKind { kUnknown, kCsv, kGpx, kTcx, kFit };
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
-// By the name's ending; else by what the file begins with.
-FileKind kind_of(const std::filesystem::path& path, std::string_view text) {
-  const std::string ext = lower(path.extension().string());
-  if (ext == ".gpx") return FileKind::kGpx;
-  if (ext == ".tcx") return FileKind::kTcx;
-  if (ext == ".csv") return FileKind::kCsv;
-  const std::string_view head = text.substr(0, 4096);
+// By the name's ending, a ".gz" after it looked past.
+FileKind kind_of_name(const std::filesystem::path& path) {
+  std::string name = lower(path.filename().string());
+  if (name.size() > 3 && name.ends_with(".gz")) name.resize(name.size() - 3);
+  if (name.ends_with(".gpx")) return FileKind::kGpx;
+  if (name.ends_with(".tcx")) return FileKind::kTcx;
+  if (name.ends_with(".fit")) return FileKind::kFit;
+  if (name.ends_with(".csv")) return FileKind::kCsv;
+  return FileKind::kUnknown;
+}
+
+// By what the file begins with.
+FileKind kind_of_text(std::string_view head) {
+  head = head.substr(0, 4096);
+  if (looks_like_fit(std::span(reinterpret_cast<const std::uint8_t*>(head.data()), head.size()))) {
+    return FileKind::kFit;
+  }
   if (head.find("<gpx") != std::string_view::npos) return FileKind::kGpx;
   if (head.find("<TrainingCenterDatabase") != std::string_view::npos) return FileKind::kTcx;
   return FileKind::kCsv;
 }
 
+// What one file gave: its good rows, the rows or activities it refuses,
+// or why the whole file is refused or passed over.
+struct FileRows {
+  std::vector<ImportRow> rows;
+  std::vector<std::string> refused;  // "activity 2 (line 14): why"
+  std::string error;
+  std::string note;  // passed over, and why
+  std::vector<std::string> told;  // how activities found their exercise
+};
+
+std::string iso(const ImportDate& d) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return text;
+}
+
+bool after(const ImportDate& a, const ImportDate& b) {
+  return std::tie(a.year, a.month, a.day) > std::tie(b.year, b.month, b.day);
+}
+
 // The sessions of an activity file, each for its exercise.
-std::string activity_rows(const std::string& text, FileKind kind, const ImportOptions& options,
-                          const store::MasterImage& pty, const std::string& file,
-                          std::vector<ImportRow>& rows, std::ostream& out) {
-  const ActivityFile activities =
-      read_activity_file(text, kind == FileKind::kGpx ? ActivityFormat::kGpx : ActivityFormat::kTcx);
-  if (!activities.error.empty()) return activities.error;
+void activity_rows(const ActivityFile& activities, const ImportOptions& options,
+                   const store::MasterImage& pty, const std::string& file, FileRows& out) {
   const HeartRange range = [&pty](const ImportDate& d) {
     const records::HeartRates rates = records::target_heart_rates(pty, d.month, d.year % 100);
     return std::pair<int, int>(rates.range_low, rates.range_high);
@@ -79,51 +92,311 @@ std::string activity_rows(const std::string& text, FileKind kind, const ImportOp
   int n = 0;
   for (const Activity& a : activities.activities) {
     ++n;
-    const std::string where = "activity " + std::to_string(n);
-    std::optional<ImportRow> row = activity_session(a, range);
-    if (!row) return where + ": it has no time to tell the day it was on";
-    row->where = where;
-    row->exercise = options.exercise;
-    if (row->exercise == 0) {
-      row->exercise = exercise_for_sport(pty, a.sport);
-      if (row->exercise == 0) {
-        return where + ": no exercise of the personal aerobic list fits its sport" +
-               (a.sport.empty() ? std::string() : " (" + a.sport + ")") +
-               "; name one with --exercise N";
-      }
-      out << file << ": " << where << " (" << a.sport << ") is entered as exercise "
-          << row->exercise << ", "
-          << utf8_of(store::aerobic_list(pty, static_cast<std::size_t>(row->exercise - 1)).name())
-          << ".\n";
+    const std::string where =
+        "activity " + std::to_string(n) + (a.where.empty() ? "" : " (" + a.where + ")");
+    ActivitySession session = activity_session(a, range);
+    if (!session.row) {
+      out.refused.push_back(where + ": " + session.refusal);
+      continue;
     }
-    rows.push_back(std::move(*row));
+    ImportRow& row = *session.row;
+    row.where = where;
+    row.exercise = options.exercise;
+    if (row.exercise == 0) {
+      std::string word;
+      row.exercise = exercise_for_activity(pty, a.sport, a.name, &word);
+      if (row.exercise == 0) {
+        const std::string said = a.sport.empty() ? a.name : a.sport;
+        out.refused.push_back(where + ": no exercise of the personal aerobic list fits its sport" +
+                              (said.empty() ? std::string() : " (" + said + ")") +
+                              "; name one with --exercise N");
+        continue;
+      }
+      out.told.push_back(
+          file + ": activity " + std::to_string(n) + " (" + (a.sport.empty() ? a.name : a.sport) +
+          ") is entered as exercise " + std::to_string(row.exercise) + ", " +
+          utf8_of(store::aerobic_list(pty, static_cast<std::size_t>(row.exercise - 1)).name()) +
+          ".");
+    }
+    out.rows.push_back(std::move(row));
   }
-  return {};
+}
+
+bool strava_list(std::string_view text) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  return text.substr(0, 12) == "Activity ID," || text.substr(0, 14) == "\"Activity ID\",";
+}
+
+// One file as its reader left it: a CSV file's rows, or the activities of
+// an activity file (made into sessions later, where the data are at hand).
+struct ParsedFile {
+  FileRows out;
+  std::optional<ActivityFile> activities;
+};
+
+// Reads one file, in blocks, through the reader of its kind.  It touches
+// nothing but the file: files may be read on other threads.
+ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
+  ParsedFile parsed;
+  FileRows& out = parsed.out;
+  FileKind kind = kind_of_name(path);
+  std::unique_ptr<ActivityFileReader> xml;
+  std::string bytes;  // CSV and FIT files are read whole
+  bool first = true;
+  const auto take = [&](std::string_view block) {
+    if (first) {
+      first = false;
+      if (kind == FileKind::kUnknown) kind = kind_of_text(block);
+      if (kind == FileKind::kGpx || kind == FileKind::kTcx) {
+        xml = std::make_unique<ActivityFileReader>(kind == FileKind::kGpx ? ActivityFormat::kGpx
+                                                                          : ActivityFormat::kTcx);
+      }
+    }
+    if (xml) return xml->feed(block, false);
+    bytes.append(block);
+    return true;
+  };
+  std::string why;
+  if (!read_import_blocks(path, take, why)) {
+    out.error = why;
+    return parsed;
+  }
+  if (kind == FileKind::kUnknown) kind = kind_of_text(bytes);
+  ActivityFile activities;
+  if (xml) {
+    activities = xml->finish();
+  } else if (kind == FileKind::kGpx || kind == FileKind::kTcx) {
+    activities = read_activity_file("", kind == FileKind::kGpx ? ActivityFormat::kGpx
+                                                               : ActivityFormat::kTcx);
+  } else if (kind == FileKind::kFit) {
+    activities = read_fit_file(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  } else {
+    if (strava_list(bytes)) {
+      out.note = "a list of activities as Strava exports it, not one of norbix's tables: passed "
+                 "over (the activities themselves are read from their own files)";
+      return parsed;
+    }
+    ImportFile csv = read_import_csv(bytes);
+    if (in_directory && csv.error.rfind("line 1: the header is none of", 0) == 0) {
+      out.note = "not one of norbix's tables: passed over";
+      return parsed;
+    }
+    out.error = csv.error;
+    out.rows = std::move(csv.rows);
+    return parsed;
+  }
+  if (!activities.error.empty()) {
+    out.error = activities.error;
+    return parsed;
+  }
+  parsed.activities = std::move(activities);
+  return parsed;
+}
+
+// The files import reads: those named, and for a directory every file in
+// it and below whose name is one import knows, in name order.
+struct ImportFileName {
+  std::filesystem::path path;
+  bool in_directory = false;
+};
+
+// Reads the files ahead of the one being entered, on as many threads as
+// the machine has cores, up to four (reading GPX is most of an import's
+// time), at most a few files ahead so that memory stays bounded.
+class ReadAhead {
+ public:
+  explicit ReadAhead(const std::vector<ImportFileName>& files) : files_(files) {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads = std::min<std::size_t>(std::min(cores, 4u), files.size());
+    window_ = threads + 1;
+    if (threads <= 1) return;  // one file, or one core: read as it comes
+    for (std::size_t t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
+  }
+  ~ReadAhead() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : workers_) t.join();
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+
+  // File `i`, read; files are taken in order.
+  ParsedFile take(std::size_t i) {
+    if (workers_.empty()) return read_file(files_[i].path, files_[i].in_directory);
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return ready_.count(i) > 0; });
+    ParsedFile f = std::move(ready_[i]);
+    ready_.erase(i);
+    consumed_ = i + 1;
+    changed_.notify_all();
+    return f;
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::size_t i = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] {
+          return stop_ || next_ >= files_.size() || next_ < consumed_ + window_;
+        });
+        if (stop_ || next_ >= files_.size()) return;
+        i = next_++;
+      }
+      ParsedFile f = read_file(files_[i].path, files_[i].in_directory);
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ready_[i] = std::move(f);
+      }
+      changed_.notify_all();
+    }
+  }
+
+  const std::vector<ImportFileName>& files_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::size_t, ParsedFile> ready_;
+  std::size_t next_ = 0, consumed_ = 0, window_ = 2;
+  bool stop_ = false;
+};
+
+
+
+std::vector<ImportFileName> files_to_read(const std::vector<std::filesystem::path>& named) {
+  std::vector<ImportFileName> out;
+  for (const std::filesystem::path& p : named) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(p, ec)) {
+      out.push_back({p, false});
+      continue;
+    }
+    std::vector<std::filesystem::path> found;
+    std::filesystem::recursive_directory_iterator it(
+        p, std::filesystem::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      std::error_code fec;
+      if (it->is_regular_file(fec) && kind_of_name(it->path()) != FileKind::kUnknown) {
+        found.push_back(it->path());
+      }
+    }
+    std::sort(found.begin(), found.end());
+    for (std::filesystem::path& f : found) out.push_back({std::move(f), true});
+  }
+  return out;
+}
+
+// A progress line on the terminal, wiped before anything else is written.
+class Progress {
+ public:
+  Progress(bool on, std::ostream& err) : on_(on), err_(err) {}
+  void show(std::size_t i, std::size_t n, const std::string& file) {
+    if (!on_) return;
+    err_ << "\r\x1b[Kimport: " << i << "/" << n << " " << file << std::flush;
+    shown_ = true;
+  }
+  void wipe() {
+    if (!shown_) return;
+    err_ << "\r\x1b[K" << std::flush;
+    shown_ = false;
+  }
+
+ private:
+  bool on_;
+  std::ostream& err_;
+  bool shown_ = false;
+};
+
+// The words of a text: runs of letters, split where a small letter meets a
+// capital; in small letters.
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::string w;
+  char prev = 0;
+  for (const char c : text) {
+    const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
+    if (!letter || (std::isupper(static_cast<unsigned char>(c)) &&
+                    std::islower(static_cast<unsigned char>(prev)))) {
+      if (!w.empty()) words.push_back(w);
+      w.clear();
+    }
+    if (letter) w += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    prev = c;
+  }
+  if (!w.empty()) words.push_back(w);
+  return words;
+}
+
+struct SportRule {
+  std::vector<const char*> file_words;      // small letters
+  std::vector<const char*> exercise_words;  // capitals
+};
+
+const std::vector<SportRule>& sport_rules() {
+  static const std::vector<SportRule> kRules = {
+      {{"run", "jog"}, {"RUN", "JOG"}},
+      {{"ride", "bik", "cycl", "bicycl", "ebik", "spin"}, {"CYCL", "BIK", "SPIN"}},
+      {{"swim", "pool", "openwater"}, {"SWIM"}},
+      {{"walk"}, {"WALK"}},
+      {{"hik", "backpack", "mountaineer"}, {"HIK", "BACKPACK", "WALK"}},
+      {{"row"}, {"ROW"}},
+      {{"paddl", "kayak", "canoe"}, {"KAYAK", "CANOE"}},
+      {{"ski", "nordic"}, {"SKI"}},
+      {{"skat"}, {"SKAT"}},
+      {{"ellipt"}, {"ELLIPT"}},
+      {{"stair"}, {"STAIR", "STEP"}},
+      {{"snowsho"}, {"SNOWSHO"}},
+  };
+  return kRules;
+}
+
+bool begins(const std::string& word, const char* start) {
+  return word.rfind(start, 0) == 0;
+}
+
+const SportRule* rule_for(const std::string& text, std::string* word) {
+  for (const std::string& w : words_of(text)) {
+    for (const SportRule& r : sport_rules()) {
+      for (const char* start : r.file_words) {
+        if (begins(w, start)) {
+          if (word) *word = w;
+          return &r;
+        }
+      }
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
 
-int exercise_for_sport(const store::MasterImage& pty, const std::string& sport) {
-  static const struct {
-    const char* sport;
-    std::vector<const char*> words;
-  } kSports[] = {
-      {"running", {"RUN", "JOG"}},
-      {"biking", {"CYCL", "BIK"}},
-      {"swimming", {"SWIM"}},
-      {"walking", {"WALK"}},
-  };
-  const std::string s = lower(sport);
-  for (const auto& entry : kSports) {
-    if (s != entry.sport) continue;
+int exercise_for_activity(const store::MasterImage& pty, const std::string& sport,
+                          const std::string& name, std::string* sport_word) {
+  const SportRule* rule = rule_for(sport, sport_word);
+  if (!rule) rule = rule_for(name, sport_word);
+  if (!rule) return 0;
+  for (const bool first_word_only : {true, false}) {
     for (std::size_t r = 0; r < 15; ++r) {
-      const std::string name(store::aerobic_list(pty, r).name());
-      for (const char* word : entry.words) {
-        if (name.find(word) != std::string::npos) return static_cast<int>(r + 1);
+      const std::string exercise(store::aerobic_list(pty, r).name());
+      std::vector<std::string> words = words_of(exercise);
+      if (first_word_only && words.size() > 1) words.resize(1);
+      for (const std::string& w : words) {
+        for (const char* start : rule->exercise_words) {
+          if (begins(w, lower(start).c_str())) return static_cast<int>(r + 1);
+        }
       }
     }
   }
   return 0;
+}
+
+int exercise_for_sport(const store::MasterImage& pty, const std::string& sport) {
+  return exercise_for_activity(pty, sport, "");
 }
 
 int run_import(const ImportOptions& options, const ImportAccess& access, std::ostream& out,
@@ -138,65 +411,141 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     err << "norbix-tool: import: " << access.dir << ": " << why << ".\n";
     return 1;
   }
+  const std::vector<ImportFileName> files = files_to_read(options.files);
   bool refused = false;
   std::size_t changed = 0;
+  std::size_t taken = 0, refused_files = 0, passed_over = 0, refused_parts = 0;
+  Progress progress(options.progress && files.size() > 1, err);
   // What changes is told once it is written (or, in a dry run, at the end).
   std::ostringstream told;
-  for (const std::filesystem::path& path : options.files) {
-    const std::string file = path.string();
-    std::string text;
-    std::vector<ImportRow> rows;
-    std::string problem;
-    if (read_whole(path, text, problem)) {
-      const FileKind kind = kind_of(path, text);
-      if (kind == FileKind::kCsv) {
-        ImportFile csv = read_import_csv(text);
-        problem = csv.error;
-        rows = std::move(csv.rows);
-      } else {
-        problem = activity_rows(text, kind, options, data.master(), file, rows, told);
+  std::size_t index = 0;
+  ReadAhead ahead(files);
+  for (const ImportFileName& name : files) {
+    const std::string file = name.path.string();
+    progress.show(index + 1, files.size(), file);
+    ParsedFile parsed = ahead.take(index++);
+    FileRows got = std::move(parsed.out);
+    if (parsed.activities) activity_rows(*parsed.activities, options, data.master(), file, got);
+    if (got.error.empty() && got.note.empty() && options.today.year != 0) {
+      // Nothing is entered for a day that has not come.
+      std::vector<ImportRow> kept;
+      for (ImportRow& row : got.rows) {
+        if (after(row.date, options.today)) {
+          got.refused.push_back((row.where.empty() ? "" : row.where + ": ") + iso(row.date) +
+                                " is after today, " + iso(options.today) +
+                                " (--today sets another day when the clock is wrong)");
+        } else {
+          kept.push_back(std::move(row));
+        }
       }
+      got.rows = std::move(kept);
+    }
+    if (!got.note.empty()) {
+      told << file << ": " << got.note << ".\n";
+      ++passed_over;
+      continue;
     }
     std::vector<std::string> lines;
-    if (problem.empty()) problem = data.enter(std::move(rows), lines);
+    std::string problem = got.error;
+    if (problem.empty() && !got.refused.empty() && !options.skip_refused) {
+      problem = got.refused.size() == 1
+                    ? got.refused.front()
+                    : std::to_string(got.refused.size()) +
+                          " of its parts are refused (--skip-refused takes the others): " +
+                          [&] {
+                            std::string all;
+                            for (const std::string& r : got.refused) all += (all.empty() ? "" : "; ") + r;
+                            return all;
+                          }();
+    }
+    if (problem.empty()) {
+      if (options.skip_refused) {
+        // One row at a time, in date order, so that a refused one leaves the
+        // others in.
+        std::stable_sort(got.rows.begin(), got.rows.end(), [](const ImportRow& a, const ImportRow& b) {
+          return std::tie(a.date.year, a.date.month, a.date.day) <
+                 std::tie(b.date.year, b.date.month, b.date.day);
+        });
+        for (ImportRow& row : got.rows) {
+          std::vector<ImportRow> one;
+          one.push_back(std::move(row));
+          const std::string no = data.enter(std::move(one), lines);
+          if (!no.empty()) got.refused.push_back(no);
+        }
+      } else {
+        problem = data.enter(std::move(got.rows), lines);
+      }
+    }
+    progress.wipe();
     if (!problem.empty()) {
       err << "norbix-tool: import: " << file << ": " << problem << "; nothing of it is imported.\n";
       refused = true;
+      ++refused_files;
       continue;
     }
+    for (const std::string& r : got.refused) {
+      err << "norbix-tool: import: " << file << ": " << r << "; refused, the rest of the file is "
+          << "taken.\n";
+    }
+    if (!got.refused.empty()) refused = true;
+    refused_parts += got.refused.size();
+    ++taken;
+    for (const std::string& line : got.told) told << line << "\n";
     for (const std::string& line : lines) told << line << "\n";
     told << file << ": " << lines.size() << (lines.size() == 1 ? " value" : " values")
          << (options.dry_run ? " would change" : " changed") << ".\n";
     changed += lines.size();
   }
+  progress.wipe();
   for (const HistoryMonth& h : data.history()) {
     told << h.name << " leaves the four active months"
          << (options.dry_run ? " and would be kept" : " and is kept") << " in history/.\n";
   }
+  if (files.size() > 1) {
+    told << files.size() << " files: " << taken << " taken, " << refused_files << " refused, "
+         << passed_over << " passed over";
+    if (refused_parts > 0) told << "; " << refused_parts << " refused within the files taken";
+    told << ".\n";
+  }
   if (options.dry_run) {
     out << told.str() << "Dry run: nothing was written.\n";
   } else if (changed > 0 || !data.history().empty()) {
-    if (!data.save(access.save, access.save_history, why)) {
+    if (!data.save(access.save, access.save_history, why) ||
+        (access.commit && !access.commit(why))) {
       err << "norbix-tool: import: " << access.dir << ": " << why
-          << " could not be written, so nothing more was; the files written before it are "
-             "whole.  Import the files again once the disk is right.\n";
+          << " could not be written, so nothing was changed: every file is as it was.  Import "
+             "the files again once the disk is right.\n";
       return 1;
     }
+    out << told.str();
+  } else {
     out << told.str();
   }
   return refused ? 1 : 0;
 }
 
-int import_into(const std::filesystem::path& dir, const ImportOptions& options, std::ostream& out,
+int import_into(const std::filesystem::path& dir, const ImportOptions& given, std::ostream& out,
                 std::ostream& err) {
+  ImportOptions options = given;
+  options.progress = options.progress || ::isatty(STDERR_FILENO) == 1;
   PosixFileSystem files;
+  return import_into(files, dir, options, out, err);
+}
+
+int import_into(FileSystem& files, const std::filesystem::path& dir, const ImportOptions& options,
+                std::ostream& out, std::ostream& err) {
+  // A dry run takes no lock for its reading, but reads no half change.
+  if (std::string why; options.dry_run && !settle_journal_for_reading(dir, "import", err, why)) {
+    err << "norbix-tool: import: " << dir.string() << ": " << why << ".\n";
+    return 1;
+  }
   records::DataDirectory data(files, dir);
   records::DirectoryLock lock;
   ImportAccess access;
   access.dir = dir.string();
   access.lock = [&](std::string& why) {
     const records::LockResult r = records::lock_data_directory(dir, lock);
-    if (r.outcome == records::LockOutcome::kHeld) return true;
+    if (r.outcome == records::LockOutcome::kHeld) return settle_journal(files, dir, "import", err, why);
     if (r.outcome == records::LockOutcome::kInUse) {
       why = "the data directory is in use by process " + std::to_string(r.holder) +
             " (norbix); import when it has ended";
@@ -208,11 +557,22 @@ int import_into(const std::filesystem::path& dir, const ImportOptions& options, 
   access.load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
     return data.load(name, bytes).ok();
   };
+  // Every file import writes is one change: staged here, made by commit.
+  records::Transaction change(files, dir);
+  std::string failed;
   access.save = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
-    return data.save(name, bytes).ok();
+    const bool staged = change.stage_data_file(name, bytes).ok();
+    if (!staged) failed = name;
+    return staged;
   };
   access.save_history = [&](const HistoryMonth& h) {
-    return records::save_history_month(files, dir, h.name, h.days, h.master).ok();
+    return change.stage_history_month(h.name, h.days, h.master).ok();
+  };
+  access.commit = [&](std::string& why) {
+    const records::FileResult r = change.commit();
+    if (r.ok()) return true;
+    why = change.failed_file() + " (" + std::strerror(r.error) + ")";
+    return false;
   };
   return run_import(options, access, out, err);
 }

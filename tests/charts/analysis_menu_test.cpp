@@ -25,7 +25,8 @@ class AnalysisMenuTest : public ProgramTest {
  protected:
   AnalysisMenuTest() : window(kit.window_open(20, 78, 1, 1)) { kit.window_show(window, 1); }
 
-  MenuOutcome run(std::size_t items, int& choice, std::vector<Key> ks, bool colour_key = false) {
+  MenuOutcome run(std::size_t items, int& choice, const std::vector<Key>& ks,
+                  bool colour_key = false) {
     for (Key k : ks) term.push(k);
     ChoiceMenu m;
     m.row = 8;

@@ -207,5 +207,49 @@ TEST(FullDiskE2eTest, ARollOverOnAFullDiskIsAllOrNothing) {
   EXPECT_NE(screen.find("are sound."), std::string::npos) << screen;
 }
 
+// A roll-over by three months on a full disk, with months that leave for
+// history/: passed with "2. CONTINUE", it leaves nothing at all, and no
+// copy of a month that is still active in history/.
+TEST(FullDiskE2eTest, AnAbandonedRollOverLeavesNothingInHistory) {
+  SmallDisk disk("size=1m");
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "skipped: cannot mount a tmpfs here (" << disk.why() << ")";
+  }
+  const fs::path dir = disk.path() / "log";
+  {
+    SessionOptions o;
+    o.program = build_dir() + "/norbix-tool";
+    o.args = {"demo", dir.string(), "--months", "4", "--end", "03/28/91", "--seed", "7"};
+    VtermSession tool(o);
+    ASSERT_EQ(tool.wait_exit(60000).value_or(-1), 0) << tool.screen_text();
+  }
+  const std::map<std::string, Bytes> before = data_files(dir);
+
+  VtermSession s = start_norbix(dir);
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(s, "032891"));
+  ASSERT_TRUE(disk.fill()) << "the tmpfs did not fill up";
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "1. AEROBICS"));
+  WAIT_FOR(s, "Data Entry Date:");
+  s.type("060191");
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "UPDATE FILES");
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "Error writing to file.");
+  s.type("2");
+  s.send_key(keys::kEnter);  // 2. CONTINUE
+  WAIT_FOR(s, "Nothing was changed: your files are as they were.");
+  EXPECT_TRUE(data_files(dir) == before) << "a file changed on the full disk";
+  std::error_code ec;
+  EXPECT_TRUE(!fs::exists(dir / "history") || fs::is_empty(dir / "history", ec))
+      << "history/ holds a month that never left";
+  disk.make_room();
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "Data Entry Date:");
+  ASSERT_NO_FATAL_FAILURE(save_and_exit(s));
+  EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
+  std::string screen;
+  EXPECT_EQ(check(dir, screen), 0) << screen;
+}
+
 }  // namespace
 }  // namespace norbix::e2e

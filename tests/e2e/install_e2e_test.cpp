@@ -56,6 +56,35 @@ std::set<std::string> names_in(const fs::path& dir) {
   return names;
 }
 
+// The installed copyright file is LICENSE in Debian's machine-readable
+// form: the format line, the copyright holder and the Expat terms, each
+// further line of the terms indented by one blank ("." for an empty one).
+void check_copyright_file(const fs::path& file) {
+  const std::vector<std::uint8_t> bytes = read_file_bytes(file);
+  const std::string copyright(bytes.begin(), bytes.end());
+  const std::vector<std::uint8_t> license_bytes = read_file_bytes(NORBIX_LICENSE_FILE);
+  const std::string license(license_bytes.begin(), license_bytes.end());
+  ASSERT_FALSE(license.empty());
+  EXPECT_EQ(copyright.rfind(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+            0u)
+      << copyright;
+  const std::string holder = "Copyright (c) 2027 The Norbix developers\n\n";
+  const std::size_t terms_at = license.find(holder);
+  ASSERT_NE(terms_at, std::string::npos) << license;
+  std::string expected = "\nFiles: *\nCopyright: 2027 The Norbix developers\nLicense: Expat\n";
+  std::string line;
+  for (std::size_t i = terms_at + holder.size(); i < license.size(); ++i) {
+    if (license[i] != '\n') {
+      line += license[i];
+      continue;
+    }
+    expected += line.empty() ? " .\n" : " " + line + "\n";
+    line.clear();
+  }
+  EXPECT_NE(copyright.find(expected), std::string::npos) << copyright;
+}
+
 // Through the installed norbix on an empty home: the data directory is made
 // for the user alone, CREATE DATA FILES writes the master and monthly
 // files into it, and the programs find the master lists in share/norbix.
@@ -125,9 +154,11 @@ TEST(InstallE2eTest, AnInstallRunsFromItsPrefixOnTheUsersDataDirectory) {
   ASSERT_EQ(install.status, 0) << install.output;
   for (const char* file :
        {"bin/norbix", "bin/norbix-tool", "share/norbix/famlist.dat", "share/norbix/fbmlist.dat",
-        "share/man/man1/norbix.1", "share/man/man1/norbix-tool.1", "share/doc/norbix/README.md"}) {
+        "share/man/man1/norbix.1", "share/man/man1/norbix-tool.1", "share/doc/norbix/README.md",
+        "share/doc/norbix/copyright"}) {
     EXPECT_TRUE(fs::exists(prefix.path() / file)) << file;
   }
+  check_copyright_file(prefix.path() / "share/doc/norbix/copyright");
   // Nothing of the build beside the installed programs.
   EXPECT_EQ(names_in(prefix.path() / "bin"), (std::set<std::string>{"norbix", "norbix-tool"}));
   check_installed_programs(prefix.path() / "bin");
@@ -159,9 +190,12 @@ TEST(InstallE2eTest, TheDebianPackageHoldsTheInstallAndItsDependencies) {
   const CommandRun unpack = run("dpkg -x " + shell_quoted(deb) + " " + shell_quoted(root));
   ASSERT_EQ(unpack.status, 0) << unpack.output;
   for (const char* file : {"usr/share/norbix/famlist.dat", "usr/share/norbix/fbmlist.dat",
-                           "usr/share/man/man1/norbix.1", "usr/share/doc/norbix/README.md"}) {
+                           "usr/share/man/man1/norbix.1", "usr/share/doc/norbix/README.md",
+                           "usr/share/doc/norbix/copyright"}) {
     EXPECT_TRUE(fs::exists(root / file)) << file;
   }
+  // Where Debian keeps every package's licence.
+  check_copyright_file(root / "usr/share/doc/norbix/copyright");
   const CommandRun version = run(shell_quoted(root / "usr" / "bin" / "norbix") + " --version");
   EXPECT_EQ(version.status, 0) << version.output;
   EXPECT_NE(version.output.find("norbix "), std::string::npos) << version.output;

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/build_dir.h"
 #include "common/temp_dir.h"
 #include "text/cp437.h"
 
@@ -570,8 +571,7 @@ std::string xterm_bytes(Key key) {
 }
 
 std::string build_dir() {
-  const char* dir = std::getenv("NORBIX_BUILD_DIR");
-  return dir != nullptr && *dir != '\0' ? dir : ".";
+  return testing::build_dir().string();
 }
 
 }  // namespace norbix::e2e

@@ -71,6 +71,30 @@ TEST_F(ChartFile, EachFormatIsWrittenWithItsSignature) {
   EXPECT_NE(read(dir / "chart.svg").find("<svg"), std::string::npos);
 }
 
+// An SVG file keeps its texts as text in the layout's font, each character
+// at the place of its cell, with what XML must escape escaped; no glyph
+// outlines.  Its drawing is in the design's pixels, stretched to the size.
+TEST_F(ChartFile, SvgTextsAreText) {
+  const fs::path path = dir / "texts.svg";
+  ASSERT_EQ(chart_write_file(path.string(), 800, 600,
+                             [](ChartLayer& layer) {
+                               draw(layer);
+                               ChartEnv env;
+                               layer.chart_default(env, ChartType::kColumn,
+                                                   ChartStyle::kSideBySide);
+                               layer.chart_label(env, 10, 20, 15, "A&B <1>");
+                             }),
+            0);
+  const std::string svg = read(path);
+  EXPECT_NE(svg.find(">Monthly Averages for Chart No. 1</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">A Body Weight"), std::string::npos);
+  EXPECT_NE(svg.find(">A&amp;B &lt;1&gt;</text>"), std::string::npos);
+  EXPECT_NE(svg.find("font-family=\"DejaVu Sans Mono\""), std::string::npos);
+  EXPECT_EQ(svg.find("<use"), std::string::npos);
+  EXPECT_EQ(svg.find("<symbol"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"800\" height=\"600\" viewBox=\"0 0 640 350\""), std::string::npos);
+}
+
 // The design is scaled to fill the file: the chart window's colour reaches
 // near its right edge, and the two rows left below it stay black.
 TEST_F(ChartFile, PngIsTheDesignScaledToItsSize) {

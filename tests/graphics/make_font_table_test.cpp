@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/build_dir.h"
 #include "common/temp_dir.h"
 
 namespace norbix {
@@ -99,12 +100,7 @@ struct ToolRun {
 
 ToolRun make_table(const testing::TempDir& dir, const std::string& args) {
   ToolRun run;
-  const char* build = std::getenv("NORBIX_BUILD_DIR");
-  if (build == nullptr) {
-    ADD_FAILURE() << "NORBIX_BUILD_DIR is not set: run this test through ctest";
-    return run;
-  }
-  const fs::path tool = fs::path(build) / "src" / "graphics" / "make_font_table";
+  const fs::path tool = testing::build_dir() / "src" / "graphics" / "make_font_table";
   const fs::path out = dir.path() / "table.inc";
   const fs::path err = dir.path() / "errors.txt";
   fs::remove(out);

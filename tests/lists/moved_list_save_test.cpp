@@ -320,13 +320,14 @@ TEST_F(MovedListSaveTest, NamesEditedOnlySaveFtyDatAloneAsBefore) {
 }
 
 // Nothing is left half done: a month that cannot be saved first, a monthly
-// file that cannot be read, or a rename that fails in the middle of the
-// change each leave every file and both images as they were, and say so.
+// file that cannot be read, or a change that fails in the middle each leave
+// every file and both images as they were, and say so.
 struct FailureCase {
   const char* what;
   void (*arrange)(FaultyFileSystem&, Program&);
-  const char* told;
-  std::size_t extra_popups;  // pop-ups before ours (the month's save)
+  // What the user answers at the file pop-up before ours ("" = none).
+  const char* file_popup_answer;
+  const char* told;  // in our pop-up; nullptr: the error box ends the screen
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -343,17 +344,26 @@ TEST_P(MoveFailure, LeavesEveryFileAndTheImagesAsTheyWere) {
   open_form('1', '1');
   type("4");
   keys({keys::kEnter, keys::kF10});
-  for (std::size_t i = 0; i < c.extra_popups; ++i) {
-    type("2");  // "2. CONTINUE" past the month's failed save
+  const std::size_t file_popup = mark();
+  if (*c.file_popup_answer != 0) {
+    type(c.file_popup_answer);
     keys({keys::kEnter});
   }
   const std::size_t popup = mark();
-  keys({keys::kEnter});  // GO BACK
-  leave_screen();
+  keys({c.told != nullptr ? keys::kEnter : Key{'x'}});  // GO BACK, or a key for the box
+  if (c.told != nullptr) leave_screen();
   run();
 
-  EXPECT_TRUE(shows(popup, "The list stays as it was.")) << all_text(popup);
-  EXPECT_TRUE(shows(popup, c.told)) << all_text(popup);
+  if (*c.file_popup_answer != 0) {
+    EXPECT_TRUE(shows(file_popup, "1. TRY AGAIN")) << all_text(file_popup);
+  }
+  if (c.told != nullptr) {
+    EXPECT_TRUE(shows(popup, "The list stays as it was.")) << all_text(popup);
+    EXPECT_TRUE(shows(popup, c.told)) << all_text(popup);
+  } else {
+    EXPECT_TRUE(shows(popup, "Error-Writing Disk Files!")) << all_text(popup);
+    EXPECT_TRUE(shows(popup, "Error code 125")) << all_text(popup);
+  }
   EXPECT_EQ(saved().bytes, old_master.bytes);
   EXPECT_EQ(program.pty.bytes, old_master.bytes);
   EXPECT_EQ(program.pte.bytes, held.bytes);
@@ -368,22 +378,44 @@ TEST_P(MoveFailure, LeavesEveryFileAndTheImagesAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, MoveFailure,
     ::testing::Values(
-        FailureCase{"the month held cannot be saved first",
+        FailureCase{"the month held cannot be saved first, 2. CONTINUE",
                     [](FaultyFileSystem& f, Program& p) {
                       p.monthly_unsaved = true;
                       f.fail(FsOp::kWrite, ENOSPC, {".f1.dat.tmp", 0, -1});
                     },
-                    "is not saved yet.", 1},
+                    "2", "is not saved yet."},
         FailureCase{"f3.dat cannot be read",
-                    [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kRead, EIO, {"f3.dat"}); },
-                    "Input/output error", 0},
-        FailureCase{"f2.dat cannot take its new contents",
+                    [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kRead, EIO, {"f3.dat"}); }, "",
+                    "Input/output error"},
+        FailureCase{"f2.dat cannot take its new contents, 2. CONTINUE",
                     [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kRename, EIO, {"f2.dat"}); },
-                    "Input/output error", 0},
+                    "2", "could not be written"},
         FailureCase{
-            "the disk is full for the new fty.dat",
+            "the disk is full for the new fty.dat, 2. CONTINUE",
             [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kWrite, ENOSPC, {".fty.dat.tmp"}); },
-            "No space left on device", 0}));
+            "2", "could not be written"},
+        FailureCase{"f4.dat cannot take its new contents, 3. ABORT",
+                    [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kRename, EIO, {"f4.dat"}); },
+                    "3", nullptr}));
+
+TEST_F(MovedListSaveTest, AFailedWriteTriedAgainMovesTheValues) {
+  seed_log();
+  files.fail(FsOp::kRename, EIO, {"f3.dat"});
+  open_form('1', '1');
+  type("4");
+  keys({keys::kEnter, keys::kF10});
+  const std::size_t popup = mark();
+  type("1");  // 1. TRY AGAIN
+  keys({keys::kEnter});
+  leave_screen();
+  run();
+
+  EXPECT_TRUE(shows(popup, "Error writing to file.")) << all_text(popup);
+  EXPECT_TRUE(shows(popup, "Problem is with the Monthly Data File.")) << all_text(popup);
+  expect_position(2, 0, "RUNNING");
+  ASSERT_EQ(previous_folders().size(), 1u);
+  EXPECT_EQ(read_bytes(previous_folders()[0] / "f3.dat"), old_files[2]);
+}
 
 TEST(DeletedValuesText, BreaksTheNamesIntoLinesAfterTheirCommas) {
   EXPECT_EQ(deleted_values_text({"RUNNING"}, 76), "Values of RUNNING will be deleted.");

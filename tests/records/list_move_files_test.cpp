@@ -88,8 +88,7 @@ bool save_renumbered(MemoryFileSystem& fs) {
     if (m) move_month_values(*m, moves);
   }
   const std::string folder = free_previous_folder(fs, kDir, noon());
-  Transaction t(fs, kDir);
-  return stage_list_save(t, fs, kDir, *master, months, folder).ok() && t.commit().ok();
+  return make_change(fs, kDir, list_save_change(*master, months, folder)).ok();
 }
 
 struct State {

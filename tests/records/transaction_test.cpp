@@ -114,9 +114,9 @@ bool roll_over(Transaction& t) {
   }
   if (!t.stage_data_file("fty.dat", filled(3000, 7)).ok()) return false;
   const auto master = master_of(1);
-  for (const auto& [month, value] :
-       {std::pair{"1990-09", std::uint8_t{1}}, {"1990-10", std::uint8_t{2}},
-        {"1990-11", std::uint8_t{3}}}) {
+  for (const auto& [month, value] : {std::pair{"1990-09", std::uint8_t{1}},
+                                     {"1990-10", std::uint8_t{2}},
+                                     {"1990-11", std::uint8_t{3}}}) {
     if (!t.stage_history_month(month, *month_of(value), *master).ok()) return false;
   }
   return true;

@@ -12,17 +12,12 @@
 #include <string>
 
 #include "answering_rig.h"
+#include "common/build_dir.h"
 #include "tool/demo.h"
 
 namespace norbix::testing {
 
 inline constexpr const char* kDemoFiles[] = {"fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"};
-
-// Where norbix-tool and the master lists were built.
-inline std::filesystem::path build_dir() {
-  const char* dir = std::getenv("NORBIX_BUILD_DIR");
-  return dir != nullptr && *dir != '\0' ? std::filesystem::path(dir) : std::filesystem::path(".");
-}
 
 // Four months of demo data (seed 7) ending 03/28/91 in `dir`: a date in
 // JUN 91 rolls over by three months.

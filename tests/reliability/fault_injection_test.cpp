@@ -378,19 +378,13 @@ TEST(FaultInjectionTest, LeavingDataEntryWithAFaultAtEveryCall) {
   const Bytes new_master = clean.master;
   ASSERT_NE(new_monthly, old_monthly);
   ASSERT_NE(new_master, old_master);
-  // The monthly file goes first: a master file whose figures count a day
-  // its monthly file lacks is never on the disk.
+  // The two files are one change: both old or both new, never a master
+  // file whose figures count days its monthly file lacks, nor the reverse.
   auto allowed = [&](const Bytes& monthly, const Bytes& master) {
     return (monthly == old_monthly && master == old_master) ||
-           (monthly == new_monthly && master == old_master) ||
            (monthly == new_monthly && master == new_master);
   };
   const std::vector<Call> calls = calls_of(clean.log);
-  std::size_t first_master_call = 0;
-  while (first_master_call < clean.log.size() &&
-         clean.log[first_master_call].find("fty.dat") == std::string::npos) {
-    ++first_master_call;
-  }
 
   int tried = 0, mixed = 0;
   for (std::size_t i = 0; i < calls.size(); ++i) {
@@ -417,14 +411,17 @@ TEST(FaultInjectionTest, LeavingDataEntryWithAFaultAtEveryCall) {
           EXPECT_TRUE(run.monthly == new_monthly && run.master == new_master)
               << "TRY AGAIN did not save both files";
         } else {
-          // Giving up is the fatal writing box: 20 for the monthly file, 25
-          // for the master file.
+          // Giving up is the fatal writing box: 25 for a call on the master
+          // file, 20 for any other (the monthly file, the journal).
           EXPECT_TRUE(run.ended);
           ASSERT_EQ(run.boxes.size(), 2u);
-          const bool monthly_step = i < first_master_call;
-          EXPECT_EQ(run.boxes[1], monthly_step ? "Error code 20" : "Error code 25");
+          const bool master_step = clean.log[i].find("fty.dat") != std::string::npos;
+          EXPECT_EQ(run.boxes[1], master_step ? "Error code 25" : "Error code 20");
         }
+        // Only a backup that could not be removed stays, a temporary that
+        // the next start's clean-up removes.
         for (const std::string& name : run.listing) {
+          if (calls[i].op == FsOp::kUnlink && records::temporary_file_owner(name)) continue;
           EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";
         }
       }

@@ -1,8 +1,8 @@
 // A roll-over on a disk that fills up, the user going on past every
 // failure with "2. CONTINUE": the roll-over is all or nothing.  It is
-// abandoned, the user is told, every file is as it was (the files already
-// emptied are put back) and norbix-tool check finds nothing; data entry
-// can go on in the month that was loaded.
+// abandoned, the user is told, every file is as it was, history/ holds
+// nothing, and norbix-tool check finds nothing; data entry can go on in the
+// month that was loaded.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -56,6 +56,7 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
     const char* what;
     std::string file;  // whose temporary file cannot be written
     int skip;
+    FsOp op = FsOp::kWrite;
   } cases[] = {
       {"the first file to empty", "." + first + ".tmp", 0},
       {"the second, after the first was emptied", "." + second + ".tmp", 0},
@@ -64,13 +65,15 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
       {"fty.dat after every file was emptied", ".fty.dat.tmp", 1},
       {"the month held, before anything",
        "." + store::monthly_file_name(master, 0).value() + ".tmp", 0},
+      // history/: the first month that leaves cannot be kept.
+      {"the history of DEC 90", "1990-12.dat", 0, FsOp::kRename},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     AnsweringRig rig;
     for (const auto& [name, bytes] : before) rig.put(name, bytes);
     rig.answer = Answer::kContinue;
-    rig.files.fail(FsOp::kWrite, ENOSPC, {c.file, c.skip, -1});
+    rig.files.fail(c.op, ENOSPC, {c.file, c.skip, -1});
     Program& p = *rig.program;
     p.pty = master;
     p.pte = image_of<store::MonthlyImage>(before.at(store::monthly_file_name(master, 0).value()));
@@ -106,12 +109,18 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
       ADD_FAILURE() << "a screen waited for a key the test did not expect";
     }
     EXPECT_TRUE(told) << "the user was not told";
-    const bool held_fails = c.file == "." + store::monthly_file_name(master, 0).value() + ".tmp";
+    // The month held is saved with fty.dat, both or neither: a disk that
+    // takes no fty.dat keeps the month held in memory too.
+    const bool held_fails = c.file == "." + store::monthly_file_name(master, 0).value() + ".tmp" ||
+                            c.file == ".fty.dat.tmp";
     EXPECT_EQ(told_unsaved, held_fails);
     EXPECT_EQ(p.monthly_unsaved, held_fails);
     EXPECT_EQ(result, EntryDateChoice::kLeft);
     EXPECT_EQ(store::master_fields(std::as_const(p.pty)).current_month(), 3);
     for (const char* name : kDemoFiles) EXPECT_EQ(rig.bytes(name), before.at(name)) << name;
+    // An abandoned roll-over leaves nothing in history/.
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(rig.dir.path() / "history", ec) || ec);
     EXPECT_EQ(problems(rig.dir.path()), "");
   }
 }

@@ -1,9 +1,9 @@
 // A roll-over over three months interrupted at every one of its calls (the
-// disk fails, the user gives up, the program ends): every file is whole,
-// the program opens the files afterwards without any pop-up and can finish
-// the roll-over, and norbix-tool check describes them honestly: sound when
-// the roll-over never began or had finished, and naming exactly the months
-// whose files were already emptied while fty.dat still counts their days.
+// disk fails, the user gives up, the program ends): the roll-over is one
+// change, so every file and history/ are wholly as they were or wholly as
+// the roll-over writes them, norbix-tool check calls them sound, and the
+// program opens the files afterwards without any pop-up and can finish the
+// roll-over.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,14 +52,6 @@ std::string sentences(const tool::CheckResult& r) {
   std::string out;
   for (const std::string& s : r.sentences) out += "  " + s + "\n";
   return out;
-}
-
-// Whether a sentence of the check names the monthly file `name`.
-bool names_file(const tool::CheckResult& r, const std::string& name) {
-  for (const std::string& s : r.sentences) {
-    if (s.find("(" + name + ")") != std::string::npos) return true;
-  }
-  return false;
 }
 
 // The file of month summary k, as fty.dat names it.
@@ -182,7 +173,7 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
     static const std::map<std::string, FsOp> kOps = {
         {"open", FsOp::kOpen},     {"read", FsOp::kRead},       {"write", FsOp::kWrite},
         {"fsync", FsOp::kFsync},   {"close", FsOp::kClose},     {"rename", FsOp::kRename},
-        {"unlink", FsOp::kUnlink}, {"syncdir", FsOp::kSyncDir},
+        {"unlink", FsOp::kUnlink}, {"syncdir", FsOp::kSyncDir}, {"mkdir", FsOp::kMkdir},
     };
     const FsOp op = kOps.at(op_name);
     int skip = 0;
@@ -214,35 +205,23 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
       continue;
     }
 
-    // Whole: each file is as it was, or as the roll-over writes it.
-    for (const char* name : kDemoFiles) {
-      const bool ok = left.at(name) == before.at(name) || left.at(name) == rolled.at(name);
-      EXPECT_TRUE(ok) << name << " is neither its old nor its new content";
-      whole += ok ? 1 : 0;
-    }
+    // Whole: the roll-over is one change, so every file is as it was, or
+    // every file as the roll-over writes it, history/ with them.
+    const bool old_state = left == before;
+    const bool new_state = left == rolled;
+    EXPECT_TRUE(old_state || new_state) << "the files are neither the old state nor the new";
+    whole += old_state || new_state ? 1 : 0;
+    const std::map<std::string, Bytes> no_history;
+    EXPECT_EQ(history_in(rig.dir.path()), new_state ? rolled_history : no_history);
     for (const std::string& name : rig.listing()) {
       EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " left behind";
     }
+    EXPECT_FALSE(std::filesystem::exists(rig.dir.path() / ".norbix.journal"));
 
-    // Honest: with fty.dat as it was, exactly the emptied files of months
-    // that had days are named; with fty.dat rolled over, all is sound.
+    // Honest: either state is sound.
     const tool::CheckResult r = check(rig.dir.path());
-    bool told_right = true;
-    if (left.at("fty.dat") == rolled.at("fty.dat")) {
-      told_right = r.sound();
-    } else {
-      ASSERT_EQ(left.at("fty.dat"), before.at("fty.dat"));
-      std::set<std::string> emptied;
-      for (const std::string& name : oldest) {
-        if (left.at(name) != before.at(name)) emptied.insert(name);
-      }
-      told_right = r.sound() == emptied.empty();
-      for (const char* name : {"f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
-        told_right = told_right && names_file(r, name) == (emptied.count(name) == 1);
-      }
-    }
-    EXPECT_TRUE(told_right) << "the check says:\n" << sentences(r);
-    honest += told_right ? 1 : 0;
+    EXPECT_TRUE(r.sound()) << "the check says:\n" << sentences(r);
+    honest += r.sound() ? 1 : 0;
 
     // Opened afterwards: every month loads, and the roll-over can be done
     // again, with no pop-up and no error box; then all is sound.
@@ -260,7 +239,7 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
     reopened += !next_ended && boxes.empty() ? 1 : 0;
   }
   note_counts("interrupted roll-over: " + std::to_string(tried) + " calls made to fail, " +
-              std::to_string(whole) + " files found whole, " + std::to_string(honest) +
+              std::to_string(whole) + " times all files old or all new, " + std::to_string(honest) +
               " checks honest, " + std::to_string(reopened) + " next sessions without a pop-up");
 }
 

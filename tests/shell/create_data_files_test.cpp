@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <vector>
 
 #include "shell/program_fixture.h"
 #include "store/layout.h"
@@ -266,21 +268,46 @@ TEST_F(CreateDataFilesTest, WithoutItsWindowTheProgramEnds) {
   EXPECT_TRUE(files.log().empty());
 }
 
-TEST_F(CreateDataFilesTest, AFailingFileDoesNotStopTheOthers) {
-  files.fail(FsOp::kOpen, EACCES, {.file = "f2.dat", .times = -1});
-  // f2.dat: "Error creating file." -> 2. REASSIGN?, then the write's
-  // "Unable to open or find a file for writing." -> 2. ABORT.
-  push_full_run("jane", "q", "doe", "070460", "030591",
-                {keys::kDown, keys::kEnter, keys::kDown, keys::kEnter});
+TEST_F(CreateDataFilesTest, AFailingFileLeavesNoneOfTheNewFiles) {
+  // f2.dat cannot take its name: the write pop-up, 2. CONTINUE, then the
+  // notice that nothing was written.
+  files.fail(FsOp::kRename, EACCES, {.file = "f2.dat", .times = -1});
+  push_full_run("jane", "q", "doe", "070460", "030591", {keys::kDown, keys::kEnter});
   create_data_files(*program);
   EXPECT_EQ(term.keys_left(), 0u);
-  EXPECT_TRUE(ever_seen("Error creating file."));
-  EXPECT_TRUE(ever_seen("Unable to open or find a file for writing."));
-  EXPECT_EQ(file_bytes("fty.dat").size(), store::tysize);
-  EXPECT_FALSE(exists("f2.dat"));
-  for (const char* name : {"f1.dat", "f3.dat", "f4.dat"}) {
-    EXPECT_EQ(file_bytes(name).size(), store::esize) << name;
+  EXPECT_TRUE(ever_seen("Error writing to file."));
+  EXPECT_TRUE(ever_seen("The new data files could not be written, so the"));
+  for (const char* name : {"fty.dat", "f1.dat", "f2.dat", "f3.dat", "f4.dat"}) {
+    EXPECT_FALSE(exists(name)) << name;
   }
+  EXPECT_TRUE(temporary_files(data_file("")).empty());
+}
+
+TEST_F(CreateDataFilesTest, AnOldLogIsMovedIntoPreviousAndTheFinalStepSaysSo) {
+  const std::vector<std::uint8_t> old_master(store::tysize, 0x41);
+  write_bytes(data_file("fty.dat"), old_master);
+  write_bytes(data_file("f3.dat"), std::vector<std::uint8_t>(store::esize, 0x33));
+  std::filesystem::create_directory(data_file("history"));
+  write_bytes(data_file("history") / "1989-11.dat", std::vector<std::uint8_t>(store::esize, 9));
+  push_full_run("jane", "q", "doe", "070460", "030591");
+  create_data_files(*program);
+  EXPECT_TRUE(ever_seen(" The log already here (fty.dat, f1.dat .. f4.dat, history/) is"));
+  EXPECT_TRUE(ever_seen(" moved into previous/"));
+  EXPECT_TRUE(ever_seen(" the exercise lists typed before are cleared with it, and the"));
+  // One dated folder holds the old log whole; the new log has no history.
+  std::vector<std::filesystem::path> folders;
+  for (const auto& e : std::filesystem::directory_iterator(data_file("previous"))) {
+    folders.push_back(e.path());
+  }
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(read_bytes(folders[0] / "fty.dat"), old_master);
+  EXPECT_EQ(read_bytes(folders[0] / "f3.dat"), std::vector<std::uint8_t>(store::esize, 0x33));
+  EXPECT_EQ(read_bytes(folders[0] / "history" / "1989-11.dat"),
+            std::vector<std::uint8_t>(store::esize, 9));
+  EXPECT_FALSE(std::filesystem::exists(data_file("history")));
+  EXPECT_EQ(file_bytes("fty.dat"), bytes_of(expected_master("JANE", "Q", "DOE", "07/04/60",
+                                                            "03/05/91")));
+  EXPECT_EQ(file_bytes("f3.dat"), std::vector<std::uint8_t>(store::esize, 0));
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ class EntryDateTest : public ProgramTest {
   std::vector<std::string> files_saved() const {
     std::vector<std::string> out;
     for (const std::string& e : files.log()) {
-      if (e.rfind("rename ", 0) == 0) out.push_back(e.substr(7));
+      // Not the old files' backups, which a change keeps until it is made.
+      if (e.rfind("rename ", 0) == 0 && e.rfind("rename .", 0) != 0) out.push_back(e.substr(7));
     }
     return out;
   }
@@ -392,9 +393,9 @@ TEST_F(EntryDateTest, RollOverSavesTheLoadedMonthFirst) {
 }
 
 // The month that leaves cannot be kept in the history (the disk is full):
-// the write pop-up offers to try again, to go on without it (and says that
-// the month leaves for good) or to give up, which ends with the box before
-// any file is touched.
+// it is part of the roll-over, so the write pop-up offers to try again, to
+// go on without the roll-over (nothing changed, nothing in history/) or to
+// give up, which ends with the box, every file as it was.
 class HistoryFailureTest : public EntryDateTest {
  protected:
   HistoryFailureTest() {
@@ -409,22 +410,28 @@ class HistoryFailureTest : public EntryDateTest {
     }
     return false;
   }
+  bool history_empty() const {
+    std::error_code ec;
+    return std::filesystem::is_empty(data_file("history"), ec) || ec;
+  }
 };
 
-TEST_F(HistoryFailureTest, GoingOnWithoutItIsSaidAndTheRollOverDone) {
-  // UPDATE FILES, then 2. CONTINUE at the pop-up, then a key at the notice.
-  EXPECT_EQ(select_date("010590", {keys::kEnter, keys::kDown, keys::kEnter, keys::kEnter}),
-            EntryDateChoice::kEnterData);
+TEST_F(HistoryFailureTest, GoingOnWithoutItAbandonsTheRollOverAndChangesNothing) {
+  const Bytes master = file_bytes("fty.dat");
+  // UPDATE FILES, 2. CONTINUE at the pop-up, a key at the notice, then Esc
+  // and yes to leave the date screen.
+  EXPECT_EQ(select_date("010590", {keys::kEnter, keys::kDown, keys::kEnter, keys::kEnter,
+                                   keys::kEsc, keys::kEnter}),
+            EntryDateChoice::kLeft);
   EXPECT_TRUE(shown("Error writing to file."));
-  EXPECT_TRUE(shown("The month 1989-09 could not be kept in history/."));
-  // The one history save tried failed at its rename; the roll-over went on.
-  EXPECT_EQ(files_saved(), (std::vector<std::string>{"1989-09.fty.dat", "f4.dat", "fty.dat"}));
-  EXPECT_FALSE(std::filesystem::exists(data_file("history") / "1989-09.fty.dat"));
-  EXPECT_FALSE(std::filesystem::exists(data_file("history") / "1989-09.dat"));
-  EXPECT_EQ(months_on_disk(), (std::vector<std::string>{"JAN 90", "DEC 89", "NOV 89", "OCT 89"}));
+  EXPECT_TRUE(shown("Nothing was changed: your files are as they were."));
+  EXPECT_EQ(files_saved(), (std::vector<std::string>{"1989-09.fty.dat"}));  // the failed one
+  EXPECT_TRUE(history_empty());
+  EXPECT_EQ(file_bytes("fty.dat"), master);
+  EXPECT_EQ(file_bytes("f4.dat"), filled(4));
 }
 
-TEST_F(HistoryFailureTest, GivingUpEndsBeforeAnyFileIsTouched) {
+TEST_F(HistoryFailureTest, GivingUpEndsWithEveryFileAsItWas) {
   const Bytes master = file_bytes("fty.dat");
   // UPDATE FILES, then 3. ABORT, then a key at the error box.
   EXPECT_EQ(end_status([&] {
@@ -433,6 +440,7 @@ TEST_F(HistoryFailureTest, GivingUpEndsBeforeAnyFileIsTouched) {
             0);
   EXPECT_TRUE(shown("Error-Writing Disk Files!"));
   EXPECT_EQ(files_saved(), (std::vector<std::string>{"1989-09.fty.dat"}));  // the failed one
+  EXPECT_TRUE(history_empty());
   EXPECT_EQ(file_bytes("fty.dat"), master);
   EXPECT_EQ(file_bytes("f4.dat"), filled(4));
 }
@@ -450,6 +458,27 @@ TEST_F(EntryDateTest, RollOverAnsweredNoGoesBackToTheDate) {
     EXPECT_TRUE(files_saved().empty());
     EXPECT_EQ(months_on_disk(), (std::vector<std::string>{"DEC 89", "NOV 89", "OCT 89", "SEP 89"}));
   }
+}
+
+// While UPDATE FILES is asked, the date the data held was entered for is
+// the one an emergency save would write; the new date comes with the
+// roll-over only.
+TEST_F(EntryDateTest, TheRollOverDateIsNotTheSavedDateWhileUpdateFilesIsAsked) {
+  files_for("12/01/89", "12/20/89");
+  loaded(0, 0xAA);
+  std::vector<std::string> dates_at_the_box;
+  term.on_key_request = [&](HeadlessTerminal& t) {
+    for (int r = 0; r < 25; ++r) {
+      if (t.screen().row_text(r, 0, 80).find("UPDATE FILES") != std::string::npos) {
+        dates_at_the_box.push_back(program->sldatef);
+        return;
+      }
+    }
+  };
+  EXPECT_EQ(select_date("010590", {keys::kEnter}), EntryDateChoice::kEnterData);
+  ASSERT_FALSE(dates_at_the_box.empty());
+  for (const std::string& d : dates_at_the_box) EXPECT_EQ(d, "12/20/89");
+  EXPECT_EQ(program->sldatef, "01/05/90");
 }
 
 // ---- Failures: every one ends the program after its box ----

@@ -26,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/temp_dir.h"
@@ -83,11 +84,11 @@ struct FaultWhere {
 class FaultyFileSystem : public FileSystem {
  public:
   void fail(FsOp op, int error, FaultWhere where = {}) {
-    faults_.push_back(Fault{op, error, -1, where});
+    faults_.push_back(Fault{op, error, -1, std::move(where)});
   }
   // read / write only: hand at most `count` bytes to the real call.
   void shorten(FsOp op, std::ptrdiff_t count, FaultWhere where = {}) {
-    faults_.push_back(Fault{op, 0, count, where});
+    faults_.push_back(Fault{op, 0, count, std::move(where)});
   }
 
   // Every fault still waiting is dropped (the disk has room again).
@@ -183,6 +184,19 @@ class FaultyFileSystem : public FileSystem {
     const std::string name = path.filename().string();
     if (const std::optional<std::string> owner = records::temporary_file_owner(name)) {
       return "." + *owner + ".tmp";
+    }
+    // A history file's temporary: ".<name>.<pid>.<n>.tmp" as ".<name>.tmp".
+    if (name.size() > 5 && name.front() == '.' && name.ends_with(".tmp")) {
+      std::string inner = name.substr(1, name.size() - 5);
+      for (int part = 0; part < 2; ++part) {
+        const std::size_t dot = inner.rfind('.');
+        if (dot == std::string::npos || dot + 1 == inner.size() ||
+            inner.find_first_not_of("0123456789", dot + 1) != std::string::npos) {
+          return name;
+        }
+        inner.resize(dot);
+      }
+      return "." + inner + ".tmp";
     }
     return name;
   }

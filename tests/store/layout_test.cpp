@@ -185,7 +185,7 @@ TEST(LayoutTest, AerobicSummaryFields) {
                                                                                                  num(std::uint64_t{ \
                                                                                                      value}),       \
                                                                                                  186 +              \
-                                                                                                     at,            \
+                                                                                                     (at),          \
                                                                                                  bytes              \
   }
   const std::vector<C> cases = {
@@ -238,7 +238,7 @@ TEST(LayoutTest, BodybuildingSummaryFields) {
                                                                                                  num(std::uint64_t{ \
                                                                                                      value}),       \
                                                                                                  816 +              \
-                                                                                                     at,            \
+                                                                                                     (at),          \
                                                                                                  bytes              \
   }
   const std::vector<C> cases = {
@@ -332,7 +332,7 @@ TEST(LayoutTest, ChartParamFields) {
                                                   p) { return num(std::uint64_t{cp2(p).field()}); },        \
                                                                                                   "90",     \
                                                                                                   48798 +   \
-                                                                                                      at,   \
+                                                                                                      (at), \
                                                                                                   ByteVec { \
       0x5A                                                                                                  \
     }                                                                                                       \

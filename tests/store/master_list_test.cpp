@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/build_dir.h"
 #include "store/images.h"
 
 namespace norbix::store {
@@ -88,12 +89,8 @@ TEST(MasterListTest, RefusesWhatCannotBeStored) {
 
 // The files the build places beside the program.
 ByteVec read_built_file(const char* name) {
-  const char* dir = std::getenv("NORBIX_BUILD_DIR");
-  if (dir == nullptr) {
-    ADD_FAILURE() << "NORBIX_BUILD_DIR is not set: run this test through ctest";
-    return {};
-  }
-  std::ifstream in(std::filesystem::path(dir) / name, std::ios::binary);
+  const std::filesystem::path dir = testing::build_dir();
+  std::ifstream in(dir / name, std::ios::binary);
   if (!in) {
     ADD_FAILURE() << name << " is missing in " << dir << " (build the master_lists target)";
     return {};

@@ -24,7 +24,7 @@ TEST_F(UtcTest, AGpxRunBecomesTheSessionWorkedOutByHand) {
   ASSERT_EQ(f.error, "");
   ASSERT_EQ(f.activities.size(), 1u);
   EXPECT_EQ(f.activities[0].name, "Morning run");
-  const std::optional<ImportRow> row = activity_session(f.activities[0], range_130_140);
+  const std::optional<ImportRow> row = activity_session(f.activities[0], range_130_140).row;
   ASSERT_TRUE(row);
   EXPECT_EQ(row->date.year, 2026);
   EXPECT_EQ(row->date.month, 5);
@@ -67,10 +67,11 @@ TEST_F(UtcTest, ATcxRunTakesTheWatchesOwnTimeDistanceAndCalories) {
   ASSERT_EQ(f.error, "");
   ASSERT_EQ(f.activities.size(), 1u);
   EXPECT_EQ(f.activities[0].sport, "Running");
-  const std::optional<ImportRow> row = activity_session(f.activities[0], range_130_140);
+  const std::optional<ImportRow> row = activity_session(f.activities[0], range_130_140).row;
   ASSERT_TRUE(row);
-  // The Id's time, 03:30 UTC on the 4th.
-  EXPECT_EQ(row->date.day, 4);
+  // The Id's time, 03:30 UTC on the 4th, is 23:30 on the 3rd where the
+  // run was (-04:00).
+  EXPECT_EQ(row->date.day, 3);
   EXPECT_EQ(row->values[3], 37u);   // 1500 + 720 s of timer time
   EXPECT_EQ(row->values[1], 31u);   // 5000 m
   EXPECT_EQ(row->values[6], 350u);  // 180 + 170 kcal
@@ -89,14 +90,9 @@ TEST_F(UtcTest, BadFilesAreRefused) {
       {"", ActivityFormat::kGpx, "it is not well-formed XML"},
       {"<gpx></gpx>", ActivityFormat::kGpx, "the file holds no track (<trk>)"},
       {"<TrainingCenterDatabase/>", ActivityFormat::kTcx, "the file holds no <Activity>"},
-      {"<gpx><trk><trkseg><trkpt lat=\"north\" lon=\"2\"/></trkseg></trk></gpx>",
-       ActivityFormat::kGpx, "a latitude does not read"},
-      {"<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"2\"><time>yesterday</time></trkpt></trkseg>"
-       "</trk></gpx>",
-       ActivityFormat::kGpx, "the time \"yesterday\" does not read"},
       {"<!DOCTYPE gpx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
        "<gpx><trk><name>&b;</name></trk></gpx>",
-       ActivityFormat::kGpx, "it declares XML entities"},
+       ActivityFormat::kGpx, "line 1: it declares XML entities"},
   };
   for (const auto& c : cases) {
     const ActivityFile f = read_activity_file(c.xml, c.format);

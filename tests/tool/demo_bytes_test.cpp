@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "common/build_dir.h"
 #include "tool/tool_fixture.h"
 
 namespace norbix::tool::testing {
@@ -61,10 +62,8 @@ TEST(DemoBytesTest, TwelveMonthsOfSeedElevenEndingJune91) {
 // The built norbix-tool beside the master lists the build makes: only the
 // master numbers in fty.dat's personal lists differ from the case above.
 TEST(DemoBytesTest, TheBuiltToolGivesTheSameFiles) {
-  const char* build = std::getenv("NORBIX_BUILD_DIR");
-  ASSERT_NE(build, nullptr) << "NORBIX_BUILD_DIR is not set: run this test through ctest";
   const TempDir dir;
-  const std::string command = std::string(build) + "/norbix-tool demo '" +
+  const std::string command = norbix::testing::build_dir().string() + "/norbix-tool demo '" +
                               (dir.path() / "d").string() +
                               "' --seed 11 --months 12 --end 06/30/91 >/dev/null";
   const int status = std::system(command.c_str());

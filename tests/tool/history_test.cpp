@@ -3,6 +3,8 @@
 // the history files too.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -91,7 +93,38 @@ TEST_F(HistoryTest, CheckReadsTheHistoryFiles) {
                    "months, so history/1990-10.dat belongs to no month it names.",
                    "history/1991-05.fty.dat holds no month 1991-05 among its four active "
                    "months, so history/1991-05.dat belongs to no month it names.",
-                   "3 problems found in " + dir().string() + "."}));
+                   "history/1991-05.dat keeps 1991-05, which is still one of the four active "
+                   "months (f3.dat), with other days than f3.dat holds: one of them is not what "
+                   "the log says about that month.  A roll-over cut short left it; compare the "
+                   "two before you remove the history copy.",
+                   "4 problems found in " + dir().string() + "."}));
+}
+
+// A second copy of a month and a journal left behind: check names both
+// (and changes nothing), export leaves the copy out and says so.
+TEST_F(HistoryTest, CheckReportsAConflictCopyAndAJournalLeftBehind) {
+  const fs::path h = dir() / "history";
+  fs::copy_file(h / "1990-11.dat", h / "1990-12.dat.conflict-1");
+  std::ofstream(dir() / ".norbix.journal") << "norbix journal 1\n";
+  const ToolRun r = tool({"check"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(lines_of(r.out),
+            (Lines{"A change to the data files was cut short: its journal .norbix.journal is "
+                   "still in the data directory, so the files may hold half of it; norbix, or "
+                   "norbix-tool import, export or chart, finishes or undoes it when it starts "
+                   "there.",
+                   "history/1990-12.dat.conflict-1 is a second copy of 1990-12 with other days "
+                   "than history/1990-12.dat; history/ never replaces a month, so both are kept: "
+                   "compare them, keep the right one as history/1990-12.dat and remove the "
+                   "other.",
+                   "2 problems found in " + dir().string() + "."}));
+  EXPECT_TRUE(fs::exists(dir() / ".norbix.journal"));
+  // export resolves the torn journal first (it undoes it) and reads on.
+  const ToolRun e = tool({"export", "--history", "--table", "aerobic"});
+  EXPECT_EQ(e.status, 0) << e.err;
+  EXPECT_NE(e.err.find("it has been undone"), std::string::npos) << e.err;
+  EXPECT_NE(e.err.find("history/1990-12.dat.conflict-1 is a second copy"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir() / ".norbix.journal"));
 }
 
 }  // namespace

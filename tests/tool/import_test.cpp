@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 
 #include "records/directory_lock.h"
 #include "store/monthly_files.h"
 #include "tool/activity_fixture.h"
+#include "tool/fit_encoder.h"
 #include "tool/import_csv.h"
 #include "tool/tool_fixture.h"
 
@@ -31,6 +34,13 @@ std::string row_starting(const std::string& csv, const std::string& start) {
   return {};
 }
 
+// A GPX file without the name of its track, which would tell the sport.
+std::string unnamed(std::string gpx) {
+  const std::string name = "<name>Morning run</name>";
+  gpx.erase(gpx.find(name), name.size());
+  return gpx;
+}
+
 // Demo data of MAR 91 and the three months before (seed 7, to 03/10/91).
 class ImportTest : public UtcTest {
  protected:
@@ -44,7 +54,7 @@ class ImportTest : public UtcTest {
   fs::path dir() const { return temp_.path() / "data"; }
   fs::path file(const std::string& name) const { return temp_.path() / name; }
 
-  ToolRun tool(std::vector<std::string> args) const { return run_tool(args, programs()); }
+  ToolRun tool(const std::vector<std::string>& args) const { return run_tool(args, programs()); }
   ToolRun in_dir(std::vector<std::string> args) const {
     args.insert(args.begin(), {"--dir", dir().string()});
     return tool(args);
@@ -74,7 +84,7 @@ TEST_F(ImportTest, AnEditedExportComesBackWithItsMonthFiguresAndMarks) {
   ASSERT_TRUE(next_csv_record(before, pos, cells));
   const std::string exercise = cells[1];
   const std::string old_distance = cells[4];
-  const int tenths = static_cast<int>(std::stod(old_distance) * 10 + 0.5) + 50;
+  const int tenths = static_cast<int>(std::lround(std::stod(old_distance) * 10)) + 50;
   cells[4] = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
   std::string edited = lines_of(aerobic)[0] + "\n";
   for (std::size_t i = 0; i < cells.size(); ++i) edited += (i ? "," : "") + cells[i];
@@ -149,7 +159,7 @@ TEST_F(ImportTest, ADateInTheNextMonthRollsOverAndKeepsTheLeavingMonth) {
   const std::string dec90 = store::monthly_file_name(pty, 3).value();
   const auto dec90_days = read_bytes(dir() / dec90);
   write_text(file("weight.csv"), "Date,Body Weight (lb)\n1991-04-02,181\n");
-  const ToolRun r = in_dir({"import", file("weight.csv").string()});
+  const ToolRun r = in_dir({"import", file("weight.csv").string(), "--today", "04/02/91"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("1990-12 leaves the four active months and is kept in history/.\n"),
             std::string::npos)
@@ -170,9 +180,12 @@ TEST_F(ImportTest, RefusedFilesLeaveTheDataByteForByte) {
     std::vector<std::string> options;
     std::string reason;
   } cases[] = {
-      {"ahead.csv", aerobic_header + "1991-03-02,1,3.0\n1991-07-01,1,3.0\n", {},
+      {"ahead.csv", aerobic_header + "1991-03-02,1,3.0\n1991-07-01,1,3.0\n", {"--today", "12/31/99"},
        "line 3: 1991-07-01 is more than three months after the newest month, MAR 91: the four "
        "active months cannot take that date"},
+      {"future.csv", aerobic_header + "1991-03-02,1,3.0\n1991-03-21,1,3.0\n", {},
+       "line 3: 1991-03-21 is after today, 1991-03-20 (--today sets another day when the clock "
+       "is wrong)"},
       {"before.csv", aerobic_header + "1990-11-30,1,3.0\n", {},
        "line 2: 1990-11-30 is before the oldest of the four active months (the newest is MAR "
        "91): the four active months cannot take that date"},
@@ -184,14 +197,14 @@ TEST_F(ImportTest, RefusedFilesLeaveTheDataByteForByte) {
        "line 2, Distance (mi): \"three\" is not a number with at most one decimal place"},
       {"broken.gpx", "<gpx><trk><trkseg>", {"--exercise", "1"},
        "it is not well-formed XML (line 1: no element found)"},
-      {"later.gpx", five_km_run_gpx("1991-07-04"), {"--exercise", "1"},
-       "activity 1: 1991-07-04 is more than three months after the newest month, MAR 91: the "
+      {"later.gpx", five_km_run_gpx("1991-07-04"), {"--exercise", "1", "--today", "12/31/99"},
+       "activity 1 (line 2): 1991-07-04 is more than three months after the newest month, MAR 91: the "
        "four active months cannot take that date"},
-      {"nosport.gpx", five_km_run_gpx("1991-03-04"), {},
-       "activity 1: no exercise of the personal aerobic list fits its sport; name one with "
+      {"nosport.gpx", unnamed(five_km_run_gpx("1991-03-04")), {},
+       "activity 1 (line 2): no exercise of the personal aerobic list fits its sport; name one with "
        "--exercise N"},
       {"exercise.gpx", five_km_run_gpx("1991-03-04"), {"--exercise", "9"},
-       "activity 1: there is no exercise 9 in the personal aerobic list"},
+       "activity 1 (line 2): there is no exercise 9 in the personal aerobic list"},
   };
   const auto before = data_bytes();
   for (const auto& c : cases) {
@@ -256,9 +269,175 @@ TEST_F(ImportTest, AFailedSaveTellsNoChangeAsDone) {
   EXPECT_EQ(run_import(options, access, out, err), 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(),
-            "norbix-tool: import: DIR: fty.dat could not be written, so nothing more was; the "
-            "files written before it are whole.  Import the files again once the disk is "
-            "right.\n");
+            "norbix-tool: import: DIR: fty.dat could not be written, so nothing was changed: "
+            "every file is as it was.  Import the files again once the disk is right.\n");
+}
+
+}  // namespace
+}  // namespace norbix::tool::testing
+
+namespace norbix::tool::testing {
+namespace {
+
+void gzip_to(const fs::path& from, const fs::path& to) {
+  const std::string command = "gzip -n -c '" + from.string() + "' > '" + to.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// A FIT session without records: `minutes` of `sport` (FIT's number),
+// `metres` and `kcal`, beginning at `start` (UTC).
+std::vector<std::uint8_t> fit_session(const std::string& start, int sport, int minutes,
+                                      int metres, int kcal) {
+  const std::uint32_t t = fit_time(*iso_time(start));
+  FitWriter w;
+  w.define(0, 0, {{0, 1, kEnum}});
+  w.data(0, {4});
+  w.define(1, 18,
+           {{253, 4, kUint32}, {2, 4, kUint32}, {5, 1, kEnum}, {8, 4, kUint32}, {9, 4, kUint32},
+            {11, 2, kUint16}});
+  w.data(1, {t + 60u * static_cast<unsigned>(minutes), t, static_cast<std::uint64_t>(sport),
+             60000u * static_cast<unsigned>(minutes), 100u * static_cast<unsigned>(metres),
+             static_cast<std::uint64_t>(kcal)});
+  return w.file();
+}
+
+void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string tcx_ride(const std::string& start, int seconds) {
+  return "<Activity Sport=\"Biking\"><Id>" + start + "</Id><Lap StartTime=\"" + start +
+         "\"><TotalTimeSeconds>" + std::to_string(seconds) +
+         "</TotalTimeSeconds><DistanceMeters>16093.44</DistanceMeters></Lap></Activity>\n";
+}
+
+TEST_F(ImportTest, AFolderOfABulkExportIsReadWhole) {
+  const fs::path exported = file("export");
+  fs::create_directories(exported / "activities");
+  std::string run = unnamed(five_km_run_gpx("2026-12-05"));
+  run.insert(run.find("<trkseg>"), "<type>running</type>");
+  write_text(file("run.gpx"), run);
+  gzip_to(file("run.gpx"), exported / "activities" / "1001.gpx.gz");
+  write_bytes(file("swim.fit"), fit_session("2026-12-06T18:00:00Z", 5, 40, 1500, 350));
+  gzip_to(file("swim.fit"), exported / "activities" / "1002.fit.gz");
+  write_text(exported / "activities" / "1003.tcx",
+             "<TrainingCenterDatabase><Activities>" + tcx_ride("2026-12-07T10:00:00Z", 3600) +
+                 "</Activities></TrainingCenterDatabase>\n");
+  write_text(exported / "activities" / "photo.jpg", "not an activity");
+  write_text(exported / "activities.csv",
+             "Activity ID,Activity Date,Activity Name,Activity Type\n1001,\"Mar 5, 1991\",Run,Run\n");
+  write_text(exported / "profile.csv", "Athlete ID,Email Address\n1,a@b.c\n");
+
+  // FIT cannot write dates before 1998: demo data of DEC 26.
+  const fs::path later = file("later");
+  ASSERT_EQ(tool({"demo", later.string(), "--seed", "7", "--months", "4", "--end", "12/04/26"}).status, 0);
+  const auto in_later = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--dir", later.string()});
+    return tool(args);
+  };
+  const ToolRun r = in_later({"import", exported.string(), "--today", "12/20/26"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("activities.csv: a list of activities as Strava exports it, not one of "
+                       "norbix's tables: passed over"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("profile.csv: not one of norbix's tables: passed over.\n"), std::string::npos);
+  EXPECT_NE(r.out.find("5 files: 3 taken, 0 refused, 2 passed over.\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1002.fit.gz: activity 1 (swimming) is entered as exercise 3, SWIMMING - "
+                       "FREESTYLE.\n"),
+            std::string::npos)
+      << r.out;
+  const std::string aerobic = in_later({"export", "--table", "aerobic"}).out;
+  EXPECT_NE(row_starting(aerobic, "2026-12-05,1,").find(",RUNNING,"), std::string::npos);
+  EXPECT_NE(row_starting(aerobic, "2026-12-05,1,").find(",3.1,1,25,,2,"), std::string::npos);
+  EXPECT_EQ(row_starting(aerobic, "2026-12-06,3,"), "2026-12-06,3,SWIMMING - FREESTYLE,,0.9,1,40,,,350");
+  EXPECT_EQ(row_starting(aerobic, "2026-12-07,2,"), "2026-12-07,2,CYCLING - ROAD,,10.0,1,60,,,");
+  EXPECT_EQ(in_later({"check"}).status, 0);
+}
+
+TEST_F(ImportTest, SkipRefusedTakesTheGoodActivitiesAndListsTheOthers) {
+  write_text(file("rides.tcx"), "<TrainingCenterDatabase><Activities>\n" +
+                                    tcx_ride("1991-03-11T10:00:00Z", 5 * 3600) +
+                                    tcx_ride("1991-03-12T10:00:00Z", 1800) +
+                                    tcx_ride("1991-03-25T10:00:00Z", 1800) +
+                                    "</Activities></TrainingCenterDatabase>\n");
+  const auto before = data_bytes();
+  const ToolRun whole = in_dir({"import", file("rides.tcx").string()});
+  EXPECT_EQ(whole.status, 1);
+  EXPECT_NE(whole.err.find("activity 3 (line 4): 1991-03-25 is after today, 1991-03-20"),
+            std::string::npos)
+      << whole.err;
+  EXPECT_NE(whole.err.find("nothing of it is imported"), std::string::npos);
+  EXPECT_EQ(data_bytes(), before);
+
+  const ToolRun some = in_dir({"import", file("rides.tcx").string(), "--skip-refused"});
+  EXPECT_EQ(some.status, 1);
+  EXPECT_NE(some.err.find("rides.tcx: activity 1 (line 2): Time (min): 300 is out of range (at "
+                          "most 250); refused, the rest of the file is taken.\n"),
+            std::string::npos)
+      << some.err;
+  EXPECT_NE(some.err.find("rides.tcx: activity 3 (line 4): 1991-03-25 is after today"),
+            std::string::npos);
+  EXPECT_EQ(row_starting(table("aerobic"), "1991-03-12,2,"), "1991-03-12,2,CYCLING - ROAD,,10.0,1,30,,,");
+  EXPECT_EQ(row_starting(table("aerobic"), "1991-03-11,2,").find(",300,"), std::string::npos);
+  EXPECT_EQ(in_dir({"check"}).status, 0);
+}
+
+TEST_F(ImportTest, AHostileFileIsRefusedWithItsLineAndLeavesTheData) {
+  write_text(file("nested.gpx"), "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"1\">\n<trk>"
+                                 "</trk></trkpt></trkseg></trk></gpx>");
+  std::vector<std::uint8_t> bad = fit_session("1991-03-06T18:00:00Z", 5, 40, 1500, 350);
+  bad.back() ^= 1;
+  write_bytes(file("bad.fit"), bad);
+  const auto before = data_bytes();
+  const ToolRun r = in_dir({"import", file("nested.gpx").string(), file("bad.fit").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("nested.gpx: line 2: a <trk> inside another <trk>; nothing of it is "
+                       "imported.\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("bad.fit: byte "), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("2 files: 0 taken, 2 refused, 0 passed over.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(data_bytes(), before);
+}
+
+}  // namespace
+}  // namespace norbix::tool::testing
+
+namespace norbix::tool::testing {
+namespace {
+
+TEST_F(ImportTest, AProgressLineIsShownAndWipedOnATerminal) {
+  write_text(file("a.csv"), "Date,Body Weight (lb)\n1991-03-04,181\n");
+  write_text(file("b.csv"), "Date,Body Weight (lb)\n1991-03-05,182\n");
+  ImportAccess access;
+  access.dir = "DIR";
+  access.lock = [](std::string&) { return true; };
+  access.load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
+    const auto b = read_bytes(dir() / name);
+    std::copy_n(b.begin(), std::min(b.size(), bytes.size()), bytes.begin());
+    return !b.empty();
+  };
+  access.save = [](const std::string&, std::span<const std::uint8_t>) { return true; };
+  access.save_history = [](const HistoryMonth&) { return true; };
+  ImportOptions options;
+  options.files = {file("a.csv"), file("b.csv")};
+  options.progress = true;
+  options.today = {1991, 3, 20};
+  std::ostringstream out, err;
+  EXPECT_EQ(run_import(options, access, out, err), 0) << err.str();
+  EXPECT_NE(err.str().find("\r\x1b[Kimport: 1/2 " + file("a.csv").string()), std::string::npos);
+  EXPECT_NE(err.str().find("\r\x1b[Kimport: 2/2 " + file("b.csv").string()), std::string::npos);
+  EXPECT_EQ(err.str().substr(err.str().size() - 4), "\r\x1b[K");
+  EXPECT_NE(out.str().find("2 files: 2 taken, 0 refused, 0 passed over.\n"), std::string::npos);
+}
+
+TEST_F(ImportTest, TodayIsADate) {
+  write_text(file("a.csv"), "Date,Body Weight (lb)\n1991-03-04,181\n");
+  const ToolRun r = in_dir({"import", file("a.csv").string(), "--today", "02/30/91"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--today is a date MM/DD/YY, not '02/30/91'"), std::string::npos) << r.err;
 }
 
 }  // namespace

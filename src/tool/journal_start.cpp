@@ -1,0 +1,47 @@
+#include "tool/journal_start.h"
+
+#include <cstring>
+
+#include "records/directory_lock.h"
+#include "records/month_history.h"
+#include "records/transaction.h"
+
+namespace norbix::tool {
+
+bool settle_journal(FileSystem& files, const std::filesystem::path& dir, const char* command,
+                    std::ostream& err, std::string& why) {
+  const records::Recovery r = records::recover_transaction(files, dir);
+  if (r.outcome == records::RecoveryOutcome::kFailed) {
+    why = r.sentence;
+    return false;
+  }
+  if (r.outcome != records::RecoveryOutcome::kNothing) {
+    err << "norbix-tool: " << command << ": " << r.sentence << '\n';
+    records::remove_stale_history_temporaries(files, dir);
+  }
+  return true;
+}
+
+bool settle_journal_for_reading(const std::filesystem::path& dir, const char* command,
+                                std::ostream& err, std::string& why) {
+  PosixFileSystem files;
+  if (!records::journal_left(files, dir)) return true;
+  records::DirectoryLock lock;
+  const records::LockResult locked = records::lock_data_directory(dir, lock);
+  if (locked.outcome == records::LockOutcome::kHeld) {
+    return settle_journal(files, dir, command, err, why);
+  }
+  if (locked.outcome == records::LockOutcome::kInUse) {
+    why = "process " + std::to_string(locked.holder) +
+          " (norbix) is writing a change to the data files; run the command again when it "
+          "has saved";
+  } else {
+    why = std::string(
+              "a change to the data files was cut short, and it cannot be finished "
+              "because the directory cannot be locked (") +
+          std::strerror(locked.error) + "); start norbix there, or make the directory writable";
+  }
+  return false;
+}
+
+}  // namespace norbix::tool

@@ -1,0 +1,32 @@
+// Before a norbix-tool command reads the data directory: a change that was
+// cut short (a journal left, records/transaction.h) is finished or undone
+// first, and the sentence saying which is printed on the error stream as
+// "norbix-tool: <command>: <sentence>".
+//
+// check only reads and reports the journal as a problem instead; export
+// and chart read nothing of a directory whose journal they cannot resolve,
+// since its files may hold half a change.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "records/file_system.h"
+
+namespace norbix::tool {
+
+// The caller holds the directory's lock.  False, with the reason in `why`,
+// when the journal can be neither finished nor undone.
+bool settle_journal(FileSystem& files, const std::filesystem::path& dir, const char* command,
+                    std::ostream& err, std::string& why);
+
+// For a command that does not take the lock for its work (export, chart):
+// when a journal is there, takes the lock for the moment of the recovery.
+// False, with the reason, when a journal is there and cannot be resolved
+// now: the directory is in use by norbix (which is writing that change) or
+// cannot be locked.
+bool settle_journal_for_reading(const std::filesystem::path& dir, const char* command,
+                                std::ostream& err, std::string& why);
+
+}  // namespace norbix::tool
