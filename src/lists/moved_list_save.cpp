@@ -17,6 +17,7 @@
 #include "shell/file_access.h"
 #include "shell/unsaved_month.h"
 #include "store/images.h"
+#include "store/layout.h"
 #include "text/cp437.h"
 
 namespace norbix {
@@ -37,10 +38,21 @@ std::string utf8_of(const std::string& cp437_bytes) {
   return out;
 }
 
-// "Permission denied: /home/ann/norbix", as the file pop-ups say why.
-std::string reason_line(const records::FileResult& r, const std::filesystem::path& where) {
-  std::string line = r.error != 0 ? std::string(std::strerror(r.error)) + ": " : std::string();
-  return line + cp437::fit_end(where.string(), kPopupLineWidth - cp437::width(line));
+// Why a monthly file could not be taken, as the file pop-ups say it:
+// "Input/output error: /home/ann/norbix/f3.dat", "Only 5000 of 60264 bytes:
+// ...".
+std::string why_not_read(const records::MonthsRead& read, const std::filesystem::path& path) {
+  std::string line;
+  if (!read.result.ok()) {
+    line = read.result.error != 0 ? std::strerror(read.result.error) : "The read failed";
+  } else if (read.verdict == records::ReadVerdict::kOversized) {
+    line = std::to_string(read.file_size) + " bytes, not " + std::to_string(store::esize);
+  } else {
+    line = "Only " + std::to_string(read.bytes_read) + " of " + std::to_string(store::esize) +
+           " bytes";
+  }
+  line += ": ";
+  return line + cp437::fit_end(path.string(), kPopupLineWidth - cp437::width(line));
 }
 
 // Nothing was saved: the user is told why, and that the list is as it was.
@@ -123,11 +135,9 @@ MovedSave save_moved_list(Program& program, records::ListKind kind,
   }
 
   records::ActiveMonths months;
-  std::string failed;
-  const records::FileResult read =
-      records::load_active_months(*program.files, *dir, months, &failed);
+  const records::MonthsRead read = records::load_active_months(*program.files, *dir, months);
   if (!read.ok()) {
-    tell_not_saved(program, reason_line(read, *dir / failed));
+    tell_not_saved(program, why_not_read(read, *dir / read.file));
     return MovedSave::kNotSaved;
   }
 

@@ -4,23 +4,23 @@
 
 namespace norbix::records {
 
-FileResult load_active_months(FileSystem& files, const std::filesystem::path& data_dir,
-                              ActiveMonths& months, std::string* failed) {
+MonthsRead load_active_months(FileSystem& files, const std::filesystem::path& data_dir,
+                              ActiveMonths& months) {
   DataDirectory dir(files, data_dir);
+  MonthsRead read;
   for (std::size_t i = 0; i < months.size(); ++i) {
+    months[i].reset();
     auto days = std::make_unique<store::MonthlyImage>();
-    const FileResult r = dir.load(kMonthlyFileNames[i], days->bytes);
-    if (r.outcome == FileOutcome::kMissing) {
-      months[i].reset();
-      continue;
-    }
-    if (!r.ok()) {
-      if (failed != nullptr) *failed = kMonthlyFileNames[i];
-      return r;
-    }
+    read.result = dir.load(kMonthlyFileNames[i], days->bytes, &read.bytes_read, &read.file_size);
+    read.file = kMonthlyFileNames[i];
+    if (read.result.outcome == FileOutcome::kMissing) continue;
+    if (!read.result.ok()) return read;
+    read.verdict = judge_read(read.file_size, read.bytes_read, days->bytes.size());
+    if (read.verdict == ReadVerdict::kEmpty) continue;
+    if (read.verdict != ReadVerdict::kWhole) return read;
     months[i] = std::move(days);
   }
-  return FileResult::done();
+  return MonthsRead{};
 }
 
 std::string free_previous_folder(FileSystem& files, const std::filesystem::path& data_dir,

@@ -31,12 +31,24 @@ namespace norbix::records {
 // is not there (it holds nothing to move, and is not made).
 using ActiveMonths = std::array<std::unique_ptr<store::MonthlyImage>, 4>;
 
-// Reads the four monthly files of `data_dir`, each into a cleared image (a
-// short file leaves empty days behind its bytes).  A missing file stays
-// null.  Any other failure ends the reading with its result, and `failed`
-// (when given) names the file.
-FileResult load_active_months(FileSystem& files, const std::filesystem::path& data_dir,
-                              ActiveMonths& months, std::string* failed = nullptr);
+// How reading the four monthly files went.
+struct MonthsRead {
+  FileResult result;                          // a failed read, when there was one
+  ReadVerdict verdict = ReadVerdict::kWhole;  // kShort or kOversized: a file not whole
+  std::string file;                           // the file that failed or is not whole
+  std::uint64_t file_size = 0;                // its size and what was read of it
+  std::size_t bytes_read = 0;
+
+  bool ok() const { return result.ok() && verdict == ReadVerdict::kWhole; }
+};
+
+// Reads the four monthly files of `data_dir`, each into a cleared image.  A
+// missing or empty file stays null: it holds nothing to move, and it is not
+// written.  The reading ends at the first file that fails or is not whole
+// (judge_read): its values could not be moved, and nothing may be saved over
+// it.
+MonthsRead load_active_months(FileSystem& files, const std::filesystem::path& data_dir,
+                              ActiveMonths& months);
 
 // A folder name for previous/ that is not taken yet:
 // previous_folder_name(local_time), or that name with "-2", "-3" .. added

@@ -324,7 +324,7 @@ TEST_F(MovedListSaveTest, NamesEditedOnlySaveFtyDatAloneAsBefore) {
 // every file and both images as they were, and say so.
 struct FailureCase {
   const char* what;
-  void (*arrange)(FaultyFileSystem&, Program&);
+  void (*arrange)(FaultyFileSystem&, Program&, const fs::path& dir);
   // What the user answers at the file pop-up before ours ("" = none).
   const char* file_popup_answer;
   const char* told;  // in our pop-up; nullptr: the error box ends the screen
@@ -339,7 +339,8 @@ class MoveFailure : public MovedListSaveTest, public ::testing::WithParamInterfa
 TEST_P(MoveFailure, LeavesEveryFileAndTheImagesAsTheyWere) {
   const FailureCase& c = GetParam();
   seed_log();
-  c.arrange(files, program);
+  c.arrange(files, program, dir.path());
+  old_files = files_now();
   const store::MonthlyImage held = program.pte;
   open_form('1', '1');
   type("4");
@@ -377,26 +378,37 @@ TEST_P(MoveFailure, LeavesEveryFileAndTheImagesAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, MoveFailure,
-    ::testing::Values(
-        FailureCase{"the month held cannot be saved first, 2. CONTINUE",
-                    [](FaultyFileSystem& f, Program& p) {
-                      p.monthly_unsaved = true;
-                      f.fail(FsOp::kWrite, ENOSPC, {".f1.dat.tmp", 0, -1});
-                    },
-                    "2", "is not saved yet."},
-        FailureCase{"f3.dat cannot be read",
-                    [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kRead, EIO, {"f3.dat"}); }, "",
-                    "Input/output error"},
-        FailureCase{"f2.dat cannot take its new contents, 2. CONTINUE",
-                    [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kRename, EIO, {"f2.dat"}); },
-                    "2", "could not be written"},
-        FailureCase{
-            "the disk is full for the new fty.dat, 2. CONTINUE",
-            [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kWrite, ENOSPC, {".fty.dat.tmp"}); },
-            "2", "could not be written"},
-        FailureCase{"f4.dat cannot take its new contents, 3. ABORT",
-                    [](FaultyFileSystem& f, Program&) { f.fail(FsOp::kRename, EIO, {"f4.dat"}); },
-                    "3", nullptr}));
+    ::testing::Values(FailureCase{"the month held cannot be saved first, 2. CONTINUE",
+                                  [](FaultyFileSystem& f, Program& p, const fs::path&) {
+                                    p.monthly_unsaved = true;
+                                    f.fail(FsOp::kWrite, ENOSPC, {".f1.dat.tmp", 0, -1});
+                                  },
+                                  "2", "is not saved yet."},
+                      FailureCase{"f3.dat cannot be read",
+                                  [](FaultyFileSystem& f, Program&, const fs::path&) {
+                                    f.fail(FsOp::kRead, EIO, {"f3.dat"});
+                                  },
+                                  "", "Input/output error"},
+                      FailureCase{"f3.dat cut short",
+                                  [](FaultyFileSystem&, Program&, const fs::path& d) {
+                                    fs::resize_file(d / "f3.dat", 5000);
+                                  },
+                                  "", "Only 5000 of 60264 bytes"},
+                      FailureCase{"f2.dat cannot take its new contents, 2. CONTINUE",
+                                  [](FaultyFileSystem& f, Program&, const fs::path&) {
+                                    f.fail(FsOp::kRename, EIO, {"f2.dat"});
+                                  },
+                                  "2", "could not be written"},
+                      FailureCase{"the disk is full for the new fty.dat, 2. CONTINUE",
+                                  [](FaultyFileSystem& f, Program&, const fs::path&) {
+                                    f.fail(FsOp::kWrite, ENOSPC, {".fty.dat.tmp"});
+                                  },
+                                  "2", "could not be written"},
+                      FailureCase{"f4.dat cannot take its new contents, 3. ABORT",
+                                  [](FaultyFileSystem& f, Program&, const fs::path&) {
+                                    f.fail(FsOp::kRename, EIO, {"f4.dat"});
+                                  },
+                                  "3", nullptr}));
 
 TEST_F(MovedListSaveTest, AFailedWriteTriedAgainMovesTheValues) {
   seed_log();

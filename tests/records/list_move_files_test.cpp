@@ -37,9 +37,9 @@ std::tm noon() {
   return t;
 }
 
-// A log of three aerobic exercises, each with a day in f1.dat .. f3.dat (a
-// short f3.dat; no f4.dat), month figures and a mark, and a month kept in
-// history/.
+// A log of three aerobic exercises, each with a day in f1.dat and f2.dat
+// (an empty f3.dat, as one just made, and no f4.dat), month figures and a
+// mark, and a month kept in history/.
 void old_log(MemoryFileSystem& fs) {
   fs.dirs = {"/d", "/d/history"};
   auto pty = std::make_unique<store::MasterImage>();
@@ -51,15 +51,14 @@ void old_log(MemoryFileSystem& fs) {
     store::aerobic_marks(*pty, 1, r).set_cal(static_cast<std::uint16_t>(100 + r));
   }
   fs.files["/d/fty.dat"] = {pty->bytes.begin(), pty->bytes.end()};
-  for (int f = 1; f <= 3; ++f) {
+  for (int f = 1; f <= 2; ++f) {
     auto month = std::make_unique<store::MonthlyImage>();
     for (std::size_t r = 0; r < 3; ++r) {
       store::day_record(*month, 2).aerobic(r).set_cal(static_cast<std::uint16_t>(10 * f + r));
     }
-    std::vector<std::uint8_t> bytes(month->bytes.begin(), month->bytes.end());
-    if (f == 3) bytes.resize(5000);  // days 1..2 and part of day 3
-    fs.files["/d/f" + std::to_string(f) + ".dat"] = bytes;
+    fs.files["/d/f" + std::to_string(f) + ".dat"] = {month->bytes.begin(), month->bytes.end()};
   }
+  fs.files["/d/f3.dat"] = {};
   fs.files["/d/history/1990-09.dat"] = std::vector<std::uint8_t>(60264, 9);
   fs.files["/d/history/1990-09.fty.dat"] = std::vector<std::uint8_t>(50550, 9);
 }
@@ -138,14 +137,15 @@ TEST(ListMoveFilesTest, TheSaveMovesEveryFileAndKeepsTheOldOnesInPrevious) {
   const State after = new_state(&calls);
   const State before = old_state();
   const std::string kept = "/d/previous/2027-01-05T12-00-00/";
-  for (const char* name : {"fty.dat", "f1.dat", "f2.dat", "f3.dat"}) {
+  for (const char* name : {"fty.dat", "f1.dat", "f2.dat"}) {
     EXPECT_EQ(after.files.at(kept + name), before.files.at(std::string("/d/") + name)) << name;
   }
-  EXPECT_EQ(after.files.count("/d/f4.dat"), 0u) << "a missing monthly file is not made";
-  EXPECT_EQ(after.files.count(kept + "f4.dat"), 0u);
-  EXPECT_EQ(after.files.at("/d/f3.dat").size(), store::esize);
+  // An empty or missing monthly file holds nothing to move: it stays as it is.
+  EXPECT_EQ(after.files.count("/d/f4.dat"), 0u);
+  EXPECT_EQ(after.files.at("/d/f3.dat").size(), 0u);
+  EXPECT_EQ(after.files.count(kept + "f3.dat") + after.files.count(kept + "f4.dat"), 0u);
   // CYCLING, SWIMMING, RUNNING.
-  for (const char* file : {"/d/f1.dat", "/d/f2.dat", "/d/f3.dat"}) {
+  for (const char* file : {"/d/f1.dat", "/d/f2.dat"}) {
     const int f = file[4] - '0';
     EXPECT_EQ(day_cal(after, file, 0), 10 * f + 1) << file;
     EXPECT_EQ(day_cal(after, file, 1), 10 * f + 2) << file;
@@ -154,7 +154,7 @@ TEST(ListMoveFilesTest, TheSaveMovesEveryFileAndKeepsTheOldOnesInPrevious) {
   EXPECT_EQ(after.files.at("/d/history/1990-09.dat"), before.files.at("/d/history/1990-09.dat"));
   EXPECT_EQ(after.files.at("/d/history/1990-09.fty.dat"),
             before.files.at("/d/history/1990-09.fty.dat"));
-  EXPECT_EQ(after.files.size(), before.files.size() + 4);
+  EXPECT_EQ(after.files.size(), before.files.size() + 3);
 
   // A second save in the same second gets a folder of its own.
   MemoryFileSystem fs;
@@ -205,16 +205,39 @@ TEST(ListMoveFilesTest, AFailureOfAnyFileCallLeavesTheOldFilesOrTheNew) {
   }
 }
 
-TEST(ListMoveFilesTest, AMonthlyFileThatCannotBeReadIsNamed) {
-  MemoryFileSystem fs;
-  old_log(fs);
-  fs.fail_next(MemoryFileSystem::kRead, EIO);
-  ActiveMonths months;
-  std::string failed;
-  const FileResult r = load_active_months(fs, kDir, months, &failed);
-  EXPECT_FALSE(r.ok());
-  EXPECT_EQ(r.error, EIO);
-  EXPECT_EQ(failed, "f1.dat");
+TEST(ListMoveFilesTest, AMonthlyFileThatFailsOrIsNotWholeIsNamedAndStopsTheSave) {
+  struct Case {
+    const char* what;
+    void (*damage)(MemoryFileSystem&);
+    const char* file;
+    ReadVerdict verdict;
+    int error;
+  };
+  const Case cases[] = {
+      {"a read that fails",
+       [](MemoryFileSystem& fs) { fs.fail_next(MemoryFileSystem::kRead, EIO); }, "f1.dat",
+       ReadVerdict::kWhole, EIO},
+      {"a file cut short", [](MemoryFileSystem& fs) { fs.files["/d/f2.dat"].resize(5000); },
+       "f2.dat", ReadVerdict::kShort, 0},
+      {"a file far too long",
+       [](MemoryFileSystem& fs) { fs.files["/d/f2.dat"].resize(4 * store::esize); }, "f2.dat",
+       ReadVerdict::kOversized, 0},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    old_log(fs);
+    c.damage(fs);
+    const State before{fs.files};
+    ActiveMonths months;
+    const MonthsRead read = load_active_months(fs, kDir, months);
+    EXPECT_FALSE(read.ok()) << c.what;
+    EXPECT_EQ(read.file, c.file) << c.what;
+    EXPECT_EQ(read.verdict, c.verdict) << c.what;
+    EXPECT_EQ(read.result.error, c.error) << c.what;
+    c.damage(fs);
+    EXPECT_FALSE(save_renumbered(fs)) << c.what;
+    EXPECT_EQ(State{fs.files}, before) << c.what << ": nothing is written";
+  }
 }
 
 }  // namespace
