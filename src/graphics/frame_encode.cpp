@@ -285,9 +285,9 @@ SmoothPicture smooth_frame_picture(const PixelPage& page, const FramePlacement& 
       for (std::size_t i = 0; i < t.weights.size(); ++i) {
         const Rgb& c = kEgaColours[src[t.from + static_cast<int>(i)] & 15];
         const float k = static_cast<float>(t.weights[i]);
-        r += k * c.r;
-        g += k * c.g;
-        b += k * c.b;
+        r += k * static_cast<float>(c.r);
+        g += k * static_cast<float>(c.g);
+        b += k * static_cast<float>(c.b);
       }
       row[x * 3] = r;
       row[x * 3 + 1] = g;
