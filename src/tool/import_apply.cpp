@@ -39,15 +39,6 @@ int month_number(int year, int month) {
   return year * 12 + (month - 1);
 }
 
-std::string set_title(int i) {
-  static const char* const kQuantity[] = {"Reps", "Weight (lb)", "Rest (min)"};
-  return "Set " + std::to_string(i / 3 + 1) + " " + kQuantity[i % 3];
-}
-
-bool set_in_tenths(int i) {
-  return i % 3 == 2;
-}
-
 std::string exercise_name(const store::MasterImage& pty, const ImportRow& row) {
   const std::size_t slot = at(row.exercise - 1);
   return utf8_of(row.kind == ImportKind::kAerobic ? store::aerobic_list(pty, slot).name()
@@ -58,7 +49,7 @@ std::string exercise_name(const store::MasterImage& pty, const ImportRow& row) {
 
 bool ImportData::load(const records::LoadFile& load, std::string& why) {
   State s;
-  if (!load(records::kMasterFileName, s.pty.bytes)) {
+  if (!load(store::kMasterFileName, s.pty.bytes)) {
     why = "fty.dat cannot be read";
     return false;
   }
@@ -106,7 +97,7 @@ std::string ImportData::roll_over(State& s, int month, int two_digit_year, int n
   };
   store::MonthlyImage scratch;
   const records::LoadFile load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
-    if (name == records::kMasterFileName) {
+    if (name == store::kMasterFileName) {
       std::copy(s.pty.bytes.begin(), s.pty.bytes.end(), bytes.begin());
       return true;
     }
@@ -117,7 +108,7 @@ std::string ImportData::roll_over(State& s, int month, int two_digit_year, int n
   };
   store::MasterImage saved_master;
   const records::SaveFile save = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
-    if (name == records::kMasterFileName) {
+    if (name == store::kMasterFileName) {
       std::copy(bytes.begin(), bytes.end(), saved_master.bytes.begin());
       return true;
     }
@@ -132,7 +123,7 @@ std::string ImportData::roll_over(State& s, int month, int two_digit_year, int n
   if (outcome.result != records::RollResult::kRolled) {
     return "the files cannot be rolled over to the new month";
   }
-  s.changed.insert(records::kMasterFileName);
+  s.changed.insert(store::kMasterFileName);
   for (HistoryMonth& h : leaving) s.history.push_back(std::move(h));
   return {};
 }
@@ -257,7 +248,7 @@ std::string ImportData::enter_row(State& s, const ImportRow& row,
   }
   if (changed) {
     s.changed.insert(file);
-    s.changed.insert(records::kMasterFileName);
+    s.changed.insert(store::kMasterFileName);
   }
   return {};
 }
@@ -277,10 +268,10 @@ bool ImportData::save(const records::SaveFile& save, const SaveHistory& save_his
       return false;
     }
   }
-  if (state_.changed.count(records::kMasterFileName)) {
+  if (state_.changed.count(store::kMasterFileName)) {
     store::MasterImage pty = state_.pty;
     if (!records::save_master(pty, state_.last_date, save)) {
-      why = records::kMasterFileName;
+      why = store::kMasterFileName;
       return false;
     }
   }
