@@ -1,6 +1,6 @@
 #include "records/list_move_files.h"
 
-#include "records/data_file_names.h"
+#include "store/data_file_names.h"
 
 namespace norbix::records {
 
@@ -11,8 +11,9 @@ MonthsRead load_active_months(FileSystem& files, const std::filesystem::path& da
   for (std::size_t i = 0; i < months.size(); ++i) {
     months[i].reset();
     auto days = std::make_unique<store::MonthlyImage>();
-    read.result = dir.load(kMonthlyFileNames[i], days->bytes, &read.bytes_read, &read.file_size);
-    read.file = kMonthlyFileNames[i];
+    read.result =
+        dir.load(store::kMonthlyFileNames[i], days->bytes, &read.bytes_read, &read.file_size);
+    read.file = store::kMonthlyFileNames[i];
     if (read.result.outcome == FileOutcome::kMissing) continue;
     if (!read.result.ok()) return read;
     read.verdict = judge_read(read.file_size, read.bytes_read, days->bytes.size());
@@ -40,9 +41,9 @@ FileChange list_save_change(const store::MasterImage& master, const ActiveMonths
     change.to_previous.push_back(name);
     change.data_files.push_back({name, {bytes.begin(), bytes.end()}, false});
   };
-  add(kMasterFileName, master.bytes);
+  add(store::kMasterFileName, master.bytes);
   for (std::size_t i = 0; i < months.size(); ++i) {
-    if (months[i]) add(kMonthlyFileNames[i], months[i]->bytes);
+    if (months[i]) add(store::kMonthlyFileNames[i], months[i]->bytes);
   }
   return change;
 }

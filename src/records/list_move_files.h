@@ -27,7 +27,7 @@
 
 namespace norbix::records {
 
-// f1.dat .. f4.dat, in the order of kMonthlyFileNames; null for a file that
+// f1.dat .. f4.dat, in the order of store::kMonthlyFileNames; null for a file that
 // is not there (it holds nothing to move, and is not made).
 using ActiveMonths = std::array<std::unique_ptr<store::MonthlyImage>, 4>;
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "memory_file_system.h"
+#include "common/memory_file_system.h"
 #include "records/list_moves.h"
 #include "records/list_sort.h"
 #include "records/month_history.h"
@@ -214,9 +214,8 @@ TEST(ListMoveFilesTest, AMonthlyFileThatFailsOrIsNotWholeIsNamedAndStopsTheSave)
     int error;
   };
   const Case cases[] = {
-      {"a read that fails",
-       [](MemoryFileSystem& fs) { fs.fail_next(MemoryFileSystem::kRead, EIO); }, "f1.dat",
-       ReadVerdict::kWhole, EIO},
+      {"a read that fails", [](MemoryFileSystem& fs) { fs.fail(testing::FsOp::kRead, EIO); },
+       "f1.dat", ReadVerdict::kWhole, EIO},
       {"a file cut short", [](MemoryFileSystem& fs) { fs.files["/d/f2.dat"].resize(5000); },
        "f2.dat", ReadVerdict::kShort, 0},
       {"a file far too long",
