@@ -522,10 +522,10 @@ struct MarkedQuantity {
   bool tenths = false;
   int high = 0;
   int low = 0;
-  int physical = -1;   // the physical value, or else
-  int exercise = -1;   // the aerobic list position
-  int column = 0;      // and its column,
-  std::string name;    // the exercise's name in the active lists
+  int physical = -1;  // the physical value, or else
+  int exercise = -1;  // the aerobic list position
+  int column = 0;     // and its column,
+  std::string name;   // the exercise's name in the active lists
   int max = 0;
   int min = 0;
   std::string max_at;
@@ -583,9 +583,9 @@ void take_every_month(std::vector<MarkedQuantity>& quantities, const DataSet& da
 void check_one_mark(Findings& f, const MarkedQuantity& q) {
   const auto shown = [&q](int v) { return format_value(v, q.tenths); };
   if (q.high != 0 && q.low != 0 && q.high < q.low) {
-    f.add("the marks", capital("the highest mark of " + q.what + " (" + shown(q.high) +
-                               ") is below its lowest (" + shown(q.low) +
-                               "), which no entry leaves."));
+    f.add("the marks",
+          capital("the highest mark of " + q.what + " (" + shown(q.high) +
+                  ") is below its lowest (" + shown(q.low) + "), which no entry leaves."));
   }
   if (q.high != 0 && q.max > q.high) {
     f.remark(capital("the highest mark of " + q.what + " is " + shown(q.high) + ", but " +
@@ -594,8 +594,8 @@ void check_one_mark(Findings& f, const MarkedQuantity& q) {
                      "date."));
   }
   if (q.low != 0 && q.min != 0 && q.min < q.low) {
-    f.remark(capital("the lowest mark of " + q.what + " is " + shown(q.low) + ", but " +
-                     q.min_at + " holds " + shown(q.min) +
+    f.remark(capital("the lowest mark of " + q.what + " is " + shown(q.low) + ", but " + q.min_at +
+                     " holds " + shown(q.min) +
                      "; Alt+L in the entry screen sets it so on purpose, else it is out of "
                      "date."));
   }
