@@ -34,6 +34,10 @@
 
 namespace norbix::records {
 
+// The mode a new file of the data directory is made with (the umask on
+// top): the person's own, as a log of their body is.
+inline constexpr unsigned kPrivateFileMode = 0600;
+
 // The seven data files: "fty.dat", "f1.dat" .. "f4.dat", "famlist.dat",
 // "fbmlist.dat" (exactly, lower case).
 bool is_data_file_name(std::string_view name);
@@ -79,7 +83,7 @@ struct [[nodiscard]] FileResult {
 // ".<name>.<pid>.<sequence>.tmp".
 std::string temporary_name(std::string_view name, long pid, unsigned sequence);
 
-// The data file a temporary file of ours belongs to ("fty.dat" for
+// The data file (or the ledger of imports) a temporary file of ours belongs to ("fty.dat" for
 // ".fty.dat.123.0.tmp", and for ".fty.dat.tmp", the fixed name earlier
 // versions used); nothing for any other name.
 std::optional<std::string> temporary_file_owner(std::string_view name);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <utility>
 
+#include "records/import_ledger.h"
 #include "records/month_history.h"
 
 namespace norbix::records {
@@ -111,7 +112,7 @@ FileResult write_temporary(FileSystem& files, const std::filesystem::path& targe
                            std::uint64_t& size, std::uint64_t& checksum) {
   FileStatus old;
   const bool has_old = files.stat(target, old) == 0 && old.is_regular;
-  const unsigned permissions = has_old ? old.permissions : 0600;
+  const unsigned permissions = has_old ? old.permissions : kPrivateFileMode;
   int fd = -1;
   int error = EEXIST;
   for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
@@ -494,7 +495,8 @@ FileResult Transaction::stage_data_file(std::string_view name, std::span<const s
                                         bool create) {
   const std::string target(name);
   failed_file_ = target;
-  if (!is_data_file_name(target) || staged_as(target)) {
+  const bool ours = is_data_file_name(target) || target == kImportLedgerFileName;
+  if (!ours || staged_as(target)) {
     return FileResult::failed(FileStep::kCreateTemporary, EINVAL);
   }
   if (!create) {

@@ -56,7 +56,7 @@ constexpr const char* kUsage =
     "      (default today), entered through norbix's own entry rules.  The same\n"
     "      seed (default 1), months and end date give the same files.\n"
     "  import FILE|DIR... [--exercise N] [--dry-run] [--skip-refused]\n"
-    "         [--today MM/DD/YY]\n"
+    "         [--roll-over] [--today MM/DD/YY]\n"
     "      Enters CSV tables as export writes them (physical, aerobic,\n"
     "      bodybuilding; empty cells leave a value as it is) and GPX, TCX or FIT\n"
     "      activity files, each also gzip-compressed (one aerobic session per\n"
@@ -66,7 +66,9 @@ constexpr const char* kUsage =
     "      each value that changes; --dry-run writes nothing.  A file with a\n"
     "      refused row or activity is refused whole; --skip-refused takes the\n"
     "      rest of it and lists what is refused.  Dates after today (--today,\n"
-    "      default today) are refused.\n"
+    "      default today) are refused.  Activities of one day and exercise add\n"
+    "      up; one imported before (imports.txt) changes nothing.  A date after\n"
+    "      the newest month rolls the files over only with --roll-over.\n"
     "  chart --chart N --period P [--style S] --output FILE [chart options]\n"
     "  chart --pie Q --period P [--slices N] --output FILE [chart options]\n"
     "      Draws one chart as norbix draws it, into FILE: PNG, PDF or SVG by its\n"
@@ -95,7 +97,7 @@ const std::map<std::string, std::vector<OptionSpec>>& command_options() {
       {"export", {{"format", true}, {"table", true}, {"output", true}, {"history", false}}},
       {"check", {}},
       {"demo", {{"seed", true}, {"months", true}, {"end", true}}},
-      {"import", {{"exercise", true}, {"dry-run", false}, {"skip-refused", false}, {"today", true}}},
+      {"import", {{"exercise", true}, {"dry-run", false}, {"skip-refused", false}, {"roll-over", false}, {"today", true}}},
       {"chart",
        {{"output", true}, {"size", true}, {"chart", true}, {"period", true}, {"style", true},
         {"pie", true}, {"slices", true}, {"scheme", true}, {"pattern", true}, {"today", true}}},
@@ -336,6 +338,7 @@ OrUsage<ImportOptions> read_import(const Parsed& p, const ToolEnvironment& envir
   }
   o.dry_run = option(p, "dry-run") != nullptr;
   o.skip_refused = option(p, "skip-refused") != nullptr;
+  o.roll_over = option(p, "roll-over") != nullptr;
   const std::string today = option(p, "today") ? *option(p, "today") : today_text(environment);
   if (!is_calendar_date(today)) return Usage{"--today is a date MM/DD/YY, not '" + today + "'"};
   // Read the POSIX way: 69..99 as 1969..1999, 00..68 as 2000..2068.

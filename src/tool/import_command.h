@@ -1,7 +1,8 @@
 // norbix-tool import: CSV tables as export writes them, and GPX, TCX or FIT
 // activity files from watches and phone apps, each of them also
 // gzip-compressed (import_source.h), entered into the data files through
-// the records' rules (import_apply.h).  A directory stands for every file
+// the records' rules (records/import_entry.h: the tool reads the files,
+// hands the rows over and prints what came of them).  A directory stands for every file
 // in it and below whose name ends in .csv, .gpx, .tcx or .fit (each
 // perhaps with .gz): a Strava or Garmin bulk export.  There, a CSV file
 // that is none of norbix's tables (Strava's activities.csv, profile.csv)
@@ -28,7 +29,9 @@
 #include <vector>
 
 #include "records/entry_date.h"
-#include "tool/import_apply.h"
+#include "records/file_change.h"
+#include "records/import_entry.h"
+#include "tool/import_rows.h"
 
 namespace norbix::tool {
 
@@ -40,6 +43,9 @@ struct ImportOptions {
   int exercise = 0;
   bool dry_run = false;
   bool skip_refused = false;
+  // A date after the newest month may roll the files over (the months
+  // that leave go into history/); without it such a row is refused.
+  bool roll_over = false;
   // Rows dated after this day are refused; year 0: no day is.
   ImportDate today;
   // Writes a progress line to the error stream (a terminal).
@@ -53,12 +59,12 @@ struct ImportAccess {
   // or another writer has it.
   std::function<bool(std::string& why)> lock;
   records::LoadFile load;
-  // save and save_history stage the new files; commit then makes them all
-  // at once (records/transaction.h), so that a failure or a kill anywhere
-  // leaves every file as it was, or every file imported.
-  records::SaveFile save;
-  ImportData::SaveHistory save_history;
-  std::function<bool(std::string& why)> commit;
+  // The ledger of imported activities' text ("" when there is none).
+  records::ImportEntry::LoadLedger load_ledger;
+  // Makes the import's one change (records/transaction.h), so that a
+  // failure or a kill anywhere leaves every file as it was, or every file
+  // imported; false, with the file that failed, when it was not made.
+  std::function<bool(const records::FileChange& change, std::string& why)> commit;
 };
 
 // Exit status 0 when every file was entered, 1 when any was refused or the

@@ -182,6 +182,7 @@ const Sweep kSweeps[] = {
                          '-', '0', '6', '-', '0', '2', ',', '1', '8',  '1', '\n'});
        tool::ImportOptions options;
        options.files = {dir.parent_path() / "june.csv"};
+       options.roll_over = true;
        std::ostringstream out, err;
        (void)tool::import_into(files, dir, options, out, err);
      }},
