@@ -427,6 +427,20 @@ Table charts_table(const MasterImage& pty) {
   return t;
 }
 
+// ---- the ledger of imported activities ----
+
+Table imports_table(const DataSet& data) {
+  Table t{"imports", {"Start (UTC)", "Exercise No.", "Exercise", "Sport", "File"}, {}, false};
+  for (const records::LedgerEntry& e : data.imports.entries) {
+    std::vector<Cell> row{Cell::of_text(records::utc_time_text(e.start).value_or(""))};
+    add_exercise(row, store::aerobic_list(data.pty, at(e.exercise - 1)));
+    row.push_back(Cell::of_text(e.sport));
+    row.push_back(Cell::of_text(e.file));
+    t.rows.push_back(std::move(row));
+  }
+  return t;
+}
+
 }  // namespace
 
 const std::vector<std::string>& export_table_names() {
@@ -439,7 +453,8 @@ const std::vector<std::string>& export_table_names() {
                                                  "monthly_bodybuilding",
                                                  "marks",
                                                  "lists",
-                                                 "charts"};
+                                                 "charts",
+                                                 "imports"};
   return names;
 }
 
@@ -454,6 +469,7 @@ Table export_table(const DataSet& data, std::string_view name, std::vector<std::
   if (name == "marks") return marks_table(data.pty);
   if (name == "lists") return lists_table(data.pty);
   if (name == "charts") return charts_table(data.pty);
+  if (name == "imports") return imports_table(data);
   return Table{};
 }
 

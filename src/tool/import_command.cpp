@@ -466,7 +466,12 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     }
     records::FileEntry entered;
     if (problem.empty()) {
-      entered = entry.enter({file, std::move(got.rows), !options.skip_refused}, entry_options);
+      std::error_code ec;
+      std::filesystem::path whole_path = std::filesystem::absolute(name.path, ec);
+      if (ec) whole_path = name.path;
+      entered = entry.enter({whole_path.lexically_normal().string(), std::move(got.rows),
+                             !options.skip_refused},
+                            entry_options);
       if (!entered.taken) problem = refusal_text(entered.rows.back());
     }
     progress.wipe();

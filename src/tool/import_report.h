@@ -13,7 +13,7 @@ namespace norbix::tool {
 // "1991-03-05".
 std::string iso_date(const records::EntryDate& date);
 
-// "the files roll over to APR 27; JAN 27 .. MAR 27 leave for history/"
+// "the files roll over to APR 27; OCT 26 .. DEC 26 leave for history/"
 // (one month: "... JAN 27 leaves for history/").
 std::string roll_over_sentence(const records::RollOver& roll);
 
