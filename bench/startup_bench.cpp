@@ -7,6 +7,11 @@
 // median of each and the median of the pairs' ratios, so that a machine
 // whose load changes during the run moves both alike.
 //
+// And start-up on a terminal that answers none of the graphics queries
+// (no device attributes at all) against one that answers them as xterm
+// -ti vt340 does: the answers are waited for only when the charts need
+// them, so a silent terminal starts as fast.
+//
 // The welcome screen is whole when its last line, " Press any key to
 // continue. " on screen row 23, has arrived: the screen goes out top to
 // bottom in one refresh.
@@ -43,39 +48,65 @@ double median(std::vector<double> v) {
 
 constexpr int kPairs = 25;
 
-void BM_StartPairs(benchmark::State& state) {
-  ScratchDir dir("norbix-start");
-  const e2e::SessionOptions welcome = norbix_options(dir.path());
-  e2e::SessionOptions version = welcome;
-  version.args = {"--version"};
-  std::vector<double> w, v, ratios;
+struct Start {
+  e2e::SessionOptions options;
+  int row;
+  std::string_view text;
+};
+
+// kPairs interleaved pairs of a and b; the counters a_s, b_s and ratio are
+// the medians of each side and of the pairs' ratios.
+void time_pairs(benchmark::State& state, const Start& a, const Start& b) {
+  std::vector<double> av, bv, ratios;
   std::string failure;
   for (auto _ : state) {
     // One pair first, not counted: the binary and its libraries into the cache.
-    time_start(welcome, 23, " Press any key to continue. ");
-    time_start(version, 0, "norbix " NORBIX_VERSION);
+    time_start(a.options, a.row, a.text);
+    time_start(b.options, b.row, b.text);
     for (int i = 0; i < kPairs; ++i) {
-      const auto a = time_start(welcome, 23, " Press any key to continue. ");
-      const auto b = time_start(version, 0, "norbix " NORBIX_VERSION);
-      if (!a || !b) {
-        failure = !a ? "the welcome screen did not appear" : "the version line did not appear";
+      const auto x = time_start(a.options, a.row, a.text);
+      const auto y = time_start(b.options, b.row, b.text);
+      if (!x || !y) {
+        failure = std::string("\"") + std::string(!x ? a.text : b.text) + "\" did not appear";
         break;
       }
-      w.push_back(*a);
-      v.push_back(*b);
-      ratios.push_back(*a / *b);
+      av.push_back(*x);
+      bv.push_back(*y);
+      ratios.push_back(*x / *y);
     }
   }
   if (!failure.empty()) {
     state.SkipWithError(failure.c_str());
     return;
   }
-  state.counters["welcome_s"] = median(w);
-  state.counters["version_s"] = median(v);
+  state.counters["a_s"] = median(av);
+  state.counters["b_s"] = median(bv);
   state.counters["ratio"] = median(ratios);
 }
 
+constexpr std::string_view kWelcomeLine = " Press any key to continue. ";
+
+void BM_StartPairs(benchmark::State& state) {
+  ScratchDir dir("norbix-start");
+  const e2e::SessionOptions welcome = norbix_options(dir.path());
+  e2e::SessionOptions version = welcome;
+  version.args = {"--version"};
+  time_pairs(state, {welcome, 23, kWelcomeLine}, {version, 0, "norbix " NORBIX_VERSION});
+}
+
+void BM_SilentPairs(benchmark::State& state) {
+  ScratchDir dir("norbix-start");
+  e2e::SessionOptions silent = norbix_options(dir.path());
+  silent.silent = true;
+  e2e::SessionOptions answering = norbix_options(dir.path());
+  answering.device_attributes = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+  answering.answers = {{"\x1b[?2;1;0S", "\x1b[?2;0;640;350S"},
+                       {"\x1b[?2;4;0S", "\x1b[?2;0;1000;1000S"}};
+  time_pairs(state, {silent, 23, kWelcomeLine}, {answering, 23, kWelcomeLine});
+}
+
 BENCHMARK(BM_StartPairs)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_SilentPairs)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace norbix::bench
@@ -84,12 +115,17 @@ int main(int argc, char** argv) {
   using namespace norbix::bench;
   CollectingReporter reporter;
   run_benchmarks(argc, argv, reporter);
-  Row row = compare_counters(reporter, "3. Start-up",
-                             "exec to the welcome screen fully on the terminal",
-                             "BM_StartPairs", "welcome_s", Unit::kSeconds,
-                             "the same binary with --version", "version_s",
-                             Goal{Goal::Kind::kRatioBelow, 3.0});
-  row.ratio = reporter.counter("BM_StartPairs", "ratio");
-  print_rows({row});
+  Row start = compare_counters(reporter, "3. Start-up",
+                               "exec to the welcome screen fully on the terminal", "BM_StartPairs",
+                               "a_s", Unit::kSeconds, "the same binary with --version", "b_s",
+                               Goal{Goal::Kind::kRatioBelow, 3.0});
+  start.ratio = reporter.counter("BM_StartPairs", "ratio");
+  Row silent = compare_counters(
+      reporter, "3b. Start-up, silent terminal",
+      "exec to the welcome screen on a terminal that answers nothing", "BM_SilentPairs", "a_s",
+      Unit::kSeconds, "on one that answers as xterm -ti vt340", "b_s",
+      Goal{Goal::Kind::kRatioBelow, 3.0});
+  silent.ratio = reporter.counter("BM_SilentPairs", "ratio");
+  print_rows({start, silent});
   return 0;
 }

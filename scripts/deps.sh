@@ -47,7 +47,8 @@ if [ "$set_name" = test ]; then
   )
   # The real-terminal test: xterm (sixel) and kitty on a virtual X display,
   # keys typed with xdotool, screenshots with ImageMagick's import.
-  packages+=(xvfb xterm kitty imagemagick x11-apps xdotool libgl1-mesa-dri)
+  # mlterm: its answers (XTSMGRAPHICS item 1) must not be read as keys.
+  packages+=(xvfb xterm kitty mlterm imagemagick x11-apps xdotool libgl1-mesa-dri)
 fi
 
 updated=false

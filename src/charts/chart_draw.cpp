@@ -1,12 +1,14 @@
 #include "charts/chart_draw.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace norbix::charts {
 namespace {
 
 constexpr int kNoticeColour = 6;
+constexpr int kTitleColour = 14;
 constexpr int kKeyLineColour = 4;
 constexpr int kKeyLineRow = 24;
 
@@ -55,7 +57,8 @@ void put(Display& display, int row, int col, int colour, std::string_view text) 
 
 ChartLook chart_look(const Program& program) {
   ChartLook look;
-  look.sixteen_colours = program.chart_mode == 14 || program.chart_mode == 16;
+  look.sixteen_colours =
+      program.chart_mode == 13 || program.chart_mode == 14 || program.chart_mode == 16;
   look.colour_scheme = scheme_index(program.colour_scheme);
   look.pattern_mode = program.pattern_mode;
   const auto& scheme = program.colour_schemes[static_cast<std::size_t>(look.colour_scheme)];
@@ -78,6 +81,14 @@ void draw_chart(Program& program, const AnalysisState& state) {
     }
   } else {
     display.clear_screen();
+    // Which chart it is, above the notice.
+    std::string which = state.title;
+    if (which.empty()) {
+      which = pie ? std::string("Pie Chart") : "Chart No. " + std::to_string(state.chart_index + 1);
+    }
+    const int cols = display.get_video_config().text_cols;
+    const int len = static_cast<int>(which.size());
+    put(display, 5, len < cols ? (cols - len) / 2 : 0, kTitleColour, which);
     for (const NoticeLine& line : pie ? std::span<const NoticeLine>(kPieNotice)
                                       : std::span<const NoticeLine>(kColumnNotice)) {
       put(display, line.row, line.col, kNoticeColour, line.text);

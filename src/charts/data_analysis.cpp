@@ -1,5 +1,7 @@
 #include "charts/data_analysis.h"
 
+#include <cstdio>
+
 #include <array>
 #include <memory>
 
@@ -64,7 +66,10 @@ constexpr std::array<MenuItem, 4> kPeriods = {{
 }};
 
 bool is_graphics_mode(int mode) {
-  return mode == 4 || mode == 5 || mode == 6 || mode == 14 || mode == 15 || mode == 16;
+  // 13 too (320 x 200, 16 colours): a picture fitted to its 40 columns as
+  // in modes 4 and 5, not the 80-column character chart.
+  return mode == 4 || mode == 5 || mode == 6 || mode == 13 || mode == 14 || mode == 15 ||
+         mode == 16;
 }
 
 struct Analysis {
@@ -126,13 +131,33 @@ MenuOutcome menu(Analysis& a, int row, std::span<const MenuItem> items, int high
 
 // ---- Around every chart: the chart display mode and back ----
 
-// Sets the chart mode; false when it cannot be set.  `saved_mode` gets the
-// mode to come back to.
+// Says that the chart mode (one typed in the SELECT DISPLAY MODE box with
+// Alt-F1) cannot be set here, and waits for a key.
+void say_mode_cannot_be_set(Analysis& a) {
+  Kit& kit = a.kit();
+  const WindowId before = kit.current_window();
+  const WindowId box = kit.window_open(5, 50, 1, 1);
+  if (box < 0) return;
+  kit.window_move(box, 9, 15);
+  kit.window_set_border(box, 13, kSingleBox);
+  kit.window_show(box, 1);
+  char line[48];
+  std::snprintf(line, sizeof line, "Display mode %d cannot be set on this", a.program.chart_mode);
+  kit.print_at(box, 1, 3, line);
+  kit.print_at(box, 2, 3, "terminal.  Strike any key to continue.");
+  kit.key_get();
+  kit.window_close(box, before);
+}
+
+// Sets the chart mode; false, after saying so, when it cannot be set.
+// `saved_mode` gets the mode to come back to.
 bool enter_chart_mode(Analysis& a, int& saved_mode) {
   Display* display = a.program.display;
   if (display == nullptr) return false;
   saved_mode = display->get_video_config().mode;
-  return display->set_video_mode(a.program.chart_mode) != 0;
+  if (display->set_video_mode(a.program.chart_mode) != 0) return true;
+  say_mode_cannot_be_set(a);
+  return false;
 }
 
 // Back to the menus' mode, and the menus' windows on top again; false when

@@ -491,6 +491,17 @@ int Canvas::text_width(std::string_view cp437) const {
 }
 
 void Canvas::mark(double x, double y, std::uint8_t ch, int c) {
+  // A plot character of a pixel or two (".", "·", "∙") is lost among the
+  // bars and lines: such a mark is drawn as the round bullet instead (not
+  // the square, which another series may have).
+  {
+    const Glyph& g = font_glyph(ch, kCharHeight);
+    int ink = 0;
+    for (int r = 0; r < g.height; ++r) {
+      for (int col = 0; col < 8; ++col) ink += g.bit(r, col) ? 1 : 0;
+    }
+    if (ink < 6 && font_has_glyph(0x07)) ch = 0x07;  // •
+  }
   if (page_ != nullptr) {
     // The glyphs' visual centre is their pixel (3, 3).
     glyph_pixels(static_cast<int>(std::lround(x)) - 3, static_cast<int>(std::lround(y)) - 3, ch,

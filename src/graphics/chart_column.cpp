@@ -178,6 +178,28 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
     const int ybot = row_of(a) - 1;
     if (ytop > ybot) return;
     c.fill_box(Box{xa, ytop, xb, ybot}, e.colour, e.fill, bg);
+    // A series about as dark (or light) as the window behind it (dark blue
+    // on black) gets an edge that stands out.
+    const int colour = c.colour(e.colour);
+    const int behind = c.colour(bg);
+    if (chart_detail::contrast(colour, behind) < chart_detail::kReadableContrast && xb - xa >= 2) {
+      const int edge = chart_detail::contrast(colour, 0) > chart_detail::contrast(colour, 15) ? 0 : 7;
+      if (c.colour(edge) != behind) {
+        c.fill_box(Box{xa, ytop, xa, ybot}, edge);
+        c.fill_box(Box{xb, ytop, xb, ybot}, edge);
+        c.fill_box(Box{xa, ytop, xb, ytop}, edge);
+      }
+    }
+  };
+
+  // A bar cut off by the window's edge (a value beyond Hi or Lo) is broken
+  // near that edge: a gap of the window's background across it, so that
+  // it does not look like a value exactly at the limit.
+  const auto break_top = [&](int xa, int xb) {
+    c.fill_box(Box{xa, data.y1 + 3, xb, data.y1 + 4}, bg);
+  };
+  const auto break_bottom = [&](int xa, int xb) {
+    c.fill_box(Box{xa, data.y2 - 6, xb, data.y2 - 5}, bg);
   };
 
   if (series_count > 0 && point_count > 0) {
@@ -205,6 +227,8 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
               neg += v;
             }
           }
+          if (pos > scale.max) break_top(xa, xb);
+          if (neg < scale.min) break_bottom(xa, xb);
         } else {
           const double bw = group / series_count;
           for (int s = 0; s < series_count; ++s) {
@@ -212,6 +236,8 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
             const int xb = std::max(xa, static_cast<int>(std::lround(gx + (s + 1) * bw)) - 1);
             const double v = value(s, k);
             bar(xa, xb, std::min(base, v), std::max(base, v), palette_[1 + s % 15]);
+            if (std::max(base, v) > scale.max) break_top(xa, xb);
+            if (std::min(base, v) < scale.min) break_bottom(xa, xb);
           }
         }
       }
@@ -236,6 +262,17 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
         c.clip(Box{data.x1, data.y1 - 4, data.x2, data.y2 + 3});
         for (int k = 0; k < point_count; ++k) {
           c.mark(cat_centre(k), point_row(s, k), e.plot_char, e.colour);
+          // A point beyond the scale, drawn on the edge, gets a small
+          // arrow pointing on past it.
+          const double v = value(s, k);
+          const int x = cat_centre(k);
+          if (v > scale.max) {
+            c.line(x - 3, data.y1 - 1, x, data.y1 - 4, e.colour, 0xFFFF);
+            c.line(x, data.y1 - 4, x + 3, data.y1 - 1, e.colour, 0xFFFF);
+          } else if (v < scale.min) {
+            c.line(x - 3, data.y2 + 1, x, data.y2 + 3, e.colour, 0xFFFF);
+            c.line(x, data.y2 + 3, x + 3, data.y2 + 1, e.colour, 0xFFFF);
+          }
         }
       }
     }
@@ -249,7 +286,8 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
     for (std::size_t i = 0; i < ticks.size(); ++i) {
       const int yy = row_of(ticks[i]);
       c.line(data.x1 - 3, yy, data.x1 - 1, yy, env.y_axis.colour, 0xFFFF);
-      c.text(data.x1 - 5 - c.text_width(numbers[i]), yy - 3, numbers[i], env.y_axis.colour);
+      chart_detail::readable_text(c, data.x1 - 5 - c.text_width(numbers[i]), yy - 3, numbers[i],
+                                  env.y_axis.colour, env.chart_window.background);
     }
   }
   const long every = std::max(1L, std::lround(std::clamp(env.x_axis.tick_interval, 1.0, 1e6)));
@@ -264,20 +302,23 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
     const int tw = c.text_width(label);
     const int lx = cx - tw / 2;
     if (lx <= last_right + 2) continue;  // would run into the label before it
-    c.text(lx, label_y, label, env.x_axis.colour);
+    chart_detail::readable_text(c, lx, label_y, label, env.x_axis.colour,
+                                env.chart_window.background);
     last_right = lx + tw;
   }
   if (!x_title.empty()) {
     const int tw = c.text_width(x_title);
     const int tx = env.x_axis.title.centred ? data.x1 + (data.w() - tw) / 2 : data.x1;
-    c.text(tx, x_title_y, x_title, env.x_axis.title.colour);
+    chart_detail::readable_text(c, tx, x_title_y, x_title, env.x_axis.title.colour,
+                                env.chart_window.background);
   }
   for (std::size_t i = 0; i < y_lines.size(); ++i) {
     const int th = c.text_width(y_lines[i]);
     // Centred beside the data window, but kept inside the chart when a
     // single word is the longer of the two.
     const int ty = std::clamp(data.y1 + (data.h() - th) / 2, top, std::max(top, area.y2 - th + 1));
-    c.text_up(area.x1 + static_cast<int>(i) * kUpLineStep, ty, y_lines[i], env.y_axis.title.colour);
+    chart_detail::readable_text(c, area.x1 + static_cast<int>(i) * kUpLineStep, ty, y_lines[i],
+                                env.y_axis.title.colour, env.chart_window.background, true);
   }
   chart_detail::draw_legend(c, env.legend, legend, entries,
                             lines ? chart_detail::Swatch::kLine : chart_detail::Swatch::kFill,

@@ -59,6 +59,28 @@ double contrast(int a, int b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+void readable_text(Canvas& canvas, int x, int y, std::string_view text, int colour, int background,
+                   bool up) {
+  colour = canvas.colour(colour);
+  background = canvas.colour(background);
+  const auto draw = [&](int xx, int yy, int c) {
+    if (up) {
+      canvas.text_up(xx, yy, text, c);
+    } else {
+      canvas.text(xx, yy, text, c);
+    }
+  };
+  if (contrast(colour, background) < kReadableContrast) {
+    const int outline = luminance(colour) > 0.18 ? 0 : 15;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (dx != 0 || dy != 0) draw(x + dx, y + dy, outline);
+      }
+    }
+  }
+  draw(x, y, colour);
+}
+
 int draw_titles(Canvas& canvas, const ChartEnv& env, const Box& area) {
   int y = area.y1;
   bool any = false;
@@ -113,10 +135,11 @@ LegendLayout place_legend(const Canvas& canvas, const ChartLegend& legend,
     const int x1 = area.x1 + (area.w() - w) / 2;
     out.box = Box{x1, area.y2 - h + 1, x1 + w - 1, area.y2};
   } else {
-    // At most a third of the width, so that a pie beside it keeps a
-    // sensible size on a narrow page; longer labels are cut.
+    // At most three eighths of the width, so that a pie beside it keeps a
+    // sensible size on a narrow page; that holds the lists' longest names
+    // (24 characters) whole on a 640-pixel page.  Longer labels are cut.
     out.columns = 1;
-    w = std::min(out.entry_width + 2 * kPad, area.w() / 3);
+    w = std::min(out.entry_width + 2 * kPad, area.w() * 3 / 8);
     h = std::min(n * kLineStep - 3 + 2 * kPad, area.h());
     const int y1 = area.y1 + (area.h() - h) / 2;
     out.box = Box{area.x2 - w + 1, y1, area.x2, y1 + h - 1};

@@ -34,6 +34,13 @@ inline constexpr double kReadableContrast = 2.5;
 // The contrast ratio of two EGA colours.
 double contrast(int a, int b);
 
+// A text at (x, y) that stays readable on `background`: in a colour of
+// about the background's brightness it gets an outline of black (or white,
+// for a dark colour) one pixel round its strokes.  Up: drawn upwards
+// (Canvas::text_up).
+void readable_text(Canvas& canvas, int x, int y, std::string_view text, int colour, int background,
+                   bool up = false);
+
 // The main title and subtitle at the top of area, each with an outline
 // when its colour does not stand out from the chart window's background;
 // returns the first row below them.

@@ -45,14 +45,40 @@ struct FramePlacement {
 };
 
 // Cell sizes below 1 count as 1; the picture is limited to 8192 pixels a
-// side; rows below 2 are taken as 2.
+// side, and to max_width x max_height when those are above 0 (the largest
+// picture the terminal shows): it is then smaller than the cells, which
+// stay black beyond it, and the page is fitted into it.  Rows below 2 are
+// taken as 2.
 FramePlacement place_frame(const PixelPage& page, int cell_width, int cell_height, int cols,
-                           int rows);
+                           int rows, int max_width = 0, int max_height = 0);
 
 // The picture of place_frame: the page's shown rows scaled (nearest pixel)
 // into the box, black around them; a two-colour page gives a two-colour
 // picture.
 PixelPage frame_picture(const PixelPage& page, const FramePlacement& place);
+
+// A frame's picture in more colours than a page has: the page's shown rows
+// resampled into the box with an area filter, each pixel the average of
+// the page pixels it covers, so that a one-pixel stroke of a letter shrunk
+// to two thirds of a pixel shows as a paler stroke instead of vanishing (as
+// it does when the nearest pixel is picked).  The palette holds the 16 EGA
+// colours first, then the most common of the blends, as many as
+// max_colours allows (16..256; a sixel terminal says how many colour
+// registers it has); every other blend takes the nearest palette colour.
+// At the page's own size it is the page itself.
+struct SmoothPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> palette;
+  std::vector<std::uint8_t> pixels;  // palette indexes, row-major
+};
+SmoothPicture smooth_frame_picture(const PixelPage& page, const FramePlacement& place,
+                                   int max_colours = 256);
+
+// A sixel image, and PNG bytes (8-bit palette), of a smooth picture; empty
+// on failure.
+std::string encode_sixel(const SmoothPicture& picture);
+std::vector<std::uint8_t> encode_png(const SmoothPicture& picture);
 
 // Standard base64 with '=' padding.
 std::string base64_encode(std::span<const std::uint8_t> bytes);

@@ -8,6 +8,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 
 #include "records/data_file_names.h"
 #include "records/import_ledger.h"
@@ -157,7 +159,8 @@ std::optional<std::string> temporary_file_owner(std::string_view name) {
 FileResult FileLoad::open_as(const std::filesystem::path& path, OpenMode mode) {
   close_quietly();
   slot_ = Slot::kNone;
-  const int fd = files_.open(path, mode, 0666);
+  file_size_ = 0;
+  const int fd = files_.open(path, mode, kPrivateFileMode);
   if (fd < 0) return open_failure(files_.error());
   FileStatus status;
   if (files_.fstat(fd, status) != 0) {
@@ -171,6 +174,7 @@ FileResult FileLoad::open_as(const std::filesystem::path& path, OpenMode mode) {
   }
   fd_ = fd;
   slot_ = Slot::kOpen;
+  file_size_ = status.size;
   return FileResult::done();
 }
 
@@ -220,7 +224,7 @@ void FileLoad::close_quietly() {
 FileResult FileSave::open(const std::filesystem::path& path) {
   close_quietly();
   slot_ = Slot::kNone;
-  const int fd = files_.open(path, OpenMode::kWriteExisting, 0666);
+  const int fd = files_.open(path, OpenMode::kWriteExisting, kPrivateFileMode);
   if (fd < 0) return open_failure(files_.error());
   FileStatus status;
   if (files_.fstat(fd, status) != 0) {
@@ -236,12 +240,11 @@ FileResult FileSave::open(const std::filesystem::path& path) {
   fd_ = fd;
   slot_ = Slot::kOpen;
   old_size_ = status.size;
-  permissions_ = status.permissions;
   return FileResult::done();
 }
 
 FileResult FileSave::create_temporary(int& fd) {
-  const FileResult result = create_temporary_beside(files_, path_, permissions_, fd, temporary_);
+  const FileResult result = create_temporary_beside(files_, path_, kPrivateFileMode, fd, temporary_);
   temporary_exists_ = result.ok();
   return result;
 }
@@ -250,6 +253,13 @@ FileResult FileSave::write_temporary(std::span<const std::uint8_t> bytes) {
   discard_temporary();
   // Writing to no file fails, as writing to a closed descriptor does.
   if (!has_file()) return FileResult::failed(FileStep::kWrite, EBADF);
+  // A file this much longer is damaged; copying its "tail" would turn the
+  // holes of a sparse file into real bytes on every save.
+  if (old_size_ > bytes.size() + kTailAllowance) {
+    FileResult oversized{FileOutcome::kOversized, FileStep::kCopy, 0};
+    oversized.size = old_size_;
+    return oversized;
+  }
   int temp = -1;
   FileResult result = create_temporary(temp);
   if (!result.ok()) return result;
@@ -267,7 +277,7 @@ FileResult FileSave::write_temporary(std::span<const std::uint8_t> bytes) {
 }
 
 FileResult FileSave::copy_tail(int temp, std::size_t count) {
-  const int old = files_.open(path_, OpenMode::kReadOnly, 0666);
+  const int old = files_.open(path_, OpenMode::kReadOnly, kPrivateFileMode);
   if (old < 0) return FileResult::failed(FileStep::kCopy, files_.error());
   // Never past the size the file had when the save began: a file that grows
   // while it is read (or one that has no end) cannot fill the disk.
@@ -356,15 +366,76 @@ FileResult save_whole_file(FileSystem& files, const std::filesystem::path& path,
   return r;
 }
 
+// ---- damaged files ----
+
+ReadVerdict judge_read(std::uint64_t file_size, std::size_t bytes_read, std::size_t image_size) {
+  if (file_size == 0 && bytes_read == 0) return ReadVerdict::kEmpty;
+  if (file_size > image_size + kTailAllowance) return ReadVerdict::kOversized;
+  if (bytes_read < image_size) return ReadVerdict::kShort;
+  return ReadVerdict::kWhole;
+}
+
+std::string damaged_name(std::string_view name, std::time_t when) {
+  std::tm local{};
+  char stamp[32] = "0000-00-00T00-00-00";
+  if (localtime_r(&when, &local) != nullptr) {
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H-%M-%S", &local);
+  }
+  std::string out(name);
+  out += '.';
+  out += stamp;
+  out += ".damaged";
+  return out;
+}
+
+FileResult set_aside_damaged(FileSystem& files, const std::filesystem::path& dir,
+                             std::string_view name, std::time_t when, std::string* kept_as) {
+  if (kept_as != nullptr) kept_as->clear();
+  const std::filesystem::path path = dir / name;
+  if (exists(files, path)) {
+    // Never over an earlier kept file: each damaged copy stays.
+    const std::string base = damaged_name(name, when);
+    std::string aside = base;
+    constexpr std::string_view kSuffix = ".damaged";
+    for (int n = 1; exists(files, dir / aside); ++n) {
+      aside = base.substr(0, base.size() - kSuffix.size()) + "." + std::to_string(n) +
+              std::string(kSuffix);
+    }
+    if (files.rename(path, dir / aside) != 0) {
+      return FileResult::failed(FileStep::kRename, files.error());
+    }
+    if (kept_as != nullptr) *kept_as = aside;
+  }
+  FileLoad load(files);
+  FileResult r = load.create(path);
+  if (!r.ok()) return r;
+  r = load.close();
+  if (!r.ok()) return r;
+  if (files.sync_directory(dir) != 0) {
+    return FileResult::failed(FileStep::kSyncDirectory, files.error());
+  }
+  return FileResult::done();
+}
+
+std::optional<unsigned> exposed_directory_mode(FileSystem& files, const std::filesystem::path& dir) {
+  FileStatus status;
+  const std::filesystem::path d = dir.empty() ? std::filesystem::path(".") : dir;
+  if (files.stat(d, status) != 0 || !status.is_directory) return std::nullopt;
+  if ((status.permissions & 0077u) == 0) return std::nullopt;
+  return status.permissions;
+}
+
 // ---- DataDirectory ----
 
 FileResult DataDirectory::load(std::string_view name, std::span<std::uint8_t> buffer,
-                               std::size_t* bytes_read) {
+                               std::size_t* bytes_read, std::uint64_t* file_size) {
   std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
   if (bytes_read != nullptr) *bytes_read = 0;
+  if (file_size != nullptr) *file_size = 0;
   FileLoad load(files_);
   FileResult result = load.open(file(name));
   if (!result.ok()) return result;
+  if (file_size != nullptr) *file_size = load.file_size();
   result = load.read(buffer);
   if (bytes_read != nullptr) *bytes_read = load.bytes_read();
   if (!result.ok()) return result;

@@ -18,11 +18,19 @@
 // it); it is flushed, renamed over the old file, and the directory is
 // flushed.  A power cut at any moment leaves the old file or the new one
 // whole.  Bytes of the old file beyond the buffer are kept, copied up to the
-// size the old file had when the save opened it and no further.
+// size the old file had when the save opened it and no further; a file that
+// runs more than kTailAllowance past the buffer is damaged (a sparse file of
+// many megabytes, say) and is refused with kOversized instead of copied, so
+// that no hole is ever made real.
+//
+// Health data is private: every file made here is made with
+// kPrivateFileMode, and a save gives the new file that mode whatever the old
+// one had.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -34,9 +42,16 @@
 
 namespace norbix::records {
 
-// The mode a new file of the data directory is made with (the umask on
-// top): the person's own, as a log of their body is.
+// The mode of every file made in the data directory (data files, save
+// temporaries, the lock's note, the journal, the month history): readable
+// and writable by the owner alone.  A umask only takes bits away, so no umask
+// widens it.  Directories made for the data get kPrivateDirectoryMode.
 inline constexpr unsigned kPrivateFileMode = 0600;
+inline constexpr unsigned kPrivateDirectoryMode = 0700;
+
+// How far a data file may run past its image and still be read and saved
+// with its tail kept.  Anything longer is a damaged file, not a tail.
+inline constexpr std::uint64_t kTailAllowance = 4096;
 
 // The seven data files: "fty.dat", "f1.dat" .. "f4.dat", "famlist.dat",
 // "fbmlist.dat" (exactly, lower case).
@@ -67,12 +82,15 @@ enum class FileOutcome : std::uint8_t {
   kMissing,     // nothing of that name (ENOENT at open)
   kNotRegular,  // a FIFO, device, symbolic link or directory: left alone
   kFailed,      // a system call failed; step and error say which and why
+  kOversized,   // the old file runs far past the new contents (kTailAllowance):
+                // damaged, and neither copied nor replaced; size says how big
 };
 
 struct [[nodiscard]] FileResult {
   FileOutcome outcome = FileOutcome::kDone;
   FileStep step = FileStep::kNone;
-  int error = 0;  // errno of the failed call; 0 when done
+  int error = 0;           // errno of the failed call; 0 when done
+  std::uint64_t size = 0;  // kOversized: the file's size
 
   bool ok() const { return outcome == FileOutcome::kDone; }
   static FileResult done() { return {}; }
@@ -115,6 +133,8 @@ class FileLoad {
 
   bool has_file() const { return slot_ == Slot::kOpen; }
   std::size_t bytes_read() const { return bytes_read_; }
+  // The size fstat gave when the file was opened (0 before).
+  std::uint64_t file_size() const { return file_size_; }
 
  private:
   enum class Slot { kNone, kOpen, kReleased };
@@ -125,7 +145,41 @@ class FileLoad {
   int fd_ = -1;
   Slot slot_ = Slot::kNone;
   std::size_t bytes_read_ = 0;
+  std::uint64_t file_size_ = 0;
 };
+
+// Whether a read that succeeded holds the whole file an image needs.  An
+// image read from a file that is not whole must never be written back over
+// it: what the read missed would be lost.
+enum class ReadVerdict : std::uint8_t {
+  kWhole,      // the image is filled (and the file runs at most kTailAllowance past it)
+  kEmpty,      // the file is empty: one just made ("2. OPEN NEW FILE", a creation
+               // that stopped before its first write); its image is all zeros
+  kShort,      // the file ends inside the image: damaged, or not a file of this kind
+  kOversized,  // the file runs far past the image: damaged
+};
+
+// `file_size` as fstat gave it at the open, `bytes_read` what the read
+// brought into an image of `image_size` bytes.
+ReadVerdict judge_read(std::uint64_t file_size, std::size_t bytes_read, std::size_t image_size);
+
+// "f3.dat.2027-01-05T10-32-00.damaged": the name a damaged data file is kept
+// under, beside the new one, when the user starts it afresh (local time of
+// `when`).  No data file or temporary name looks like it.
+std::string damaged_name(std::string_view name, std::time_t when);
+
+// Starts data file `name` of `dir` afresh: what is there is renamed to
+// damaged_name (a second within the same second gets ".1", ".2" ... before
+// ".damaged"), then an empty file is made in its place and the directory
+// flushed.  `kept_as` gets the name the old bytes went to (empty when there
+// was no file).  A failed rename leaves the old file where it was.
+FileResult set_aside_damaged(FileSystem& files, const std::filesystem::path& dir,
+                             std::string_view name, std::time_t when, std::string* kept_as);
+
+// The rwx bits of directory `dir` when others than its owner may read,
+// enter or change it (any group or world bit): health data should be
+// private.  Nothing when it is private or cannot be looked at.
+std::optional<unsigned> exposed_directory_mode(FileSystem& files, const std::filesystem::path& dir);
 
 // Saving one file whole, step by step: open(), write_temporary(), finish().
 // A step that failed may be repeated; finish() goes on from the part that
@@ -142,10 +196,12 @@ class FileSave {
   FileSave& operator=(const FileSave&) = delete;
 
   // Opens the existing regular file for writing (it is never created or
-  // truncated here) and notes its size and permissions.
+  // truncated here) and notes its size.
   FileResult open(const std::filesystem::path& path);
   // A fresh temporary file holding `bytes` and then the old file's bytes
-  // beyond them, flushed and closed.  On failure nothing of it is left.
+  // beyond them, flushed and closed.  On failure nothing of it is left.  An
+  // old file more than kTailAllowance longer than `bytes` gives kOversized
+  // before anything is made.
   FileResult write_temporary(std::span<const std::uint8_t> bytes);
   // Closes the old file, renames the temporary file over it and flushes the
   // directory.  Each part is done once.  Without a temporary file (none was
@@ -170,7 +226,6 @@ class FileSave {
   int fd_ = -1;
   Slot slot_ = Slot::kNone;
   std::uint64_t old_size_ = 0;
-  unsigned permissions_ = 0666;
   std::filesystem::path temporary_;
   bool temporary_exists_ = false;
   bool temporary_ready_ = false;
@@ -185,7 +240,8 @@ class FileSave {
 // or the new one whole; a failed one leaves no temporary file.  A failed
 // directory flush is reported after the new file is in place.
 FileResult save_whole_file(FileSystem& files, const std::filesystem::path& path,
-                           std::span<const std::uint8_t> bytes, unsigned permissions = 0600);
+                           std::span<const std::uint8_t> bytes,
+                           unsigned permissions = kPrivateFileMode);
 
 // One data directory.  The whole operations here do each step once, with no
 // retry; FileLoad and FileSave are for callers that retry.
@@ -200,11 +256,12 @@ class DataDirectory {
   // `buffer` cleared, then filled from the front of file `name`.  A missing
   // file gives kMissing with the buffer all zeros.
   FileResult load(std::string_view name, std::span<std::uint8_t> buffer,
-                  std::size_t* bytes_read = nullptr);
+                  std::size_t* bytes_read = nullptr, std::uint64_t* file_size = nullptr);
   // Makes file `name` exist as a regular file (created empty when missing,
   // never truncated).
   FileResult create_empty(std::string_view name);
-  // The crash-safe save of `bytes` over the existing file `name`.
+  // The crash-safe save of `bytes` over the existing file `name` (refused
+  // with kOversized when that file runs far past `bytes`).
   FileResult save(std::string_view name, std::span<const std::uint8_t> bytes);
 
   // Removes the temporary files of saves that never finished (a crash, a

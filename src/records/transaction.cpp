@@ -67,7 +67,7 @@ FileResult write_all(FileSystem& files, int fd, std::span<const std::uint8_t> by
 // be read whole.
 std::optional<std::pair<std::uint64_t, std::uint64_t>> measure(FileSystem& files,
                                                                const std::filesystem::path& path) {
-  const int fd = files.open(path, OpenMode::kReadOnly, 0600);
+  const int fd = files.open(path, OpenMode::kReadOnly, kPrivateFileMode);
   if (fd < 0) return std::nullopt;
   FileStatus status;
   if (files.fstat(fd, status) != 0 || !status.is_regular) {
@@ -112,7 +112,15 @@ FileResult write_temporary(FileSystem& files, const std::filesystem::path& targe
                            std::uint64_t& size, std::uint64_t& checksum) {
   FileStatus old;
   const bool has_old = files.stat(target, old) == 0 && old.is_regular;
-  const unsigned permissions = has_old ? old.permissions : kPrivateFileMode;
+  // Health data: the new file is the owner's alone, whatever the old one was.
+  const unsigned permissions = kPrivateFileMode;
+  // A file far longer than the new bytes is damaged, not a tail to keep:
+  // copying it would make a sparse file's holes real.
+  if (has_old && old.size > bytes.size() + kTailAllowance) {
+    FileResult oversized{FileOutcome::kOversized, FileStep::kCopy, 0};
+    oversized.size = old.size;
+    return oversized;
+  }
   int fd = -1;
   int error = EEXIST;
   for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
@@ -131,7 +139,7 @@ FileResult write_temporary(FileSystem& files, const std::filesystem::path& targe
   size = bytes.size();
   // The old file's bytes beyond the new ones, up to the size it has now.
   if (r.ok() && has_old && old.size > bytes.size()) {
-    const int in = files.open(target, OpenMode::kReadOnly, 0600);
+    const int in = files.open(target, OpenMode::kReadOnly, kPrivateFileMode);
     if (in < 0) r = FileResult::failed(FileStep::kCopy, files.error());
     std::vector<std::uint8_t> chunk(16384);
     std::uint64_t position = 0;
@@ -245,7 +253,7 @@ ParsedJournal parse_journal(const std::string& text) {
 }
 
 std::optional<std::string> read_journal(FileSystem& files, const std::filesystem::path& path) {
-  const int fd = files.open(path, OpenMode::kReadOnly, 0600);
+  const int fd = files.open(path, OpenMode::kReadOnly, kPrivateFileMode);
   if (fd < 0) return std::nullopt;
   std::string text;
   char chunk[4096];
@@ -266,7 +274,7 @@ std::optional<std::string> read_journal(FileSystem& files, const std::filesystem
 FileResult write_journal(FileSystem& files, const std::filesystem::path& dir,
                          const std::string& text) {
   const std::filesystem::path path = dir / kJournalFileName;
-  const int fd = files.open(path, OpenMode::kCreateNew, 0600);
+  const int fd = files.open(path, OpenMode::kCreateNew, kPrivateFileMode);
   if (fd < 0) return FileResult::failed(FileStep::kCreateTemporary, files.error());
   Checksum unused;
   FileResult r =

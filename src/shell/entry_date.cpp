@@ -82,21 +82,34 @@ struct Selection {
 }
 
 // The records layer's load callback on the pop-up file access of the
-// selection's drive.  A step the user gave up counts as failed.
-records::LoadFile loader(const Selection& s) {
-  return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
-    return read_data_file(s.program, name, bytes, s.drive, s.message) != FileAnswer::kGaveUp;
+// selection's drive.  A step the user gave up counts as failed; so does a
+// file that could not be read whole (load_data_image), which also sets
+// `not_loaded`: the user has been told, and nothing may be saved over it.
+records::LoadFile loader(const Selection& s, bool& not_loaded) {
+  return [&s, &not_loaded](const std::string& name, std::span<std::uint8_t> bytes) {
+    switch (load_data_image(s.program, name, bytes, s.drive, s.message)) {
+      case ImageAnswer::kLoaded:
+        return true;
+      case ImageAnswer::kNotLoaded:
+        not_loaded = true;
+        return false;
+      case ImageAnswer::kGaveUp:
+        break;
+    }
+    return false;
   };
 }
 
 // The old contents of a file a roll-over is about to empty, so that an
 // abandoned roll-over can put them back.  A file that is not there has
-// nothing to keep (the emptying then meets it missing and says so).
-records::LoadFile backup_loader(const Selection& s) {
-  return [&s](const std::string& name, std::span<std::uint8_t> bytes) {
+// nothing to keep (the emptying then meets it missing and says so).  One
+// that could not be read whole abandons the roll-over (`not_loaded`): its
+// month could be neither kept in the history nor put back.
+records::LoadFile backup_loader(const Selection& s, bool& not_loaded) {
+  return [&s, &not_loaded](const std::string& name, std::span<std::uint8_t> bytes) {
     const std::optional<std::filesystem::path> path = data_file_path(s.program, s.drive, name);
     if (path && s.program.files != nullptr && !exists(*s.program.files, *path)) return true;
-    return read_data_file(s.program, name, bytes, s.drive, s.message) != FileAnswer::kGaveUp;
+    return loader(s, not_loaded)(name, bytes);
   };
 }
 
@@ -135,17 +148,23 @@ bool save_held_month(const Selection& s, int monthly_code, int master_code) {
   return false;
 }
 
-// Month `back` (0..3) into the monthly image.
-void load_month(const Selection& s, int back) {
+// Month `back` (0..3) into the monthly image.  False when its file could
+// not be read whole and the user went on: no month is held then (actfile
+// 77), so nothing saves the empty image over the file.
+bool load_month(const Selection& s, int back) {
   Program& program = s.program;
   // The image is replaced: what it held was saved just before, and half a
   // read must never be saved as the month.
   program.monthly_in_entry = false;
   program.actfile = static_cast<std::int16_t>(back);
-  if (records::load_month(program.pty, back, program.pte, loader(s)) !=
+  bool not_loaded = false;
+  if (records::load_month(program.pty, back, program.pte, loader(s, not_loaded)) ==
       records::LoadResult::kLoaded) {
-    fail_reading(program);
+    return true;
   }
+  if (!not_loaded) fail_reading(program);
+  program.actfile = kNoFile;
+  return false;
 }
 
 // The new month lies n (1..3) months after the newest: the oldest months'
@@ -159,6 +178,7 @@ bool roll_over(const Selection& s, int n) {
   Program& program = s.program;
   bool passed_over = false;
   std::string failed;
+  bool not_loaded = false;
   if (program.actfile != kNoFile) {
     const records::SaveResult held =
         records::save_entry_change(program.pty, program.pte, program.actfile, s.saved_date_text,
@@ -177,13 +197,16 @@ bool roll_over(const Selection& s, int n) {
   // are one change: made whole, or not at all.
   const records::RollOutcome outcome = records::roll_over_change(
       program.pty, program.pte, program.sel_month, program.sel_year, n, s.saved_date_text,
-      backup_loader(s), committer(s, passed_over, failed));
+      backup_loader(s, not_loaded), committer(s, passed_over, failed));
   if (outcome.result == records::RollResult::kRolled) {
     program.monthly_in_entry = false;
     program.actfile = 0;
     return true;
   }
-  if (outcome.result == records::RollResult::kEmptyingFailed && passed_over && !outcome.gave_up) {
+  // A month that could not be read whole could be neither kept in the
+  // history nor put back: the roll-over was abandoned before any change.
+  if (not_loaded ||
+      (outcome.result == records::RollResult::kEmptyingFailed && passed_over && !outcome.gave_up)) {
     entry_date::explain_roll_over_abandoned(program, s.window, true);
     return false;
   }
@@ -254,8 +277,7 @@ Outcome select_once(Selection& s) {
         store::scan_date(program.sldatef, program.sel_month, program.sel_day, program.sel_year);
         return Outcome::kRedraw;
       }
-      load_month(s, plan.month);
-      return Outcome::kEnterData;
+      return load_month(s, plan.month) ? Outcome::kEnterData : Outcome::kRedraw;
     case records::DateChoice::kTooFarAhead:
       return Outcome::kRedraw;
     case records::DateChoice::kRollOver: {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -152,6 +153,8 @@ class FileJob {
     program_.deferred_stderr += "\n";
   }
   bool close_read() { return keep(load_.close()); }
+  std::size_t bytes_read() const { return load_.bytes_read(); }
+  std::uint64_t file_size() const { return load_.file_size(); }
 
   bool open_for_writing() {
     return with_path([&](const std::filesystem::path& p) { return save_.open(p); });
@@ -178,6 +181,8 @@ class FileJob {
     return line;
   }
   bool not_regular() const { return last_.outcome == records::FileOutcome::kNotRegular; }
+  bool oversized() const { return last_.outcome == records::FileOutcome::kOversized; }
+  const std::filesystem::path& path() const { return path_; }
   bool missing() const { return last_.outcome == records::FileOutcome::kMissing; }
 
  private:
@@ -256,10 +261,35 @@ bool retry_master_list(Program& program, const std::string& name, int drive, boo
   return ask(program, text, message, note) == 1;
 }
 
+// The old file runs far past its image: damaged, and neither copied nor
+// replaced.  True when the user wants to look again.
+bool retry_oversized(Program& program, const std::string& name, std::uint64_t size,
+                     std::size_t expected, const std::string& message, const std::string& note) {
+  PopupText text{8,
+                 15,
+                 "",
+                 {{"1. TRY AGAIN", "User check the file, then retry."},
+                  {"2. ABORT", "Forget the whole thing!"}}};
+  const std::string title = name + " is " + std::to_string(size) + " bytes; it should be " +
+                            std::to_string(expected) + ".";
+  text.title = title.c_str();
+  return ask(program, text, message, note) == 1;
+}
+
+// What a load found, for load_data_image's verdict.
+struct LoadReport {
+  bool created = false;      // "2. OPEN NEW FILE": made (or found) without a read
+  bool read_passed = false;  // the user went on past a failed read
+  std::size_t bytes_read = 0;
+  std::uint64_t file_size = 0;
+  std::filesystem::path path;
+  int error = 0;  // the failed read's errno
+};
+
 // read_data_file, or with no buffer ensure_data_file: the create alone.
 FileAnswer load_data_file(Program& program, const std::string& name,
                           std::optional<std::span<std::uint8_t>> into, int drive,
-                          const std::string& message) {
+                          const std::string& message, LoadReport* report = nullptr) {
   const bool create_only = !into.has_value();
   const bool master_list = is_master_list(name);
   if (refused(program, name, drive, create_only)) return FileAnswer::kGaveUp;
@@ -300,6 +330,11 @@ FileAnswer load_data_file(Program& program, const std::string& name,
       case Step::kCreate: {
         // A file that exists is neither read nor truncated.
         if (job.attempt([&] { return job.create(); })) {
+          if (report != nullptr) {
+            report->created = true;
+            report->file_size = job.file_size();
+            report->path = job.path();
+          }
           step = Step::kClose;
           break;
         }
@@ -318,6 +353,11 @@ FileAnswer load_data_file(Program& program, const std::string& name,
       case Step::kRead: {
         const bool read = job.attempt([&] { return job.read(buffer); });
         program.crit_error_flag = 0;
+        if (report != nullptr) {
+          report->bytes_read = job.bytes_read();
+          report->file_size = job.file_size();
+          report->path = job.path();
+        }
         if (read) {
           step = Step::kClose;
           break;
@@ -328,6 +368,10 @@ FileAnswer load_data_file(Program& program, const std::string& name,
           break;
         }
         if (choice == 2 || choice == 0) {
+          if (report != nullptr) {
+            report->read_passed = true;
+            report->error = job.last().error;
+          }
           step = Step::kClose;
           break;
         }
@@ -350,6 +394,98 @@ FileAnswer load_data_file(Program& program, const std::string& name,
 FileAnswer read_data_file(Program& program, const std::string& name, std::span<std::uint8_t> buffer,
                           int drive, const std::string& message) {
   return load_data_file(program, name, buffer, drive, message);
+}
+
+namespace {
+
+enum NotLoadedItem : int { kReadAgain = 1, kReplace = 2, kLeaveIt = 3 };
+
+// What was found instead of the whole file, with its path.
+std::string not_whole_note(const LoadReport& report, records::ReadVerdict verdict,
+                           std::size_t expected) {
+  std::string line;
+  if (report.read_passed) {
+    line = report.error != 0 ? std::strerror(report.error) : "The read failed";
+  } else if (verdict == records::ReadVerdict::kOversized) {
+    line = std::to_string(report.file_size) + " bytes, not " + std::to_string(expected);
+  } else {
+    line = "Only " + std::to_string(report.bytes_read) + " of " + std::to_string(expected) +
+           " bytes";
+  }
+  if (!report.path.empty()) {
+    line += ": ";
+    line += cp437::fit_end(report.path.string(), kPopupLineWidth - cp437::width(line));
+  }
+  return line;
+}
+
+int ask_not_loaded(Program& program, const std::string& name, const std::string& message,
+                   const std::string& note) {
+  const std::string title = name + " could not be read whole; it is not loaded.";
+  const std::string replace = "2. REPLACE " + name;
+  const std::string replace_help =
+      "Start " + name + " afresh: its contents are replaced, the old kept aside.";
+  const std::string leave_help = "Nothing is saved over " + name + ".";
+  PopupText text{8,
+                 15,
+                 title.c_str(),
+                 {{"1. TRY AGAIN", "User check disk,then retry."},
+                  {replace.c_str(), replace_help.c_str()},
+                  {"3. GO BACK", leave_help.c_str()}}};
+  return ask(program, text, message, note);
+}
+
+}  // namespace
+
+ImageAnswer load_data_image(Program& program, const std::string& name,
+                            std::span<std::uint8_t> buffer, int drive,
+                            const std::string& message) {
+  for (;;) {
+    LoadReport report;
+    const FileAnswer answer = load_data_file(program, name, buffer, drive, message, &report);
+    if (answer == FileAnswer::kGaveUp) {
+      std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+      return ImageAnswer::kGaveUp;
+    }
+    const records::ReadVerdict verdict =
+        records::judge_read(report.file_size, report.bytes_read, buffer.size());
+    // A file made empty just now is whole as its image of zeros; one that
+    // "2. OPEN NEW FILE" found already holding bytes was never read, and
+    // judge_read calls it short.
+    if (!report.read_passed &&
+        (verdict == records::ReadVerdict::kWhole || verdict == records::ReadVerdict::kEmpty)) {
+      return ImageAnswer::kLoaded;
+    }
+    // What was read is not the file: nothing of it may be saved.
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+    const std::string note = not_whole_note(report, verdict, buffer.size());
+    for (;;) {
+      const int choice = ask_not_loaded(program, name, message, note);
+      if (choice == kReadAgain) break;
+      if (choice != kReplace) {
+        program.deferred_stderr += "norbix: " + name +
+                                   " could not be read whole and was not loaded; nothing was "
+                                   "saved over it\n";
+        return ImageAnswer::kNotLoaded;
+      }
+      const std::optional<std::filesystem::path> dir = drive_directory(program, drive);
+      if (!dir || program.files == nullptr) return ImageAnswer::kNotLoaded;
+      std::string kept_as;
+      const records::FileResult r =
+          records::set_aside_damaged(*program.files, *dir, name, std::time(nullptr), &kept_as);
+      if (r.ok()) {
+        if (!kept_as.empty()) {
+          program.deferred_stderr += "norbix: " + name + " was started afresh; its old bytes are in " +
+                                     (*dir / kept_as).string() + "\n";
+        }
+        return ImageAnswer::kLoaded;
+      }
+      // Not set aside: the pop-up again, with why.
+      const std::string why = std::string(std::strerror(r.error)) + ": ";
+      ask(program, write_failed(), message,
+          why + cp437::fit_end((*dir / name).string(), kPopupLineWidth - cp437::width(why)));
+    }
+  }
 }
 
 FileAnswer ensure_data_file(Program& program, const std::string& name, int drive,
@@ -391,6 +527,15 @@ SaveAnswer save_data_file(Program& program, const std::string& name,
           wrote = true;
           step = Step::kFinish;
           break;
+        }
+        if (job.oversized()) {
+          // Looked at again from the open: its size is taken there.
+          if (retry_oversized(program, name, job.last().size, bytes.size(), message,
+                              job.reason())) {
+            step = Step::kOpen;
+            break;
+          }
+          return SaveAnswer::kGaveUp;
         }
         const int choice = ask(program, write_failed(), message, job.reason());
         // A repeat starts the temporary file afresh, so nothing half

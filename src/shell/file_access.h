@@ -59,6 +59,32 @@ enum class FileAnswer {
                                         std::span<std::uint8_t> buffer, int drive,
                                         const std::string& message);
 
+// How loading an image that the program will write back ended.
+enum class ImageAnswer {
+  kLoaded,     // the image holds the whole file, or the file is empty (just
+               // made) and the image all zeros; also after the user chose to
+               // start the file afresh (the old one kept aside, see below)
+  kNotLoaded,  // the file could not be read whole: the user went on past a
+               // failed read ("2. CONTINUE", Esc), or it is shorter than the
+               // image or far longer; the user was told, the image is all
+               // zeros, and it must not be saved over the file
+  kGaveUp,     // read_data_file gave up ("3. ABORT", ...): the image is zeros
+};
+
+// read_data_file for fty.dat and the monthly files, whose images are
+// written back.  An image that is not the whole file (records::judge_read)
+// is not loaded: a pop-up "<name> could not be read whole." says what was
+// found (the reason, or how many bytes of how many) and offers
+// "1. TRY AGAIN" (the whole read again), "2. REPLACE <name>" (its contents
+// will be replaced: the file is renamed aside to
+// "<name>.<date>T<time>.damaged" in the data directory and an empty one made
+// in its place; the image is then loaded, all zeros) and "3. GO BACK" (also
+// Esc), which leaves the file as it is.  "2. OPEN NEW FILE" on a file that
+// turns out to hold bytes reads none of them: it is not loaded either.
+[[nodiscard]] ImageAnswer load_data_image(Program& program, const std::string& name,
+                                          std::span<std::uint8_t> buffer, int drive,
+                                          const std::string& message);
+
 // Makes file `name` on `drive` exist: created empty when missing, never
 // truncated, and nothing is read.  Failing to create it gives the create
 // pop-up ("1. TRY AGAIN", "2. REASSIGN?" which gives up); Esc there goes on

@@ -33,10 +33,14 @@ int confirm_leave_save(Program& program) {
   kit.print_at(box, 2, 23, " -OR-");
   kit.print_at(box, 3, 8, "Press  ESC  to return to Entering Data.");
   kit.window_show(box, 1);
+  // No field's cursor inside the box: it asks for a key, not for text.
+  const bool cursor_was_on = kit.cursor_visible();
+  kit.cursor_off();
   Key key = keys::kNone;
   while (key != keys::kEnter && key != keys::kEsc) key = kit.key_get();
   kit.window_clear(box);
   kit.window_close(box, before);
+  if (cursor_was_on) kit.cursor_on();
   program.entry_outcome = key == keys::kEnter ? 1 : 0;
   return program.entry_outcome;
 }

@@ -55,6 +55,9 @@ struct Program {
   // The lock of the data directory in use (taken when a drive is chosen),
   // so that a second copy of the program cannot write there as well.
   records::DirectoryLock data_lock;
+  // One line for the screen after the drive choice when others may read or
+  // change the data directory ("" when it is private).
+  std::string exposed_notice;
 
   std::int16_t master_dirty = 0;
   // What a save forced by a closed terminal (shell/emergency_save.h) may

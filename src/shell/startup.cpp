@@ -1,5 +1,8 @@
 #include "shell/startup.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -13,6 +16,7 @@
 #include "records/directory_lock.h"
 #include "records/month_history.h"
 #include "records/transaction.h"
+#include "records/file_system.h"
 #include "shell/data_location.h"
 #include "shell/file_access.h"
 #include "shell/key_help.h"
@@ -129,34 +133,70 @@ bool tell_recovery(Program& program, const records::Recovery& recovery) {
   return usable;
 }
 
-// True when the program may use the directory of data_drive: its lock is
-// now ours, or no lock can be had there (a directory that is missing or
-// read-only: the files' own pop-ups say what is wrong).  False when another
-// program holds it; the user has been told, and nothing may be written.
-// Leftover temporary files of an earlier crash are removed once the lock
-// is ours.
-bool lock_data_drive(Program& program) {
+// No lock can be had on the directory: says why (the system's reason) and
+// where, until the user answers.
+void show_not_lockable(Program& program, const std::filesystem::path& dir, int error) {
+  PopupOptions o;
+  o.row = 15;
+  o.col = 7;
+  o.colour = 3;
+  o.highlight = 11;
+  o.title = "This data drive cannot be locked: " + std::string(std::strerror(error)) + ".";
+  o.message = cp437::fit_end(dir.string(), kPopupLineWidth);
+  o.items = {{"1. GO BACK", "Nothing is written there unlocked; choose another drive."}};
+  popup_menu_run(program.kit, o);
+}
+
+// True when the directory of data_drive is locked for this program: it is
+// never written without the lock.  False when another program holds it or
+// no lock can be had there; the user has been told (who holds it, or the
+// reason and the path) and chooses a drive again.  A drive that is not
+// ready yet (its directory unnamed or missing) is left to the file steps'
+// not-ready box unless `now` is set: the choice locks it once its master
+// file is read.  Leftover temporary files of an earlier crash are removed
+// once the lock is ours.
+bool lock_data_drive(Program& program, bool now) {
   const std::optional<std::filesystem::path> dir = drive_directory(program, program.data_drive);
-  if (!dir || dir->empty()) {
+  if (!dir || dir->empty() || program.files == nullptr ||
+      (!now && !exists(*program.files, *dir))) {
     program.data_lock.release();
-    return true;
+    if (!now) return true;
+    show_not_lockable(program, dir ? *dir : std::filesystem::path("?"), ENOENT);
+    return false;
   }
   const records::LockResult lock = program.data_lock.take(*dir);
   if (lock.outcome == records::LockOutcome::kInUse) {
     show_in_use(program, *dir, lock.holder);
     return false;
   }
-  if (lock.outcome == records::LockOutcome::kHeld && program.files != nullptr) {
-    // A change cut short is finished or undone before any file is read,
-    // and before the clean-up takes the temporaries it may still need.
-    const records::Recovery recovery = records::recover_transaction(*program.files, *dir);
-    if (recovery.outcome != records::RecoveryOutcome::kNothing && !tell_recovery(program, recovery)) {
-      return false;
-    }
-    records::DataDirectory(*program.files, *dir).remove_stale_temporaries();
-    records::remove_stale_history_temporaries(*program.files, *dir);
+  if (lock.outcome != records::LockOutcome::kHeld) {
+    show_not_lockable(program, *dir, lock.error);
+    return false;
   }
+  // A change cut short is finished or undone before any file is read,
+  // and before the clean-up takes the temporaries it may still need.
+  const records::Recovery recovery = records::recover_transaction(*program.files, *dir);
+  if (recovery.outcome != records::RecoveryOutcome::kNothing && !tell_recovery(program, recovery)) {
+    program.data_lock.release();
+    return false;
+  }
+  records::DataDirectory(*program.files, *dir).remove_stale_temporaries();
+  records::remove_stale_history_temporaries(*program.files, *dir);
   return true;
+}
+
+// A data directory that others may read or change: one line saying so on
+// the screen that follows the drive choice.
+void note_exposed_directory(Program& program) {
+  program.exposed_notice.clear();
+  const std::optional<std::filesystem::path> dir = drive_directory(program, program.data_drive);
+  if (!dir || program.files == nullptr) return;
+  const std::optional<unsigned> mode = records::exposed_directory_mode(*program.files, *dir);
+  if (!mode) return;
+  char text[96];
+  std::snprintf(text, sizeof text,
+                "Other users can read the data directory (mode %03o): chmod 700 it.", *mode);
+  program.exposed_notice = text;
 }
 
 }  // namespace
@@ -206,7 +246,8 @@ bool show_basic_thoughts(Program& program, WindowId main) {
 
 int choose_data_drive(Kit& kit) {
   PopupOptions o;
-  o.row = 15;
+  // Its 11 rows end above the frame's bottom edge.
+  o.row = 13;
   o.col = 7;
   o.colour = 3;
   o.highlight = 11;
@@ -228,28 +269,32 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
     begin_screen(kit, main);
     kit.print_at_attr(main, 0, 5, kHeading,
                       "                 **** DISK DRIVE SELECTION. ****                   ");
-    print_lines(kit, main, 1, 5, kText,
+    // Ten lines, not the eleven of old, so that the drive pop-up fits
+    // under the place shown and above the frame's bottom edge.
+    print_lines(kit, main, 1, 3, kText,
                 {
-                    "  It is important for the program to know on which disk (or disk-  ",
-                    "  ette) drive, the main program (Norbix not DOS) will be located,  ",
-                    "  and on which disk(or diskette) you would like your data to be    ",
-                    "  stored. Normally, Norbix will be located on the disk which it    ",
-                    "  was originally installed. This should not concern you on a       ",
-                    "  regular basis. The data disk may be treated the same way, but    ",
-                    "  an opportunity is provided to change the data disk drive each    ",
-                    "  session. You will see that the first option offered is to use    ",
-                    "  the Current Drive,i.e., the drive on which Norbix is installed   ",
-                    "  and from which it operates.  However, one 360k diskette will not ",
-                    "  hold both Norbix and data.                                       ",
+                    "It is important for the program to know on which disk (or diskette)   ",
+                    "drive, the main program (Norbix not DOS) will be located, and on which",
+                    "disk(or diskette) you would like your data to be stored. Normally,    ",
+                    "Norbix will be located on the disk which it was originally installed. ",
+                    "This should not concern you on a regular basis. The data disk may be  ",
+                    "treated the same way, but an opportunity is provided to change the    ",
+                    "data disk drive each session. You will see that the first option      ",
+                    "offered is to use the Current Drive,i.e., the drive on which Norbix is",
+                    "installed and from which it operates.  However, one 360k diskette will",
+                    "not hold both Norbix and data.                                        ",
                 });
     // The place shown is the directory the data of "1. Current Drive\Path"
     // really goes to, ended by its separator so it reads as a place.
     std::string dir = program.program_dir.string();
     if (dir.empty() || dir.back() != '/') dir += '/';
     // Long places keep their end, inside the 78 columns of the window.
-    kit.printf_at_attr(main, 12, 7, kPath, " Current Drive\\Path: %s ",
+    kit.printf_at_attr(main, 11, 7, kPath, " Current Drive\\Path: %s ",
                        cp437::fit_end(dir, kDriveLineWidth).c_str());
-    kit.print_at_attr(main, 22, 12, kText, "Use ↑↓ to highlight your choice, then press -ENTER-.");
+    // Beside the pop-up, which would cover it on the bottom row.
+    kit.print_at_attr(main, 16, 52, kText, "Use ↑↓ to highlight");
+    kit.print_at_attr(main, 17, 52, kText, "your choice, then");
+    kit.print_at_attr(main, 18, 52, kText, "press -ENTER-.");
     end_screen(kit, main);
 
     const WindowId before = kit.window_select(main);
@@ -259,16 +304,20 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
     // waits for a key, so the user is not caught in a loop.
     if (choice <= 0 || choice > 5) return DriveChoice::kBack;
     program.data_drive = choice == 1 ? kProgramDrive : static_cast<std::int16_t>(choice - 1);
-    if (!lock_data_drive(program)) continue;
+    if (!lock_data_drive(program, false)) continue;
 
     // Read into a cleared image: nothing of the drive used before may stay
     // behind a short file, or be carried onto this drive by a new one.
-    if (read_data_file(program, kMasterFileName, program.pty.bytes, program.data_drive,
-                       "Problem is with the Master Data File.") == FileAnswer::kGaveUp) {
+    // A master file that could not be read whole is not loaded: saved
+    // later, its image would replace what the read missed.
+    if (load_data_image(program, kMasterFileName, program.pty.bytes, program.data_drive,
+                        "Problem is with the Master Data File.") != ImageAnswer::kLoaded) {
+      program.pty = store::MasterImage{};
       continue;
     }
     // A drive that was not ready when it was chosen may be now.
-    if (!program.data_lock.held() && !lock_data_drive(program)) continue;
+    if (!program.data_lock.held() && !lock_data_drive(program, true)) continue;
+    note_exposed_directory(program);
     store::master_fields(program.pty).set_preload_flag(0);
     return DriveChoice::kLoaded;
   }
@@ -316,6 +365,9 @@ void confirm_today_date(Program& program, WindowId main) {
                   "                              - or -                              ",
                   "          Enter the correct date and press the -ENTER- KEY.       ",
               });
+  if (!program.exposed_notice.empty()) {
+    kit.print_at_attr(main, 19, 6, kText, cp437::fit_end(program.exposed_notice, 66));
+  }
   show_active_months(program, main, 21, 23);
   end_screen(kit, main);
 
@@ -335,6 +387,9 @@ void confirm_today_date(Program& program, WindowId main) {
     return check_today_date(program, program.today_text) ? 1 : 0;
   };
   form.help = key_help(KeyHelpScreen::kTodaysDate);
+  // A refused date is explained on a blank row under the field, not over
+  // the active months on the last rows.
+  form.notice_row = 18;
   kit.cursor_on();
   form.run();
   kit.cursor_off();

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -32,10 +33,25 @@ namespace {
 // Ctrl-Z as raw mode delivers it: a character, not a signal.
 constexpr wint_t kCtrlZ = 0x1A;
 
-// How long an ESC waits for a following key before it counts as Esc alone.
+// How long an ESC waits for a following key before it counts as Esc alone:
+// ESCDELAY in milliseconds, as every curses program takes it, else 50.
 // Terminals send Alt+key as one burst, so a short delay is enough and keeps
-// Esc responsive.
-constexpr int kEscapeDelayMs = 25;
+// Esc responsive.  Half of it is curses' wait for a key sequence, half the
+// wait for an Alt+key after the ESC curses hands on.
+constexpr int kDefaultEscapeDelayMs = 50;
+
+int escape_delay_ms() {
+  const char* v = std::getenv("ESCDELAY");
+  if (v == nullptr || *v == '\0') return kDefaultEscapeDelayMs;
+  char* end = nullptr;
+  const long ms = std::strtol(v, &end, 10);
+  if (*end != '\0' || ms < 0 || ms > 10000) return kDefaultEscapeDelayMs;
+  return static_cast<int>(ms);
+}
+
+// Stands in the input queue for "the escape delay passed" after an ESC the
+// answer filter held and let go.
+constexpr int kDelayPassedCode = 0x7FFF0000;
 
 constexpr const char* kTooSmallNotice =
     "Norbix needs a terminal of at least 80 columns by 25 rows.";
@@ -44,8 +60,10 @@ constexpr const char* kTooSmallNotice =
 constexpr std::string_view kMetaEscapeOn = "\033[?1036s\033[?1036h";
 constexpr std::string_view kMetaEscapeRestore = "\033[?1036r";
 
-// Every terminal answers the device attributes at once; the wait is only a
-// safety net for one that does not, so that start-up never hangs.
+// Every terminal answers the device attributes at once; the wait for them,
+// only when the charts need the answers, is a safety net for one that does
+// not.  It is counted from the queries, so a terminal that stays silent
+// costs nothing once a second has passed since start-up.
 constexpr int kProbeTimeoutMs = 1000;
 
 // Sixel display mode: the image goes to the top left of the screen and
@@ -201,32 +219,6 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
-// Sends the graphics queries and collects the answers until the device
-// attributes arrive or the wait runs out.
-ProbeAnswers query_terminal(int in_fd, int out_fd) {
-  write_all(out_fd, graphics_probe_request());
-  std::string received;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeTimeoutMs);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          deadline - std::chrono::steady_clock::now())
-                          .count();
-    if (left <= 0) break;
-    pollfd p{in_fd, POLLIN, 0};
-    const int ready = poll(&p, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char buf[512];
-    const ssize_t n = ::read(in_fd, buf, sizeof buf);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break;
-    received.append(buf, static_cast<std::size_t>(n));
-    if (parse_probe_answers(received).complete) break;
-  }
-  return parse_probe_answers(received);
-}
-
 // PC colour bits are blue 1, green 2, red 4; ANSI's are red 1, green 2,
 // blue 4.
 int ansi_of_pc(int pc) {
@@ -244,6 +236,16 @@ struct NcursesTerminal::State {
   bool xterm_meta = false;
   ColourMode mode = ColourMode::kNone;
   KeyDecoder decoder{{}};
+  int esc_delay = kDefaultEscapeDelayMs;  // ESCDELAY
+  // The terminal's answers taken out of the input, and what came in but is
+  // not yet read as keys (in order).
+  AnswerFilter filter;
+  std::deque<TermInput> inbox;
+  // Query rounds sent (each ends with the device attributes) and when the
+  // wait for the last one's answers ends.
+  int rounds_sent = 0;
+  std::chrono::steady_clock::time_point answers_deadline;
+  PixelSize measured_window;  // the kernel's window size at the last round
   ScreenBuffer wanted;         // the screen last presented
   CursorState cursor;          // and its cursor
   // The cells go out through the writer, which knows what the terminal
@@ -258,9 +260,11 @@ struct NcursesTerminal::State {
   // signals; the terminal then works without them).
   std::unique_ptr<SignalWatch> signals;
   std::optional<int> closed;  // see Terminal::closed()
-  GraphicsProtocol graphics = GraphicsProtocol::kNone;
+  std::string forced;     // NORBIX_GRAPHICS
+  bool probing = false;   // the terminal is asked (not the Linux console, not "none")
   PixelSize cell{8, 16};                // one text cell in pixels
   bool frame_shown = false;             // a picture covers the cells
+  GraphicsProtocol frame_protocol = GraphicsProtocol::kNone;  // and how it was sent
   std::optional<PixelPage> frame_page;  // the picture last shown
   std::vector<Cell> frame_text_row;     // and the text row under it
 
@@ -269,6 +273,14 @@ struct NcursesTerminal::State {
   std::string cell_sgr(Cell cell) const;
 
   void probe_graphics(std::string_view term);
+  void send_queries(std::string_view request);
+  PixelSize kernel_window() const;
+  // Reads input until the last round's answers are in or its wait is over;
+  // keys that come meanwhile wait in the inbox.
+  void await_answers();
+  GraphicsProtocol current_graphics();
+  void take_input(TermInput input);
+  std::optional<Key> handle_input(TermInput input);
   void forget_frame();
 
   void draw_screen();
@@ -335,33 +347,65 @@ void NcursesTerminal::State::draw_notice() {
 }
 
 void NcursesTerminal::State::probe_graphics(std::string_view term) {
-  const char* forced = std::getenv("NORBIX_GRAPHICS");
-  ProbeAnswers answers;
-  const bool ask =
-      !(forced != nullptr && std::strcmp(forced, "none") == 0) && term.substr(0, 5) != "linux";
-  if (ask) {
-    // What curses has queued (the switch to the alternate screen) goes out
-    // first, so that a terminal that prints a query it does not know prints
-    // it where the first full repaint wipes it.
-    wrefresh(stdscr);
-    answers = query_terminal(fileno(in), fileno(out));
-    // Keys typed during the wait go back to the key reader, in order.
-    for (auto it = answers.other.rbegin(); it != answers.other.rend(); ++it) {
-      ungetch(static_cast<unsigned char>(*it));
-    }
-    clearok(curscr, TRUE);
-  }
-  graphics = choose_graphics(answers, forced);
+  const char* f = std::getenv("NORBIX_GRAPHICS");
+  forced = f != nullptr ? f : "";
+  probing = forced != "none" && term.substr(0, 5) != "linux";
+  if (!probing) return;
+  // What curses has queued (the switch to the alternate screen) goes out
+  // first, so that a terminal that prints a query it does not know prints
+  // it where the first full repaint wipes it.  Nothing waits for the
+  // answers: the key reader takes them out whenever they come.
+  wrefresh(stdscr);
+  send_queries(graphics_probe_request());
+  clearok(curscr, TRUE);
+}
+
+void NcursesTerminal::State::send_queries(std::string_view request) {
+  write_all(fileno(out), request);
+  ++rounds_sent;
+  answers_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kProbeTimeoutMs);
+  measured_window = kernel_window();
+}
+
+PixelSize NcursesTerminal::State::kernel_window() const {
   winsize ws{};
-  PixelSize window;
-  if (ioctl(fileno(out), TIOCGWINSZ, &ws) == 0) window = PixelSize{ws.ws_xpixel, ws.ws_ypixel};
-  cell = cell_pixels(answers, window, LINES, COLS);
+  if (ioctl(fileno(out), TIOCGWINSZ, &ws) != 0) return PixelSize{};
+  return PixelSize{ws.ws_xpixel, ws.ws_ypixel};
+}
+
+void NcursesTerminal::State::take_input(TermInput input) {
+  std::vector<TermInput> passed;
+  filter.feed(input, passed);
+  inbox.insert(inbox.end(), passed.begin(), passed.end());
+}
+
+void NcursesTerminal::State::await_answers() {
+  if (!active) return;
+  while (filter.answers().rounds < rounds_sent) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          answers_deadline - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) break;
+    wtimeout(stdscr, static_cast<int>(left));
+    wint_t ch = 0;
+    const int r = wget_wch(stdscr, &ch);
+    if (r == ERR) break;
+    take_input(r == KEY_CODE_YES ? TermInput::code(static_cast<int>(ch))
+                                 : TermInput::character(static_cast<char32_t>(ch)));
+  }
+}
+
+GraphicsProtocol NcursesTerminal::State::current_graphics() {
+  const char* f = forced.empty() ? nullptr : forced.c_str();
+  const bool decided = forced == "sixel" || forced == "kitty" || forced == "none";
+  if (!decided && probing) await_answers();
+  return choose_graphics(filter.answers(), f);
 }
 
 void NcursesTerminal::State::forget_frame() {
   if (!frame_shown) return;
   frame_shown = false;
-  if (graphics == GraphicsProtocol::kKitty) write_all(fileno(out), kKittyDelete);
+  if (frame_protocol == GraphicsProtocol::kKitty) write_all(fileno(out), kKittyDelete);
   // The picture covers the cells: clear and repaint them all.
   clear_pending = true;
   if (writer) writer->forget();
@@ -446,7 +490,8 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
+  s->esc_delay = escape_delay_ms();
+  set_escdelay((s->esc_delay + 1) / 2);
 
   if (has_colors() && !env_set("NO_COLOR")) {
     start_color();
@@ -542,15 +587,33 @@ Key NcursesTerminal::read_key() {
     // Signals before keys: a stop request is answered before any key that
     // came after it.
     if (const std::optional<Key> k = s.take_signals()) return *k;
+    if (!s.inbox.empty()) {
+      const TermInput input = s.inbox.front();
+      s.inbox.pop_front();
+      if (const std::optional<Key> k = s.handle_input(input)) return *k;
+      continue;
+    }
     // With the signal watch, curses never blocks: it hands over at once what
     // it already holds (keys pushed back, the rest of a sequence), and the
     // wait itself is the watch's, for input and signals together.
+    const int half_delay = s.esc_delay / 2;
+    const bool held = s.filter.holding();
     const bool esc = s.decoder.esc_pending();
-    wtimeout(stdscr, esc ? kEscapeDelayMs : (s.signals ? 0 : -1));
+    wtimeout(stdscr, held  ? s.filter.hold_ms(half_delay)
+                     : esc ? half_delay
+                           : (s.signals ? 0 : -1));
     wint_t ch = 0;
     errno = 0;
     const int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
+      if (held) {
+        // Not an answer after all: the Esc key, or keys, go on as they came.
+        std::vector<TermInput> passed;
+        s.filter.flush(passed);
+        s.inbox.insert(s.inbox.end(), passed.begin(), passed.end());
+        s.inbox.push_back(TermInput::code(kDelayPassedCode));
+        continue;
+      }
       if (esc) return s.decoder.delay_passed();
       if (s.signals) {
         const WaitResult woke = s.signals->wait(fileno(s.in));
@@ -568,31 +631,45 @@ Key NcursesTerminal::read_key() {
       throw TerminalClosed(0);
     }
     failures = 0;
-    if (r != KEY_CODE_YES && ch == kCtrlZ && s.signals) {
-      s.decoder.reset();
-      s.suspend();
-      return keys::kRedraw;
-    }
-    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
-      s.relayout();
-      if (s.too_small) {
-        s.decoder.reset();
-        continue;
-      }
-      if (s.decoder.esc_pending()) {
-        // Deliver the Esc that was waiting; the redraw comes next.
-        s.decoder.reset();
-        s.redraw_pending = true;
-        return keys::kEsc;
-      }
-      return keys::kRedraw;
-    }
-    if (s.too_small) continue;  // the user cannot see what a key would do
-    const TermInput input = r == KEY_CODE_YES ? TermInput::code(static_cast<int>(ch))
-                                              : TermInput::character(static_cast<char32_t>(ch));
-    const Key k = s.decoder.feed(input);
-    if (k != keys::kNone) return k;
+    s.take_input(r == KEY_CODE_YES ? TermInput::code(static_cast<int>(ch))
+                                   : TermInput::character(static_cast<char32_t>(ch)));
   }
+}
+
+// One input that is not one of the terminal's answers: the key it
+// completes, if any.
+std::optional<Key> NcursesTerminal::State::handle_input(TermInput input) {
+  const bool is_code = input.kind == TermInput::Kind::kCode;
+  if (is_code && input.value == static_cast<std::uint32_t>(kDelayPassedCode)) {
+    const Key k = decoder.delay_passed();
+    if (k != keys::kNone) return k;
+    return std::nullopt;
+  }
+  if (!is_code && input.value == kCtrlZ && signals) {
+    decoder.reset();
+    suspend();
+    return keys::kRedraw;
+  }
+  if (is_code && input.value == static_cast<std::uint32_t>(KEY_RESIZE)) {
+    relayout();
+    // A font change resizes the cells in pixels: measure them again.
+    if (probing && filter.answers().rounds > 0) send_queries(graphics_size_request());
+    if (too_small) {
+      decoder.reset();
+      return std::nullopt;
+    }
+    if (decoder.esc_pending()) {
+      // Deliver the Esc that was waiting; the redraw comes next.
+      decoder.reset();
+      redraw_pending = true;
+      return keys::kEsc;
+    }
+    return keys::kRedraw;
+  }
+  if (too_small) return std::nullopt;  // the user cannot see what a key would do
+  const Key k = decoder.feed(input);
+  if (k != keys::kNone) return k;
+  return std::nullopt;
 }
 
 std::optional<int> NcursesTerminal::closed() const {
@@ -621,7 +698,8 @@ void NcursesTerminal::restore() {
 }
 
 GraphicsProtocol NcursesTerminal::graphics() const {
-  return state_->graphics;
+  if (!state_->active) return GraphicsProtocol::kNone;
+  return state_->current_graphics();
 }
 
 void NcursesTerminal::bell() {
@@ -652,7 +730,9 @@ std::string NcursesTerminal::State::cell_sgr(Cell cell) const {
 
 void NcursesTerminal::show_frame(const PixelPage& page, const ScreenBuffer& text) {
   State& s = *state_;
-  if (!s.active || s.too_small || s.graphics == GraphicsProtocol::kNone) return;
+  if (!s.active || s.too_small) return;
+  const GraphicsProtocol protocol = s.current_graphics();
+  if (protocol == GraphicsProtocol::kNone) return;
   constexpr int kTextRow = ScreenBuffer::kRows - 1;
   std::vector<Cell> text_row;
   for (int c = 0; c < ScreenBuffer::kCols; ++c) text_row.push_back(text.at(kTextRow, c));
@@ -662,17 +742,38 @@ void NcursesTerminal::show_frame(const PixelPage& page, const ScreenBuffer& text
     return;
   }
   s.set_cursor_visibility(0);
+  // The cells' size now: a font change since the last measurement (one
+  // whose resize was missed) asks again.
+  if (s.probing && s.filter.answers().rounds > 0 && !(s.kernel_window() == s.measured_window)) {
+    s.send_queries(graphics_size_request());
+  }
+  s.await_answers();
+  s.cell = cell_pixels(s.filter.answers(), s.kernel_window(), LINES, COLS);
+  // A sixel picture never exceeds what the terminal says it shows (xterm
+  // drops one beyond its maxGraphicSize): at most that, with the page
+  // fitted into it.
+  std::optional<PixelSize> limit;
+  if (protocol == GraphicsProtocol::kSixel) limit = sixel_limit(s.filter.answers());
   const FramePlacement place =
-      place_frame(page, s.cell.width, s.cell.height, ScreenBuffer::kCols, ScreenBuffer::kRows);
-  const PixelPage picture = frame_picture(page, place);
+      place_frame(page, s.cell.width, s.cell.height, ScreenBuffer::kCols, ScreenBuffer::kRows,
+                  limit ? limit->width : 0, limit ? limit->height : 0);
+  // Filtered to the cells' resolution, so that no stroke of a letter is
+  // lost, in as many colours as the terminal has registers for.
+  int colours = 256;
+  if (protocol == GraphicsProtocol::kSixel && s.filter.answers().colour_registers) {
+    colours = std::min(*s.filter.answers().colour_registers, 256);
+  }
+  const SmoothPicture picture = smooth_frame_picture(page, place, colours);
   // The screen erase below fills with the pen's background.
   s.reset_pen();
   std::string bytes(kCursorHome);
-  if (s.graphics == GraphicsProtocol::kSixel) {
+  if (protocol == GraphicsProtocol::kSixel) {
     const std::string sixel = encode_sixel(picture);
     if (sixel.empty()) return;
-    // A picture smaller than the cells (a guessed cell size) must not leave
-    // the menus showing beside it.
+    // A picture smaller than the cells (a guessed cell size, or the
+    // terminal's limit) must not leave the menus showing beside it: the
+    // cells around it are black.
+    bytes += "\033[0;40m";
     bytes += kEraseScreen;
     bytes += kSixelDisplayOn;
     bytes += sixel;
@@ -694,9 +795,19 @@ void NcursesTerminal::show_frame(const PixelPage& page, const ScreenBuffer& text
     bytes += cp437::to_utf8(cell.ch);
   }
   bytes += "\033[0m";
+  // NORBIX_GRAPHICS forced a protocol the terminal did not say it shows:
+  // where the picture stays blank, this line says why.
+  const ProbeAnswers& said = s.filter.answers();
+  if (!s.forced.empty() && said.complete && protocol != choose_graphics(said, nullptr)) {
+    std::string hint = " NORBIX_GRAPHICS=" + s.forced +
+                       ", but this terminal did not say it shows such pictures. ";
+    if (hint.size() > static_cast<std::size_t>(ScreenBuffer::kCols)) hint.resize(ScreenBuffer::kCols);
+    bytes += "\033[1;1H\033[0;93;40m" + hint + "\033[0m";
+  }
   write_all(fileno(s.out), bytes);
   s.writer->forget();
   s.frame_shown = true;
+  s.frame_protocol = protocol;
   s.frame_page = page;
   s.frame_text_row = std::move(text_row);
 }

@@ -26,15 +26,22 @@
 // the letter, and put back as it was by restore().
 //
 // Pixel graphics: at start-up, before the first screen is drawn and with
-// the terminal already in raw mode, the terminal is asked once what it
-// speaks (graphics_probe.h); its answers are read there and never reach
-// the key reader, and keys typed meanwhile are kept for it.  The kitty
-// graphics protocol is used when the terminal answers the kitty query,
-// sixel when its device attributes include 4; NORBIX_GRAPHICS=sixel, kitty
-// or none overrides the answers ("none" also sends no query).  The Linux
-// console is not asked, as it has no pixel graphics.  The size of a cell in
-// pixels is measured at the same time, so that a frame fills the 80 x 25
-// cells at the terminal's real resolution.
+// the terminal already in raw mode, the terminal is asked what it speaks
+// (graphics_probe.h), without waiting: its answers are taken out of the
+// input by the key reader whenever they arrive, and never reach the
+// screens as keys.  They are waited for (until the device attributes, at
+// most a second from the queries) only when graphics() or show_frame()
+// needs them.  The kitty graphics protocol is used when the terminal
+// answers the kitty query, sixel when its device attributes include 4;
+// NORBIX_GRAPHICS=sixel, kitty or none overrides the answers ("none" also
+// sends no query).  The Linux console is not asked, as it has no pixel
+// graphics.  The size of a cell in pixels is measured from the answers and
+// the kernel's window size, and asked again after every resize (a font
+// change), so that a frame fills the 80 x 25 cells at the terminal's real
+// resolution; a sixel frame stays within the largest picture the terminal
+// says it shows.
+//
+// Esc: ESCDELAY milliseconds (default 50) with nothing after an ESC.
 //
 // Signals (signals.h): SIGHUP, SIGTERM, SIGINT and SIGQUIT close the
 // terminal: read_key throws TerminalClosed and closed() names the signal; a

@@ -11,6 +11,8 @@ namespace {
 // A capability's string, or null when the terminal lacks it.
 const char* cap(const char* name) {
   char* s = tigetstr(name);
+  // terminfo's own marker for "not a string capability" is (char*)-1.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
   return s;
 }

@@ -53,6 +53,7 @@ std::set<int> settable_modes(bool colours, bool pixels) {
 VideoDisplay::VideoDisplay(Terminal& terminal, VideoDisplayOptions options)
     : terminal_(terminal),
       settable_(std::move(options.settable)),
+      ask_terminal_(options.graphics_if_terminal_shows),
       mode_(mode_or_default(options.start_mode)) {
   settable_.insert(mode_.number);
   if (!options.frames_dir.empty()) frames_.emplace(options.frames_dir);
@@ -64,6 +65,12 @@ VideoDisplay::VideoDisplay(Terminal& terminal, VideoDisplayOptions options)
 
 int VideoDisplay::set_video_mode(int mode) {
   const VideoMode* m = find_video_mode(mode);
+  if (m != nullptr && m->graphics && ask_terminal_ && settable_.count(mode) == 0) {
+    ask_terminal_ = false;
+    if (terminal_.graphics() != GraphicsProtocol::kNone) {
+      settable_.insert(std::begin(kGraphicsModes), std::end(kGraphicsModes));
+    }
+  }
   if (m == nullptr || settable_.count(mode) == 0) return 0;
   mode_ = *m;
   page_ = m->graphics ? std::make_unique<PixelPage>(m->width, m->height, inks_of(*m)) : nullptr;
@@ -171,8 +178,9 @@ std::unique_ptr<VideoDisplay> make_display(Terminal& terminal, const Kit& kit,
   VideoDisplayOptions options;
   const char* dir = env ? env("NORBIX_FRAMES_DIR") : nullptr;
   if (dir != nullptr && *dir != '\0') options.frames_dir = dir;
-  const bool pixels = terminal.graphics() != GraphicsProtocol::kNone || !options.frames_dir.empty();
-  options.settable = settable_modes(terminal.has_colours(), pixels);
+  const bool files = !options.frames_dir.empty();
+  options.settable = settable_modes(terminal.has_colours(), files);
+  options.graphics_if_terminal_shows = !files;
   options.start_mode = kit.monochrome() ? 7 : 3;
   return std::make_unique<VideoDisplay>(terminal, std::move(options));
 }

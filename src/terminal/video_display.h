@@ -37,10 +37,15 @@ struct VideoDisplayOptions {
   // Not empty: every picture of a graphics mode goes to a PNG file in this
   // directory (FrameFiles) instead of to the terminal's pixels.
   std::filesystem::path frames_dir;
+  // Also the graphics modes once the terminal says it shows pixels: asked
+  // when a graphics mode is first set, not before, as the terminal's
+  // answer may take a moment (Terminal::graphics()).
+  bool graphics_if_terminal_shows = false;
 };
 
 // Text modes 2 and 7 always, 3 when the terminal shows colours, and every
-// graphics mode of the table when pixels can be shown.
+// graphics mode of the table when pixels can be shown.  make_display leaves
+// the pixels to the terminal's answer, asked when a graphics mode is set.
 std::set<int> settable_modes(bool colours, bool pixels);
 
 class VideoDisplay final : public Display {
@@ -77,6 +82,7 @@ class VideoDisplay final : public Display {
 
   Terminal& terminal_;
   std::set<int> settable_;
+  bool ask_terminal_;
   std::optional<FrameFiles> frames_;
   VideoMode mode_;
   std::unique_ptr<PixelPage> page_;  // null in a text mode

@@ -56,9 +56,22 @@ class Findings {
     }
   }
 
+  // Told, but not counted as a problem.
+  void remark(std::string sentence) {
+    if (static_cast<int>(remarks_.size()) < kTold) {
+      remarks_.push_back(std::move(sentence));
+    } else {
+      ++more_remarks_;
+    }
+  }
+
   CheckResult result() const {
     CheckResult r;
     r.problems = problems_;
+    r.remarks = remarks_;
+    if (more_remarks_ > 0) {
+      r.remarks.push_back("... and " + std::to_string(more_remarks_) + " more like these.");
+    }
     for (const Topic& t : topics_) {
       r.sentences.insert(r.sentences.end(), t.told.begin(), t.told.end());
       if (t.more > 0) {
@@ -78,6 +91,8 @@ class Findings {
   };
   std::vector<Topic> topics_;
   int problems_ = 0;
+  std::vector<std::string> remarks_;
+  int more_remarks_ = 0;
 };
 
 // A sentence starting with `text`.
@@ -474,6 +489,98 @@ void check_temporaries(Findings& f, const DataSet& data) {
   }
 }
 
+// ---- history/ itself ----
+
+void check_history_directory(Findings& f, const DataSet& data) {
+  if (data.history_not_directory) {
+    f.add("the month history",
+          "history in the data directory is not a directory, so no month that leaves the four "
+          "active ones can be kept; move it away and norbix makes the directory again.");
+  }
+  for (const std::string& name : data.history_temporaries) {
+    f.add("the month history",
+          "history/" + name +
+              " is a temporary file that an interrupted save left behind; norbix never reads "
+              "it, and it can be removed.");
+  }
+}
+
+// ---- marks against the days ----
+
+// One month of days the marks must cover, named for the sentences.
+struct MonthOfDays {
+  const store::MonthlyImage* days;
+  std::string name;  // "MAR 91" or "MAR 91 (history/1991-03.dat)"
+  int length;
+};
+
+std::vector<MonthOfDays> months_of_days(const DataSet& data) {
+  std::vector<MonthOfDays> out;
+  for (std::size_t k = 0; k < kMonthlyFiles; ++k) {
+    const store::MonthlyImage* days = month_days(data, k);
+    const ConstMonthSummary s = store::month_summary(data.pty, k);
+    if (days != nullptr && real_header(s)) {
+      out.push_back({days, month_label(s.month(), s.year()), store::bounded_days_in_month(s)});
+    }
+  }
+  for (const auto& h : data.history) {
+    const int k = history_summary_index(*h);
+    if (k < 0 || !h->days_file.present) continue;
+    const ConstMonthSummary s = store::month_summary(h->master, at(k));
+    out.push_back({&h->days, month_label(s.month(), s.year()) + " (" + h->days_file.name + ")",
+                   store::bounded_days_in_month(s)});
+  }
+  return out;
+}
+
+// The highest and lowest physical marks against every day kept.
+void check_marks_against_days(Findings& f, const DataSet& data) {
+  const std::vector<MonthOfDays> months = months_of_days(data);
+  const auto highest = store::physical_marks(data.pty, store::mark_highest);
+  const auto lowest = store::physical_marks(data.pty, store::mark_lowest);
+  for (std::size_t i = 0; i < store::physical_count; ++i) {
+    const int high = highest.value(i);
+    const int low = lowest.value(i);
+    const std::string what = physical_title(static_cast<int>(i));
+    const bool tenths = physical_in_tenths(static_cast<int>(i));
+    const auto shown = [tenths](int v) { return format_value(v, tenths); };
+    if (high != 0 && low != 0 && high < low) {
+      f.add("the marks", capital("the highest mark of " + what + " (" + shown(high) +
+                                 ") is below its lowest (" + shown(low) +
+                                 "), which no entry leaves."));
+    }
+    int max = 0, min = 0;
+    std::string max_at, min_at;
+    for (const MonthOfDays& m : months) {
+      for (int d = 0; d < m.length; ++d) {
+        const int v = store::day_record(*m.days, at(d)).physical(i);
+        if (v == 0) continue;
+        const std::string day = m.name + " day " + std::to_string(d + 1);
+        if (v > max) {
+          max = v;
+          max_at = day;
+        }
+        if (min == 0 || v < min) {
+          min = v;
+          min_at = day;
+        }
+      }
+    }
+    if (high != 0 && max > high) {
+      f.remark(capital("the highest mark of " + what + " is " + shown(high) + ", but " +
+                       max_at + " holds " + shown(max) +
+                       "; Alt+H in the entry screen sets it so on purpose, else it is out of "
+                       "date."));
+    }
+    if (low != 0 && min != 0 && min < low) {
+      f.remark(capital("the lowest mark of " + what + " is " + shown(low) + ", but " +
+                       min_at + " holds " + shown(min) +
+                       "; Alt+L in the entry screen sets it so on purpose, else it is out of "
+                       "date."));
+    }
+  }
+}
+
 // ---- lists ----
 
 // The name field of a list entry: a NUL must end it, and the bytes before
@@ -663,7 +770,10 @@ CheckResult check_data_set(const DataSet& data, CheckPart part) {
   if (wanted(CheckPart::kMonthFigures)) {
     for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) check_month_figures(f, data, k);
   }
-  if (wanted(CheckPart::kMarks)) check_marks(f, data.pty);
+  if (wanted(CheckPart::kMarks)) {
+    check_marks(f, data.pty);
+    check_marks_against_days(f, data);
+  }
   if (wanted(CheckPart::kLists)) {
     check_personal_list(f, "aerobic", static_cast<int>(store::aerobic_count),
                         static_cast<int>(store::aerobic_count),
@@ -673,7 +783,10 @@ CheckResult check_data_set(const DataSet& data, CheckPart part) {
                         [&](int i) { return store::bodybuilding_list(data.pty, at(i)); });
   }
   if (wanted(CheckPart::kCharts)) check_charts(f, data.pty);
-  if (wanted(CheckPart::kHistory)) check_history(f, data);
+  if (wanted(CheckPart::kHistory)) {
+    check_history_directory(f, data);
+    check_history(f, data);
+  }
   return f.result();
 }
 

@@ -18,7 +18,13 @@
 //  - the ledger of imported activities, when there is one, reads whole;
 //  - the chart definitions and the exercise lists hold only bytes the
 //    program can have written (levels, items, subcategories, scale limits;
-//    personal numbers, order, names).
+//    personal numbers, order, names);
+//  - history/ is a directory without temporary files left in it;
+//  - the physical marks agree with the days of the active months and of
+//    history/: a highest mark below its lowest is wrong; a highest mark
+//    below a day's value, or a lowest above one (zeros aside), is a remark,
+//    since Alt+H and Alt+L in the entry screens set a mark to the value
+//    accepted next on purpose, and a day changed later keeps its marks.
 #pragma once
 
 #include <string>
@@ -34,6 +40,10 @@ struct CheckResult {
   // rest.
   std::vector<std::string> sentences;
   int problems = 0;  // all problems found, those counted only included
+  // Things worth knowing that are not wrong: states the user can make on
+  // purpose (a highest mark set below a day's value with Alt+H, say).  They
+  // are told, but do not make the files unsound.
+  std::vector<std::string> remarks;
   bool sound() const { return problems == 0; }
 };
 

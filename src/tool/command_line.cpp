@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -14,6 +15,7 @@
 #include <system_error>
 
 #include "records/data_directory.h"
+#include "records/file_system.h"
 #include "store/dates.h"
 #include "tool/chart_command.h"
 #include "tool/check.h"
@@ -316,6 +318,7 @@ int run_check(const std::filesystem::path& dir, const ToolEnvironment& environme
   load_history(*data);
   const CheckResult result = check_data_set(*data);
   for (const std::string& sentence : result.sentences) out << sentence << '\n';
+  for (const std::string& remark : result.remarks) out << "Remark: " << remark << '\n';
   if (result.sound()) {
     out << "All data files in " << dir.string() << " are sound.\n";
     return kExitOk;
@@ -499,6 +502,19 @@ OrUsage<Parsed> read_command_line(const std::vector<std::string>& args) {
 
 // Runs the command `read` gives for the command line `p`, or shows its
 // usage error.
+// One line on standard error when others than the owner may read or change
+// the data directory: the health data in it should be private.
+void note_exposed_directory(const std::filesystem::path& dir, std::ostream& err) {
+  PosixFileSystem files;
+  const std::optional<unsigned> mode = records::exposed_directory_mode(files, dir);
+  if (!mode) return;
+  char text[8];
+  std::snprintf(text, sizeof text, "%03o", *mode);
+  err << "norbix-tool: the data directory " << dir.string() << " (mode " << text
+      << ") can be read or changed by other users; chmod 700 it to keep your health data "
+         "private.\n";
+}
+
 template <typename Options, typename Run>
 int read_then_run(const OrUsage<Options>& read, std::ostream& err, Run&& run) {
   if (const Usage* u = std::get_if<Usage>(&read)) {
@@ -523,21 +539,29 @@ int run_tool(const std::vector<std::string>& args, const ToolEnvironment& enviro
     }
     if (p.command == "export") {
       return read_then_run(read_export(p), err, [&](const ExportRequest& r) {
+        note_exposed_directory(data_dir(p, environment), err);
         return run_export(r, data_dir(p, environment), environment, out, err);
       });
     }
-    if (p.command == "check") return run_check(data_dir(p, environment), environment, out, err);
+    if (p.command == "check") {
+      note_exposed_directory(data_dir(p, environment), err);
+      return run_check(data_dir(p, environment), environment, out, err);
+    }
     if (p.command == "demo") {
       return read_then_run(read_demo(p, environment), err,
                            [&](const DemoOptions& o) { return demo(o, out, err); });
     }
     if (p.command == "import") {
       return read_then_run(read_import(p, environment), err, [&](const ImportOptions& o) {
+        note_exposed_directory(data_dir(p, environment), err);
         return import_into(data_dir(p, environment), o, out, err);
       });
     }
     return read_then_run(read_chart(p, environment), err,
-                         [&](const ChartOptions& o) { return chart(o, out, err); });
+                         [&](const ChartOptions& o) {
+                           note_exposed_directory(o.dir, err);
+                           return chart(o, out, err);
+                         });
   });
 }
 

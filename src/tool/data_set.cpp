@@ -169,13 +169,20 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
 void load_history(DataSet& data) {
   data.history.clear();
   data.history_conflicts.clear();
+  data.history_temporaries.clear();
   PosixFileSystem files;
+  const std::filesystem::path history = data.dir / records::kHistoryDirName;
+  FileStatus status;
+  data.history_not_directory = files.stat(history, status) == 0 && !status.is_directory;
   std::vector<std::string> names;
-  if (files.list_directory(data.dir / records::kHistoryDirName, names) == 0) {
+  if (!data.history_not_directory && files.list_directory(history, names) == 0) {
+    std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
+      const bool temporary =
+          name.size() > 5 && name.front() == '.' && name.compare(name.size() - 4, 4, ".tmp") == 0;
+      if (temporary) data.history_temporaries.push_back(name);
       if (records::history_conflict_month_of(name)) data.history_conflicts.push_back(name);
     }
-    std::sort(data.history_conflicts.begin(), data.history_conflicts.end());
   }
   for (const std::string& month : records::history_months(files, data.dir)) {
     auto h = std::make_unique<HistoryMonthFiles>();

@@ -60,6 +60,10 @@ struct DataSet {
 
   // The months of history/, oldest first (load_history fills them).
   std::vector<std::unique_ptr<HistoryMonthFiles>> history;
+  // history/ is there but is no directory (load_history).
+  bool history_not_directory = false;
+  // Temporary files an interrupted save left in history/ (load_history).
+  std::vector<std::string> history_temporaries;
 
   // A journal of a change cut short is in the directory (records/transaction.h).
   bool journal_left = false;

@@ -312,6 +312,9 @@ bool claim_directory(const std::filesystem::path& dir, records::DirectoryLock& l
       why = "it cannot be made: " + ec.message();
       return false;
     }
+    // The log is health data: the directory made for it is the owner's alone.
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
   } else if (!std::filesystem::is_directory(dir, ec)) {
     why = "it is not a directory";
     return false;

@@ -568,8 +568,14 @@ int import_into(FileSystem& files, const std::filesystem::path& dir, const Impor
     }
     return false;
   };
+  // A file not read whole (cut short, or far longer than its image) is not
+  // imported into: saved, its image would replace what the read missed.
   access.load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
-    return data.load(name, bytes).ok();
+    std::size_t read = 0;
+    std::uint64_t size = 0;
+    if (!data.load(name, bytes, &read, &size).ok()) return false;
+    const records::ReadVerdict verdict = records::judge_read(size, read, bytes.size());
+    return verdict == records::ReadVerdict::kWhole || verdict == records::ReadVerdict::kEmpty;
   };
   access.load_ledger = [&](std::string& text) {
     return records::load_ledger_text(files, dir, text).ok();

@@ -383,11 +383,19 @@ TEST_F(ChartDraw, SixteenColourModesTakeTheSchemesColours) {
     const std::optional<DataWindow> d = data_window(c.axes);
     ASSERT_TRUE(d);
     std::vector<int> bars;
-    // The data window's background is 0 in every scheme.
-    for (const Span& r : runs((d->y1 + d->y2) / 2, d->x1 + 1, axis_end(*d, c.axes) - 1, 0)) {
+    // The data window's background is 0 in every scheme.  A series about
+    // as dark as it (scheme 1's blue D) has a one-pixel edge of grey (the
+    // bars end at the middle row: a row below it).
+    int edges = 0;
+    for (const Span& r : runs((d->y1 + d->y2) / 2 + 4, d->x1 + 1, axis_end(*d, c.axes) - 1, 0)) {
+      if (r.xb == r.xa && r.colour == 7) {
+        ++edges;
+        continue;
+      }
       bars.push_back(r.colour);
     }
     EXPECT_EQ(bars, c.bars);
+    EXPECT_EQ(edges, c.scheme == 1 ? 2 : 0);
   }
 }
 
@@ -548,7 +556,12 @@ TEST_F(ChartDraw, ChartsWithoutEnoughParametersShowANoticeInsteadOfTheChart) {
     EXPECT_EQ(text_rows(c.first_row, c.first_row + static_cast<int>(c.notice.size()) - 1),
               c.notice);
     EXPECT_EQ(text_colour(c.first_row, 12), 6);
-    EXPECT_EQ(colours_in(page()), (std::set<int>{0, 4, 6})) << "only the notice and the keys";
+    // Which chart it is, above the notice.
+    const std::string which = text_rows(5, 5)[0];
+    const std::string want = state.title.empty() ? (c.pie ? "Pie Chart" : "Chart No.") : state.title;
+    EXPECT_NE(which.find(want), std::string::npos) << which;
+    EXPECT_EQ(colours_in(page()), (std::set<int>{0, 4, 6, 14}))
+        << "only the notice, the chart's name and the keys";
   }
 }
 

@@ -223,6 +223,23 @@ TEST_F(DataAnalysisTest, ColumnChartPathLeadsThroughStylePeriodAndNumber) {
   EXPECT_EQ(inside(-1), kGraphicSelection);
 }
 
+// Mode 13 (320 x 200, 16 colours, typed in the display mode box) draws
+// the picture charts fitted to its 40 columns, as modes 4 and 5 do, not
+// the 80-column character chart.
+TEST_F(DataAnalysisTest, Mode13DrawsPictureCharts) {
+  program->chart_mode = 13;
+  assign(7, 0, kPhysical, 0);
+  keys({kEnter, kEnter, kRight, kEnter, '3', kEnter});
+  type("7");
+  keys({kEnter, kF10});
+  EXPECT_EQ(run(), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].display_mode, 13);
+  EXPECT_EQ(shown[0].legend_a.substr(0, 13), "A Body Weight") << "the graphics legend";
+  EXPECT_EQ(display.log, (std::vector<std::string>{"mode 13", "clear", "mode 3"}));
+  EXPECT_EQ(inside(-1), kGraphicSelection);
+}
+
 TEST_F(DataAnalysisTest, PiePathLeadsThroughQuantityPeriodAndSlices) {
   name_aerobic(0, "RUNNING");
   name_aerobic(1, "CYCLING");
@@ -511,6 +528,9 @@ TEST_F(DataAnalysisTest, ModeSwitchFailuresEndTheAnalysisOrTheProgram) {
     } else {
       keys({kEnter, kEnter, kEnter, kEnter, kEnter});
     }
+    // A chart mode that cannot be set is said so, in a box that waits for
+    // a key.
+    if (c.refused == 16) keys({kEnter});
     int status = -1;
     try {
       run();
@@ -519,6 +539,16 @@ TEST_F(DataAnalysisTest, ModeSwitchFailuresEndTheAnalysisOrTheProgram) {
     }
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(shown.size(), c.charts);
+    if (c.refused == 16) {
+      bool said = false;
+      for (const ScreenBuffer& screen : term.history()) {
+        for (int r = 0; r < ScreenBuffer::kRows; ++r) {
+          said = said ||
+                 screen.row_text(r, 0, 80).find("Display mode 16 cannot be set") != std::string::npos;
+        }
+      }
+      EXPECT_TRUE(said) << "the reason is shown";
+    }
     if (c.status < 0) {
       EXPECT_EQ(kit.compose().row_text(23), std::string(80, ' '));
     }

@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -65,19 +67,19 @@ std::map<std::string, std::string> everything_in(const fs::path& dir) {
 // The case a user met: demo data on two drives, the second's fty.dat cut to
 // 30000 bytes, and the second reached through EXIT/MISC / 2. CHANGE DISK
 // DRIVE.  Read over the first drive's master image, that file kept the
-// first drive's monthly file names and newest month, and a date in the
-// second drive's own newest month asked for a roll-over that emptied its
-// files.  Read into a cleared image, its names are no monthly files: the
-// date stops with the reading box (code 22) as for any damaged name, and no
-// file of either drive changes.
-TEST(DataDirectoryE2eTest, AShortMasterFileAfterChangeDiskDriveKeepsNothingOfTheFirstDrive) {
+// first drive's monthly file names and newest month; read into a cleared
+// image, half of it was zeros that a later save would have written over
+// the file.  A master file that is not whole is not loaded: the program
+// says so and offers the drive choice again, and no file of either drive
+// changes.
+TEST(DataDirectoryE2eTest, AShortMasterFileAfterChangeDiskDriveIsNotLoaded) {
   DataDir first("drive-first");
   DataDir second("drive-second");
   ASSERT_TRUE(make_demo(first.path(), "06/30/91"));
   ASSERT_TRUE(make_demo(second.path(), "09/30/91"));
   fs::resize_file(second.path() / "fty.dat", 30000);
   const std::map<std::string, Bytes> first_before = data_files(first.path());
-  const std::map<std::string, Bytes> second_before = data_files(second.path());
+  const std::map<std::string, std::string> second_before = everything_in(second.path());
 
   VtermSession s = start_norbix(first.path(), {{"NORBIX_DRIVE_A", second.path().string()}});
   ASSERT_NO_FATAL_FAILURE(to_main_menu(s, "063091"));
@@ -85,32 +87,18 @@ TEST(DataDirectoryE2eTest, AShortMasterFileAfterChangeDiskDriveKeepsNothingOfThe
   WAIT_FOR(s, "Data Drive Selection");
   s.send_key(keys::kDown);  // A.
   s.send_key(keys::kEnter);
-  WAIT_FOR(s, "TODAY'S DATE:");
-  s.type("091591");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "**** MAIN MENU. ****");
-  // The menu opens on the bar used last, EXIT/MISC.
-  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 1, "1. AEROBICS"));
-  WAIT_FOR(s, "Data Entry Date:");
-  s.type("091591");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "Error-Reading Disk Files!");
-  WAIT_FOR(s, "Error code 22");
-  EXPECT_EQ(s.screen_text().find("It is NORMAL for Norbix to keep"), std::string::npos);
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "Strike any key when ready!");
-  s.send_key(keys::kEnter);
-  EXPECT_EQ(s.wait_exit(), 0) << s.screen_text();
+  WAIT_FOR(s, "fty.dat could not be read whole; it is not loaded.");
+  WAIT_FOR(s, "Only 30000 of 50550 bytes");
+  WAIT_FOR(s, "2. REPLACE fty.dat");
+  s.send_key(keys::kEsc);
+  WAIT_FOR(s, "Data Drive Selection");
+  kill(s.pid(), SIGTERM);
+  EXPECT_EQ(s.wait_exit(), 143) << s.screen_text();
 
   EXPECT_EQ(data_files(first.path()), first_before) << "the first drive's files changed";
-  const std::map<std::string, Bytes> second_after = data_files(second.path());
-  for (const char* name : kDataFiles) {
-    EXPECT_EQ(second_after.at(name), second_before.at(name)) << name << " of the second drive";
-  }
+  EXPECT_EQ(everything_in(second.path()), second_before) << "the second drive changed";
 }
 
-// "2. OPEN NEW FILE" on an empty drive reached by CHANGE DISK DRIVE starts
-// an empty master file; it must not carry the first drive's master over.
 TEST(DataDirectoryE2eTest, OpenNewFileOnAnEmptyDriveCarriesNothingOver) {
   DataDir first("drive-first");
   DataDir empty("drive-empty");
@@ -175,6 +163,112 @@ TEST(DataDirectoryE2eTest, ASecondCopyOnADirectoryInUseIsToldAndWritesNothing) {
   VtermSession third = start_norbix(data.path());
   ASSERT_NO_FATAL_FAILURE(to_main_menu(third, "063091"));
   ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(third, -1));
+}
+
+// A sparse gigabyte in place of a monthly file: the month is refused as
+// damaged with its size and the size it should have, and nothing large is
+// written (the file keeps its holes, nothing is made beside it).
+TEST(DataDirectoryE2eTest, ASparseGigabyteMonthlyFileIsRefusedAndNothingLargeIsWritten) {
+  DataDir data("sparse");
+  ASSERT_TRUE(make_demo(data.path(), "06/30/91"));
+  store::MasterImage pty;
+  ASSERT_TRUE(load_image(data.path() / "fty.dat", pty));
+  int k = 0;
+  while (k < 4 && store::monthly_file_name(pty, static_cast<std::size_t>(k)) != "f2.dat") ++k;
+  ASSERT_LT(k, 4);
+  const store::ConstMonthSummary month = store::month_summary(pty, static_cast<std::size_t>(k));
+  char date[32];
+  std::snprintf(date, sizeof date, "%02d15%02d", month.month(), month.year());
+  fs::resize_file(data.path() / "f2.dat", 1ull << 30);
+  // Every data file but the gigabyte, which is never read in here.
+  auto others_of = [](const fs::path& dir) {
+    std::map<std::string, Bytes> out;
+    for (const char* name : kDataFiles) {
+      if (std::string(name) != "f2.dat") out[name] = read_file_bytes(dir / name);
+    }
+    return out;
+  };
+  const std::map<std::string, Bytes> others = others_of(data.path());
+  std::vector<std::string> names_before;
+  for (const auto& e : fs::directory_iterator(data.path())) {
+    names_before.push_back(e.path().filename().string());
+  }
+
+  VtermSession s = start_norbix(data.path());
+  ASSERT_NO_FATAL_FAILURE(to_main_menu(s, "063091"));
+  ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "1. AEROBICS"));
+  WAIT_FOR(s, "Data Entry Date:");
+  s.type(date);
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "f2.dat could not be read whole; it is not loaded.");
+  WAIT_FOR(s, "1073741824 bytes, not 60264");
+  s.send_key(keys::kEsc);
+  WAIT_FOR(s, "Data Entry Date:");
+  s.send_key(keys::kEsc);
+  s.send_key(keys::kEnter);  // leave data entry: no month is held, nothing to save
+  WAIT_FOR(s, "**** MAIN MENU. ****");
+  kill(s.pid(), SIGTERM);
+  EXPECT_EQ(s.wait_exit(), 143) << s.screen_text();
+
+  struct ::stat st {};
+  ASSERT_EQ(::stat((data.path() / "f2.dat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 1ll << 30);
+  EXPECT_LT(st.st_blocks * 512, 1ll << 20) << "the holes became real";
+  EXPECT_EQ(others_of(data.path()), others);
+  std::vector<std::string> names_after;
+  for (const auto& e : fs::directory_iterator(data.path())) {
+    names_after.push_back(e.path().filename().string());
+  }
+  std::sort(names_before.begin(), names_before.end());
+  std::sort(names_after.begin(), names_after.end());
+  EXPECT_EQ(names_after, names_before);
+}
+
+// Whatever stands in the lock note's place, or happens to it while the
+// first copy runs, a second copy is refused and writes nothing: the lock is
+// on the directory itself.
+TEST(DataDirectoryE2eTest, ASecondCopyIsRefusedWhateverIsDoneToTheLockNote) {
+  const struct {
+    const char* what;
+    void (*before_first)(const fs::path& dir);  // before the first copy starts
+    void (*while_first)(const fs::path& dir);   // once it holds the directory
+  } cases[] = {
+      {"a dangling symbolic link",
+       [](const fs::path& d) { fs::create_symlink(d / "nowhere", d / ".norbix.lock"); },
+       [](const fs::path&) {}},
+      {"a FIFO",
+       [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / ".norbix.lock").c_str(), 0600), 0); },
+       [](const fs::path&) {}},
+      {"a directory", [](const fs::path& d) { fs::create_directory(d / ".norbix.lock"); },
+       [](const fs::path&) {}},
+      {"deleted under the first copy", [](const fs::path&) {},
+       [](const fs::path& d) { fs::remove(d / ".norbix.lock"); }},
+      {"replaced under the first copy", [](const fs::path&) {},
+       [](const fs::path& d) {
+         fs::remove(d / ".norbix.lock");
+         std::ofstream(d / ".norbix.lock") << "1\n";
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataDir data("lock-note");
+    ASSERT_TRUE(make_demo(data.path(), "06/30/91"));
+    fs::remove(data.path() / ".norbix.lock");
+    c.before_first(data.path());
+    VtermSession first = start_norbix(data.path());
+    ASSERT_NO_FATAL_FAILURE(to_main_menu(first, "063091"));
+    c.while_first(data.path());
+    const std::map<std::string, std::string> before = everything_in(data.path());
+    {
+      VtermSession second = start_norbix(data.path());
+      ASSERT_NO_FATAL_FAILURE(open_to_the_drive_choice(second));
+      WAIT_FOR(second, "This data drive is in use");
+      kill(second.pid(), SIGTERM);
+      EXPECT_EQ(second.wait_exit(), 143) << second.screen_text();
+    }
+    EXPECT_EQ(everything_in(data.path()), before) << "the second copy wrote to the directory";
+    ASSERT_NO_FATAL_FAILURE(exit_from_main_menu(first, -1));
+  }
 }
 
 // Things that are not regular files in a data file's place: the program

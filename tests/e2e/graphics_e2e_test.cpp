@@ -126,6 +126,23 @@ TEST(GraphicsE2eTest, SettingNoneSendsNoQueryAndShowsNoPixels) {
   EXPECT_EQ(s.wait_exit(), 0);
 }
 
+// A protocol forced on a terminal that did not say it shows it: the
+// picture may stay blank, so a line over it says why.
+TEST(GraphicsE2eTest, AForcedProtocolTheTerminalDidNotOfferIsExplained) {
+  SessionOptions o = demo();
+  o.env = {{"NORBIX_GRAPHICS", "sixel"}};
+  VtermSession s(o);
+  wait_ready(s);
+  ASSERT_TRUE(s.wait_for_text_at(12, "   GRAPHICS SIXEL")) << s.screen_text();
+  s.type("g");
+  ASSERT_TRUE(s.wait_for_text_at(0, "NORBIX_GRAPHICS=sixel, but this terminal did not say"))
+      << s.screen_text();
+  s.type("x");
+  ASSERT_TRUE(s.wait_for_text_at(13, "   MODE 16 KEY 0078")) << s.screen_text();
+  s.send_key(keys::kCtrlF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
 TEST(GraphicsE2eTest, KeysTypedWhileTheTerminalIsAskedReachTheProgram) {
   // The key arrives before the terminal's answers are complete.
   SessionOptions o = demo();
@@ -135,6 +152,40 @@ TEST(GraphicsE2eTest, KeysTypedWhileTheTerminalIsAskedReachTheProgram) {
   // The key may be read before the first screen is seen: no wait for it.
   ASSERT_TRUE(s.wait_for_text_at(10, "KEY 0071 (1)")) << s.screen_text();
   EXPECT_TRUE(s.wait_for_text_at(12, "   GRAPHICS SIXEL")) << s.screen_text();
+  s.send_key(keys::kCtrlF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+}
+
+// A font change resizes the cells in pixels: after a resize the sizes are
+// asked again, and the next picture has the cells' new size (the text area
+// of 800 x 500 pixels now holds 30 rows of 100 columns: cells of 8 x 16).
+TEST(GraphicsE2eTest, TheCellsAreMeasuredAgainAfterAResize) {
+  SessionOptions o = demo();
+  o.device_attributes = kSixelAttributes;
+  o.answers = {{kTextAreaQuery, kTextArea800x500}};
+  VtermSession s(o);
+  wait_ready(s);
+  ASSERT_TRUE(s.wait_for_text_at(12, "   GRAPHICS SIXEL")) << s.screen_text();
+  const auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.output().find(what); at != std::string::npos;
+         at = s.output().find(what, at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(count(kTextAreaQuery), 1u);
+  s.resize(30, 100);
+  for (int waited = 0; count(kTextAreaQuery) < 2 && waited < kDefaultWaitMs; waited += 50) {
+    s.pump(50);
+  }
+  EXPECT_EQ(count(kTextAreaQuery), 2u) << "asked again after the resize";
+  EXPECT_EQ(count(std::string(kKittyQuery)), 1u) << "the kitty query only once";
+  const std::size_t before = s.output().size();
+  s.type("g");
+  ASSERT_NE(wait_for_output(s, before, "\x1bPq\"1;1;640;384#"), std::string::npos);
+  s.type("x");
+  ASSERT_TRUE(s.wait_for_text("MODE 16 KEY 0078")) << s.screen_text();
   s.send_key(keys::kCtrlF10);
   EXPECT_EQ(s.wait_exit(), 0);
 }

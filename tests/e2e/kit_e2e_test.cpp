@@ -326,6 +326,31 @@ INSTANTIATE_TEST_SUITE_P(Terminals, KitKeysE2eTest,
                            return name;
                          });
 
+// ESCDELAY sets how long an Esc waits for what may follow, as in every
+// curses program: with 3 seconds, an f typed once the program is waiting
+// after the Esc makes Alt+F; with the default 50 ms the same keys are Esc
+// and f.
+TEST(KitE2eTest, EscdelayIsHonoured) {
+  SessionOptions slow = demo();
+  slow.env = {{"ESCDELAY", "3000"}};
+  VtermSession s(slow);
+  wait_ready(s);
+  s.send("\x1b");
+  s.send("f");  // sent once the program sleeps after the Esc
+  ASSERT_TRUE(s.wait_for_text_at(10, key_line(keys::kAltF, 1))) << s.screen_text();
+  s.send_key(keys::kCtrlF10);
+  EXPECT_EQ(s.wait_exit(), 0);
+
+  VtermSession d(demo());
+  wait_ready(d);
+  d.send("\x1b");
+  ASSERT_TRUE(d.wait_for_text_at(10, key_line(keys::kEsc, 1))) << d.screen_text();
+  d.send("f");
+  ASSERT_TRUE(d.wait_for_text_at(10, key_line('f', 2))) << d.screen_text();
+  d.send_key(keys::kCtrlF10);
+  EXPECT_EQ(d.wait_exit(), 0);
+}
+
 TEST(KitE2eTest, SmallTerminalShowsNoticeUntilResized) {
   struct Case {
     int rows, cols;

@@ -128,6 +128,9 @@ VtermSession::VtermSession(const SessionOptions& options)
       device_attributes_(options.device_attributes),
       answers_(options.answers),
       answer_scan_(options.answers.size(), 0),
+      silent_(options.silent),
+      answer_delay_ms_(options.answer_delay_ms),
+      hold_answers_(options.hold_answers),
       settle_after_waits_(options.settle_after_waits) {
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
@@ -193,8 +196,24 @@ void VtermSession::on_output(const char* bytes, std::size_t len, void* user) {
     bytes = self->device_attributes_.data();
     len = self->device_attributes_.size();
   }
-  while (len > 0) {
-    const ssize_t n = write(self->master_, bytes, len);
+  if (self->silent_) return;
+  if (self->hold_answers_) {
+    self->delayed_.emplace_back(std::chrono::steady_clock::time_point::max(),
+                                std::string(bytes, len));
+    return;
+  }
+  if (self->answer_delay_ms_ > 0) {
+    self->delayed_.emplace_back(
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(self->answer_delay_ms_),
+        std::string(bytes, len));
+    return;
+  }
+  self->write_to_program(bytes, len);
+}
+
+void VtermSession::write_to_program(const char* bytes, std::size_t len) {
+  while (len > 0 && master_ >= 0) {
+    const ssize_t n = write(master_, bytes, len);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return;
     bytes += n;
@@ -202,8 +221,31 @@ void VtermSession::on_output(const char* bytes, std::size_t len, void* user) {
   }
 }
 
+void VtermSession::release_answers() {
+  for (const auto& [due, bytes] : delayed_) write_to_program(bytes.data(), bytes.size());
+  delayed_.clear();
+}
+
+void VtermSession::send_due_answers() {
+  const auto now = std::chrono::steady_clock::now();
+  std::size_t i = 0;
+  while (i < delayed_.size() && delayed_[i].first <= now) {
+    write_to_program(delayed_[i].second.data(), delayed_[i].second.size());
+    ++i;
+  }
+  delayed_.erase(delayed_.begin(), delayed_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
 bool VtermSession::read_some(int timeout_ms) {
   if (master_ < 0) return false;
+  send_due_answers();
+  if (!delayed_.empty() && !hold_answers_) {
+    // Wake for the next held answer.
+    const auto next = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          delayed_.front().first - std::chrono::steady_clock::now())
+                          .count() + 1;
+    if (timeout_ms < 0 || next < timeout_ms) timeout_ms = static_cast<int>(std::max<long long>(next, 0));
+  }
   pollfd p{master_, POLLIN, 0};
   const int ready = poll(&p, 1, timeout_ms);
   if (ready <= 0) return false;

@@ -12,6 +12,7 @@
 // reads of the screen is what the program shows while it waits for a key.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,14 @@ struct SessionOptions {
   // string, the second is sent back, before libvterm reads the rest of what
   // came with it (so answers keep the order of the queries).
   std::vector<std::pair<std::string, std::string>> answers;
+  // A terminal that answers nothing at all (not even the device
+  // attributes libvterm gives), as some terminals and links do.
+  bool silent = false;
+  // Every answer (libvterm's own and the ones above) goes back this many
+  // milliseconds after the query came, as over a slow link.
+  int answer_delay_ms = 0;
+  // Every answer waits until the test calls release_answers().
+  bool hold_answers = false;
   // Whether a wait that sees its text lets the program settle too (off for
   // a benchmark that times the wait itself).
   bool settle_after_waits = true;
@@ -133,6 +142,10 @@ class VtermSession {
   // Everything the program wrote, as raw bytes (for checking sequences
   // that leave no trace on the screen, such as mode switches).
   const std::string& output() const { return output_; }
+  // Answers held back (answer_delay_ms, hold_answers) not yet sent.
+  bool answers_held() const { return !delayed_.empty(); }
+  // Sends every held answer now.
+  void release_answers();
 
  private:
   bool read_some(int timeout_ms);
@@ -154,7 +167,14 @@ class VtermSession {
   bool cursor_visible_ = true;  // as libvterm last reported it
   std::string device_attributes_;
   std::vector<std::pair<std::string, std::string>> answers_;
-  std::vector<std::size_t> answer_scan_;  // where each answer's search goes on in output_
+  std::vector<std::size_t> answer_scan_;
+  bool silent_ = false;
+  int answer_delay_ms_ = 0;
+  bool hold_answers_ = false;
+  // Answers held back by answer_delay_ms, with when they are due.
+  std::vector<std::pair<std::chrono::steady_clock::time_point, std::string>> delayed_;
+  void write_to_program(const char* bytes, std::size_t len);
+  void send_due_answers();  // where each answer's search goes on in output_
   // The process group that had the terminal when input was last sent, and
   // how often its leader had gone to sleep by then (-1: unknown).
   int input_group_ = -1;

@@ -183,6 +183,23 @@ TEST_F(ChartCanvas, ClipBoxHoldsEveryKindOfDrawing) {
 }
 
 // On a two-colour page every colour but 0 is white.
+// A plot character of a pixel or two would be lost: it shows as a bullet.
+TEST_F(ChartCanvas, TinyPlotCharactersShowAsABullet) {
+  for (const std::uint8_t ch : {std::uint8_t{'.'}, std::uint8_t{0xFA}, std::uint8_t{0xF9}}) {
+    SCOPED_TRACE(static_cast<int>(ch));
+    page.clear();
+    {
+      Canvas canvas(page, 4.0 / 3.0);
+      canvas.mark(20, 20, ch, kInk);
+    }
+    int ink = 0;
+    for (int y = 10; y < 30; ++y) {
+      for (int x = 10; x < 30; ++x) ink += page.at(x, y) == kInk ? 1 : 0;
+    }
+    EXPECT_GE(ink, 8);
+  }
+}
+
 TEST(ChartCanvasMono, ColoursFoldToWhite) {
   PixelPage page(8, 4, 2);
   {

@@ -140,6 +140,48 @@ TEST_F(ChartColumn, ValuesBeyondTheScale) {
   }
 }
 
+// A bar above Hi is not the same as a bar exactly at Hi: it is broken
+// near the top (a gap of the background across it); the same below Lo.
+TEST_F(ChartColumn, BarsCutOffByTheScaleAreBroken) {
+  unit_axis();
+  env.y_axis.scale_min = -1.0;
+  ASSERT_EQ(draw({{1.5, 1.0, -1.5, -1.0}}, 4), kChartOk);
+  const std::vector<Bar> runs = bars(9);
+  ASSERT_EQ(runs.size(), 4u);
+  const auto gap_in = [&](const Bar& b, int y_from, int y_to) {
+    const int x = (b.xa + b.xb) / 2;
+    for (int y = y_from; y <= y_to; ++y) {
+      if (page.at(x, y) != 9) return true;
+    }
+    return false;
+  };
+  const Box d = data();
+  EXPECT_TRUE(gap_in(runs[0], d.y1, d.y1 + 8)) << "above Hi: broken";
+  EXPECT_FALSE(gap_in(runs[1], d.y1 + 1, d.y1 + 8)) << "at Hi: whole";
+  EXPECT_TRUE(gap_in(runs[2], d.y2 - 9, d.y2 - 1)) << "below Lo: broken";
+  EXPECT_FALSE(gap_in(runs[3], d.y2 - 9, d.y2 - 2)) << "at Lo: whole";
+}
+
+// A line's point beyond the scale sits on the edge with an arrow beyond it.
+TEST_F(ChartColumn, LinePointsBeyondTheScaleGetAnArrow) {
+  start(ChartType::kLine, ChartStyle::kPointsAndLines);
+  unit_axis();
+  ASSERT_EQ(draw({{0.5, 1.5, 0.5}}, 3), kChartOk);
+  const Box d = data();
+  int above = 0;
+  for (int y = d.y1 - 4; y < d.y1; ++y) {
+    for (int x = d.x1; x <= d.x2; ++x) above += page.at(x, y) == 9;
+  }
+  EXPECT_GE(above, 4) << "an arrow above the window's top";
+  page.clear();
+  ASSERT_EQ(draw({{0.5, 1.0, 0.5}}, 3), kChartOk);
+  int at_hi = 0;
+  for (int y = d.y1 - 4; y < d.y1 - 2; ++y) {
+    for (int x = d.x1; x <= d.x2; ++x) at_hi += page.at(x, y) == 9;
+  }
+  EXPECT_EQ(at_hi, 0) << "a point exactly at Hi has no arrow";
+}
+
 // Numbers that cannot be drawn are drawn as 0, and neither they nor an
 // axis without a usable tick stop the chart from being drawn.
 TEST_F(ChartColumn, ValuesThatAreNotNumbersShowAsZero) {

@@ -114,6 +114,17 @@ TEST_F(ChartPie, PercentagesAndNamesAreShown) {
   EXPECT_TRUE(find_text(page, "50.0%", 11).empty());
 }
 
+// The exercise lists allow names of 24 characters; ten that differ only at
+// the end must not read the same.
+TEST_F(ChartPie, TheListsLongestNamesAreShownWhole) {
+  env.legend.text_colour = 13;
+  labels = {"SWIMMING - BREASTSTROKE1", "SWIMMING - BREASTSTROKE2", "Rowing"};
+  ASSERT_EQ(draw({1, 1, 2}, {0, 0, 0}), kChartOk);
+  for (const char* name : {"SWIMMING - BREASTSTROKE1", "SWIMMING - BREASTSTROKE2"}) {
+    EXPECT_EQ(find_text(page, name, 13).size(), 1u) << name;
+  }
+}
+
 TEST_F(ChartPie, ValuesThatCannotBeSlicesGetNone) {
   ASSERT_EQ(draw({1, -5, std::numeric_limits<double>::quiet_NaN(), 1}, {0, 0, 0, 0}), kChartOk);
   const double r = radius_along(90, 9);

@@ -315,5 +315,99 @@ TEST(FramePlacement, TwoColourPagesGiveTwoColourPictures) {
   EXPECT_EQ(encode_png(picture)[24], 1) << "a PNG of one bit a pixel";
 }
 
+TEST(FramePlacement, APictureStaysWithinTheTerminalsLargest) {
+  const PixelPage page = pie_page(350);
+  // xterm with DejaVu Sans Mono 16: 13 x 27 cells, 1040 pixels across, and
+  // a maxGraphicSize of 1000 x 1000 (the geometry now: 1000 x 675).
+  const FramePlacement place = place_frame(page, 13, 27, 80, 25, 1000, 675);
+  EXPECT_EQ(place.width, 1000);
+  EXPECT_EQ(place.height, 24 * 27);
+  EXPECT_LE(place.x + place.w, 1000);
+  const FramePlacement tall = place_frame(page, 13, 27, 80, 25, 1000, 500);
+  EXPECT_EQ(tall.height, 500);
+  EXPECT_LE(tall.y + tall.h, 500);
+  // No limit given: the cells.
+  EXPECT_EQ(place_frame(page, 13, 27, 80, 25).width, 1040);
+}
+
+// The picture pixels that cover page pixel (x, y), any of them.
+template <class Shows>
+bool any_covering(const FramePlacement& place, const PixelPage& page, int x, int y, Shows shows) {
+  const int W = page.width(), H = place.page_rows;
+  const int x_lo = x * place.w / W, x_hi = ((x + 1) * place.w + W - 1) / W - 1;
+  const int y_lo = y * place.h / H, y_hi = ((y + 1) * place.h + H - 1) / H - 1;
+  for (int py = y_lo; py <= y_hi; ++py) {
+    for (int px = x_lo; px <= x_hi; ++px) {
+      if (shows(place.x + px, place.y + py)) return true;
+    }
+  }
+  return false;
+}
+
+// Every pixel of every letter of a legend on the full-size page shows in
+// the picture shrunk to xterm's default 6 x 13 cells: a picture pixel that
+// covers it is not the background (it may be paler than the letter).
+TEST(FramePlacement, ASmoothPictureLosesNoStrokeOfALetterAtSmallCells) {
+  PixelPage page(640, 350);
+  page.clear(0);
+  const std::string legend = "(NO. 01)  SWIMMING - BREASTSTROKE  Range 0 to 50";
+  for (std::size_t i = 0; i < legend.size(); ++i) {
+    draw_glyph(page, 16 + static_cast<int>(i) * 8, 300, static_cast<std::uint8_t>(legend[i]), 14,
+               15, -1);
+  }
+  struct Case {
+    int cell_w, cell_h;
+  };
+  for (const Case c : {Case{6, 13}, Case{7, 14}, Case{9, 20}, Case{5, 10}}) {
+    SCOPED_TRACE(testing::Message() << "cells " << c.cell_w << " x " << c.cell_h);
+    const FramePlacement place = place_frame(page, c.cell_w, c.cell_h, 80, 25);
+    const SmoothPicture picture = smooth_frame_picture(page, place);
+    ASSERT_EQ(picture.width, place.width);
+    ASSERT_EQ(picture.height, place.height);
+    ASSERT_LE(picture.palette.size(), 256u);
+    const PixelPage nearest = frame_picture(page, place);
+    int lost = 0, dropped = 0;
+    for (int y = 0; y < place.page_rows; ++y) {
+      for (int x = 0; x < page.width(); ++x) {
+        if (page.at(x, y) == 0) continue;
+        const bool shows = any_covering(place, page, x, y, [&](int px, int py) {
+          const Rgb v =
+              picture.palette[picture.pixels[static_cast<std::size_t>(py) * picture.width + px]];
+          return v.r + v.g + v.b >= 3 * 30;
+        });
+        if (!shows) ++lost;
+        if (!any_covering(place, page, x, y,
+                          [&](int px, int py) { return nearest.at(px, py) != 0; })) {
+          ++dropped;
+        }
+      }
+    }
+    EXPECT_EQ(lost, 0) << "letter pixels that show as background";
+    // The nearest pixel loses strokes when the picture is smaller.
+    if (c.cell_w * 80 < page.width()) {
+      EXPECT_GT(dropped, 0);
+    }
+  }
+}
+
+TEST(FramePlacement, ASmoothPictureAtThePagesOwnSizeIsThePage) {
+  const PixelPage page = pie_page(350);
+  FramePlacement place;
+  place.width = place.w = 640;
+  place.page_rows = 336;
+  place.height = place.h = 336;
+  const SmoothPicture picture = smooth_frame_picture(page, place);
+  ASSERT_EQ(picture.palette.size(), 16u) << "no blends";
+  for (int y = 0; y < 336; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(picture.pixels[static_cast<std::size_t>(y) * 640 + x], page.at(x, y));
+    }
+  }
+  EXPECT_FALSE(encode_sixel(picture).empty());
+  const std::vector<std::uint8_t> png = encode_png(picture);
+  ASSERT_GT(png.size(), 8u);
+  EXPECT_EQ(png[1], 'P');
+}
+
 }  // namespace
 }  // namespace norbix

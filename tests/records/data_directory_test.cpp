@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -409,6 +410,131 @@ TEST(DataDirectoryCreate, MakesAMissingFileEmptyAndKeepsAnExistingOne) {
   EXPECT_EQ(fs.files[at("f1.dat")], Bytes{});
   EXPECT_EQ(fs.files[at("f2.dat")], (Bytes{5, 5}));
   EXPECT_EQ(fs.open_descriptors(), 0u);
+}
+
+// ---- damaged files ----
+
+TEST(ReadVerdict, OnlyAWholeOrAnEmptyFileIsAnImageToWriteBack) {
+  constexpr std::size_t kImage = 60264;
+  const struct {
+    std::uint64_t file_size;
+    std::size_t bytes_read;
+    ReadVerdict verdict;
+  } cases[] = {
+      {kImage, kImage, ReadVerdict::kWhole},
+      {kImage + kTailAllowance, kImage, ReadVerdict::kWhole},  // a tail of a few KiB
+      {kImage + kTailAllowance + 1, kImage, ReadVerdict::kOversized},
+      {1ull << 30, kImage, ReadVerdict::kOversized},  // the sparse gigabyte
+      {0, 0, ReadVerdict::kEmpty},                    // made just now
+      {1, 1, ReadVerdict::kShort},
+      {kImage - 1, kImage - 1, ReadVerdict::kShort},
+      {kImage, 100, ReadVerdict::kShort},  // the file was cut while it was read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.file_size) + " / " + std::to_string(c.bytes_read));
+    EXPECT_EQ(judge_read(c.file_size, c.bytes_read, kImage), c.verdict);
+  }
+}
+
+// A file far longer than its image is damaged: the save is refused before a
+// temporary file is made, and the old file is left as it is.  A tail of a
+// few KiB is still kept.
+TEST(DataDirectorySave, AFileFarLongerThanItsImageIsRefusedNotCopied) {
+  const struct {
+    std::size_t old_size;
+    bool saved;
+  } cases[] = {{10 + kTailAllowance, true}, {11 + kTailAllowance, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.old_size);
+    MemoryFileSystem fs;
+    fs.files[at("f2.dat")] = Bytes(c.old_size, 1);
+    DataDirectory dir(fs, kDir);
+    const FileResult r = dir.save("f2.dat", Bytes(10, 2));
+    EXPECT_EQ(r.ok(), c.saved);
+    if (!c.saved) {
+      EXPECT_EQ(r.outcome, FileOutcome::kOversized);
+      EXPECT_EQ(r.size, c.old_size);
+      EXPECT_EQ(fs.files[at("f2.dat")], Bytes(c.old_size, 1));
+    }
+    EXPECT_EQ(names_in(fs), std::vector<std::string>{at("f2.dat")});
+  }
+}
+
+// The sparse gigabyte on a real file system: refused at once, and nothing
+// large is written beside it.
+TEST(DataDirectorySave, ASparseGigabyteIsRefusedAndNoHoleIsMadeReal) {
+  TempDir tmp;
+  ASSERT_FALSE(tmp.path().empty());
+  const std::filesystem::path f2 = tmp.path() / "f2.dat";
+  write_bytes(f2, Bytes(100, 3));
+  std::filesystem::resize_file(f2, 1ull << 30);
+  PosixFileSystem files;
+  DataDirectory dir(files, tmp.path());
+  Bytes image(60264, 7);
+  std::size_t read = 0;
+  std::uint64_t size = 0;
+  EXPECT_TRUE(dir.load("f2.dat", image, &read, &size).ok());
+  EXPECT_EQ(judge_read(size, read, image.size()), ReadVerdict::kOversized);
+  const FileResult r = dir.save("f2.dat", image);
+  EXPECT_EQ(r.outcome, FileOutcome::kOversized);
+  EXPECT_EQ(r.size, 1ull << 30);
+  struct ::stat st {};
+  ASSERT_EQ(::stat(f2.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 1ll << 30);
+  EXPECT_LT(st.st_blocks * 512, 1ll << 20) << "the holes became real";
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tmp.path())) ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+
+TEST(DamagedFiles, AreKeptAsideUnderADatedNameAndAnEmptyFileTakesTheirPlace) {
+  MemoryFileSystem fs;
+  fs.files[at("f3.dat")] = {1, 2, 3};
+  std::tm when{};
+  when.tm_year = 127;
+  when.tm_mon = 0;
+  when.tm_mday = 5;
+  when.tm_hour = 10;
+  when.tm_min = 32;
+  when.tm_isdst = -1;
+  const std::time_t t = std::mktime(&when);
+  EXPECT_EQ(damaged_name("f3.dat", t), "f3.dat.2027-01-05T10-32-00.damaged");
+  std::string kept;
+  ASSERT_TRUE(set_aside_damaged(fs, kDir, "f3.dat", t, &kept).ok());
+  EXPECT_EQ(kept, "f3.dat.2027-01-05T10-32-00.damaged");
+  // A second one in the same second keeps the first.
+  fs.files[at("f3.dat")] = {4};
+  ASSERT_TRUE(set_aside_damaged(fs, kDir, "f3.dat", t, &kept).ok());
+  EXPECT_EQ(kept, "f3.dat.2027-01-05T10-32-00.1.damaged");
+  EXPECT_EQ(fs.files[at("f3.dat")], Bytes{});
+  EXPECT_EQ(fs.files[at("f3.dat.2027-01-05T10-32-00.damaged")], (Bytes{1, 2, 3}));
+  EXPECT_EQ(fs.files[at("f3.dat.2027-01-05T10-32-00.1.damaged")], Bytes{4});
+  EXPECT_FALSE(temporary_file_owner(kept).has_value());
+  EXPECT_FALSE(is_data_file_name(kept));
+}
+
+// Health data is private whatever the umask: the new file, its temporary
+// and a file made empty are 0600, also where the old file was 0644.
+TEST(PrivateFiles, SavedAndMadeFilesAreTheOwnersAloneUnderUmask022) {
+  TempDir tmp;
+  ASSERT_FALSE(tmp.path().empty());
+  const mode_t old_mask = ::umask(022);
+  write_bytes(tmp.path() / "fty.dat", Bytes(10, 1));
+  ::chmod((tmp.path() / "fty.dat").c_str(), 0644);
+  PosixFileSystem files;
+  DataDirectory dir(files, tmp.path());
+  EXPECT_TRUE(dir.save("fty.dat", Bytes(10, 2)).ok());
+  EXPECT_TRUE(dir.create_empty("f1.dat").ok());
+  EXPECT_TRUE(save_whole_file(files, tmp.path() / "f2.dat", Bytes(4, 4)).ok());
+  ::umask(old_mask);
+  for (const char* name : {"fty.dat", "f1.dat", "f2.dat"}) {
+    struct ::stat st {};
+    ASSERT_EQ(::stat((tmp.path() / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+  EXPECT_FALSE(exposed_directory_mode(files, tmp.path()).has_value());  // mkdtemp: 0700
+  ::chmod(tmp.path().c_str(), 0755);
+  EXPECT_EQ(exposed_directory_mode(files, tmp.path()), 0755u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 
 #include "shell/fake_file_system.h"
 
@@ -18,6 +19,10 @@ namespace norbix::records {
 namespace {
 
 using testing::TempDir;
+
+void write_text(const std::filesystem::path& path, const char* text) {
+  std::ofstream(path) << text;
+}
 
 // A child process that takes the lock of `dir`, says so on a pipe and waits
 // to be killed.
@@ -102,24 +107,89 @@ TEST(DirectoryLock, OneHolderAtATimeAlsoInOneProcess) {
   EXPECT_EQ(third.take(dir.path()).outcome, LockOutcome::kHeld);
 }
 
-TEST(DirectoryLock, NoLockWhereNoneCanBeHadWithoutBlocking) {
+TEST(DirectoryLock, NoLockWhereThereIsNoDirectory) {
   TempDir dir;
   DirectoryLock lock;
   const LockResult missing = lock.take(dir.path() / "nowhere");
   EXPECT_EQ(missing.outcome, LockOutcome::kUnavailable);
   EXPECT_EQ(missing.error, ENOENT);
-
-  // A FIFO in the lock file's place must not hang the taker.
-  TempDir fifo_dir;
-  ASSERT_EQ(::mkfifo((fifo_dir.path() / kLockFileName).c_str(), 0600), 0);
-  EXPECT_EQ(lock.take(fifo_dir.path()).outcome, LockOutcome::kUnavailable);
+  EXPECT_EQ(lock_refusal(missing), "cannot be locked: No such file or directory");
   EXPECT_FALSE(lock.held());
+}
 
-  // Nor may a link send the lock file elsewhere.
-  TempDir link_dir;
-  std::filesystem::create_symlink(dir.path() / "elsewhere", link_dir.path() / kLockFileName);
-  EXPECT_EQ(lock.take(link_dir.path()).outcome, LockOutcome::kUnavailable);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "elsewhere"));
+// Whatever stands in the lock note's place, the directory ends locked by
+// the first taker and refused to a second, and nothing outside the
+// directory is written through a link.
+TEST(DirectoryLock, WhateverIsInTheNotesPlaceTheDirectoryIsLockedOnce) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* what;
+    void (*make)(const fs::path& dir, const fs::path& outside);
+    int note_written;  // 1: the note holds the holder's id afterwards; 0: no
+                       // note can be had; -1: either (root writes anywhere)
+  } cases[] = {
+      {"nothing", [](const fs::path&, const fs::path&) {}, 1},
+      {"a stale note of a dead process",
+       [](const fs::path& d, const fs::path&) { write_text(d / kLockFileName, "999999\n"); }, 1},
+      {"a dangling symbolic link",
+       [](const fs::path& d, const fs::path& o) {
+         fs::create_symlink(o / "elsewhere", d / kLockFileName);
+       },
+       1},
+      {"a FIFO",
+       [](const fs::path& d, const fs::path&) {
+         ASSERT_EQ(::mkfifo((d / kLockFileName).c_str(), 0600), 0);
+       },
+       1},
+      {"a directory",
+       [](const fs::path& d, const fs::path&) { fs::create_directory(d / kLockFileName); }, 0},
+      {"a read-only directory",
+       [](const fs::path& d, const fs::path&) {
+         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    TempDir outside;
+    c.make(dir.path(), outside.path());
+    DirectoryLock first;
+    ASSERT_EQ(first.take(dir.path()).outcome, LockOutcome::kHeld);
+    DirectoryLock second;
+    const LockResult refused = second.take(dir.path());
+    EXPECT_EQ(refused.outcome, LockOutcome::kInUse);
+    if (c.note_written >= 0) {
+      EXPECT_EQ(refused.holder, c.note_written == 1 ? ::getpid() : 0);
+    }
+    EXPECT_FALSE(fs::exists(outside.path() / "elsewhere"));
+    if (c.note_written == 1) {
+      struct ::stat st {};
+      ASSERT_EQ(::lstat((dir.path() / kLockFileName).c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+    fs::permissions(dir.path(), fs::perms::owner_all);
+  }
+}
+
+// The note deleted or replaced under a running holder changes nothing: the
+// lock is on the directory.
+TEST(DirectoryLock, ANoteDeletedOrReplacedUnderTheHolderDoesNotFreeTheDirectory) {
+  namespace fs = std::filesystem;
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace ? "replaced" : "deleted");
+    TempDir dir;
+    LockingChild child(dir.path());
+    ASSERT_TRUE(child.held());
+    fs::remove(dir.path() / kLockFileName);
+    if (replace) write_text(dir.path() / kLockFileName, "");
+    DirectoryLock lock;
+    EXPECT_EQ(lock.take(dir.path()).outcome, LockOutcome::kInUse);
+    EXPECT_FALSE(lock.held());
+    child.end();
+    EXPECT_EQ(lock.take(dir.path()).outcome, LockOutcome::kHeld);
+  }
 }
 
 }  // namespace

@@ -328,5 +328,21 @@ TEST(TransactionTest, ConflictCopiesAreNamedForTheirMonth) {
   EXPECT_EQ(previous_folder_name(t), "2027-01-05T10-32-00");
 }
 
+// A staged data file never copies a damaged file's "tail": one far longer
+// than the new bytes is refused with its size, and nothing is staged.
+TEST(TransactionTest, AFileFarLongerThanItsImageIsRefusedNotCopied) {
+  MemoryFileSystem fs;
+  fs.dirs = {"/d"};
+  fs.files["/d/f2.dat"] = filled(60264 + kTailAllowance + 1, 2);
+  const Files before = fs.files;
+  {
+    Transaction t(fs, kDir);
+    const FileResult r = t.stage_data_file("f2.dat", month_of(0)->bytes);
+    EXPECT_EQ(r.outcome, FileOutcome::kOversized);
+    EXPECT_EQ(r.size, 60264 + kTailAllowance + 1);
+  }
+  EXPECT_EQ(fs.files, before);
+}
+
 }  // namespace
 }  // namespace norbix::records

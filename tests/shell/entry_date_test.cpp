@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,14 +188,99 @@ TEST_F(EntryDateTest, ChangingMonthSavesTheLoadedOneFirst) {
   EXPECT_EQ(image(), filled(2));
 }
 
-TEST_F(EntryDateTest, AShortMonthlyFileLoadsAsEmptyDays) {
+// A month whose file was not read whole is not loaded: the user is told,
+// the date screen comes back with no month held, and leaving saves nothing
+// over the file.  An empty file (one just made) is whole.
+TEST_F(EntryDateTest, AMonthNotReadWholeIsNotLoadedAndNothingIsSavedOverIt) {
+  const struct {
+    const char* what;
+    std::function<void(FaultyFileSystem&, const std::filesystem::path& f2)> damage;
+    std::vector<Key> read_answer;  // at the read pop-up, when there is one
+    const char* note;
+  } cases[] = {
+      {"a read that fails, 2. CONTINUE",
+       [](FaultyFileSystem& f, const std::filesystem::path&) {
+         f.fail(FsOp::kRead, EIO, {.file = "f2.dat", .times = -1});
+       },
+       {'2', keys::kEnter},
+       "Input/output error: "},
+      {"a read that fails, Esc",
+       [](FaultyFileSystem& f, const std::filesystem::path&) {
+         f.fail(FsOp::kRead, EIO, {.file = "f2.dat", .times = -1});
+       },
+       {keys::kEsc},
+       "Input/output error: "},
+      {"a file cut short",
+       [](FaultyFileSystem&, const std::filesystem::path& f2) { write_bytes(f2, Bytes(1944, 2)); },
+       {},
+       "Only 1944 of 60264 bytes: "},
+      {"a sparse file of a gigabyte",
+       [](FaultyFileSystem&, const std::filesystem::path& f2) {
+         std::filesystem::resize_file(f2, 1ull << 30);
+       },
+       {},
+       "1073741824 bytes, not 60264: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    files_for("01/01/90", "01/20/90");
+    c.damage(files, data_file("f2.dat"));
+    // The gigabyte is not read in: its size tells that it was left alone.
+    const std::uintmax_t size_before = std::filesystem::file_size(data_file("f2.dat"));
+    const Bytes before = size_before < (1u << 20) ? file_bytes("f2.dat") : Bytes{};
+    const Bytes master_before = file_bytes("fty.dat");
+    term.type("120589");
+    term.push(keys::kEnter);
+    for (const Key k : c.read_answer) term.push(k);
+    term.push({'3', keys::kEnter});  // 3. GO BACK
+    term.push({keys::kEsc, keys::kEnter});
+    EXPECT_EQ(select_entry_date(*program, 4, kProgramDrive), EntryDateChoice::kLeft);
+    EXPECT_EQ(term.keys_left(), 0u);
+    std::string box;  // the last one seen: the screens of earlier cases come first
+    for (const ScreenBuffer& screen : seen()) {
+      std::string all;
+      for (int row = 0; row < 25; ++row) all += screen.row_text(row) + "\n";
+      if (all.find("f2.dat could not be read whole; it is not loaded.") != std::string::npos) {
+        box = all;
+      }
+    }
+    ASSERT_FALSE(box.empty());
+    EXPECT_NE(box.find(c.note), std::string::npos) << box;
+    EXPECT_NE(box.find("2. REPLACE f2.dat"), std::string::npos) << box;
+    EXPECT_EQ(program->actfile, kNoFile);
+    EXPECT_EQ(image(), Bytes(store::esize, 0));
+    files.heal();
+    EXPECT_EQ(std::filesystem::file_size(data_file("f2.dat")), size_before);
+    if (size_before < (1u << 20)) {
+      EXPECT_TRUE(file_bytes("f2.dat") == before);
+    }
+    EXPECT_EQ(file_bytes("fty.dat"), master_before);
+    EXPECT_TRUE(files_saved().empty());
+  }
+}
+
+// "2. REPLACE f2.dat" keeps the old bytes aside under a dated name and
+// starts the month empty; that month is then saved as any other.
+TEST_F(EntryDateTest, ReplacingAFileNotReadWholeKeepsItsBytesAside) {
   files_for("01/01/90", "01/20/90");
-  write_bytes(data_file("f2.dat"), Bytes(1944, 2));  // day 1 only
-  loaded(0, 0xAA);
-  EXPECT_EQ(select_date("120589"), EntryDateChoice::kEnterData);
-  Bytes expected(store::esize, 0);
-  std::fill_n(expected.begin(), 1944, 2);
-  EXPECT_EQ(image(), expected);
+  write_bytes(data_file("f2.dat"), Bytes(1944, 2));
+  term.type("120589");
+  term.push({keys::kEnter, '2', keys::kEnter});
+  EXPECT_EQ(select_entry_date(*program, 4, kProgramDrive), EntryDateChoice::kEnterData);
+  EXPECT_EQ(program->actfile, 1);
+  EXPECT_EQ(image(), Bytes(store::esize, 0));
+  std::vector<std::string> kept;
+  for (const auto& e : std::filesystem::directory_iterator(data.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("f2.dat.", 0) == 0) kept.push_back(name);
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].size(), std::string("f2.dat.2027-01-05T10-32-00.damaged").size());
+  EXPECT_EQ(file_bytes(kept[0]), Bytes(1944, 2));
+  EXPECT_TRUE(file_bytes("f2.dat").empty());
+  term.push({keys::kEsc, keys::kEnter});
+  EXPECT_EQ(select_entry_date(*program, 4, kProgramDrive), EntryDateChoice::kLeft);
+  EXPECT_EQ(file_bytes("f2.dat"), Bytes(store::esize, 0));
 }
 
 TEST_F(EntryDateTest, ADateInTheLoadedMonthLoadsNothing) {
@@ -443,6 +529,25 @@ TEST_F(HistoryFailureTest, GivingUpEndsWithEveryFileAsItWas) {
   EXPECT_TRUE(history_empty());
   EXPECT_EQ(file_bytes("fty.dat"), master);
   EXPECT_EQ(file_bytes("f4.dat"), filled(4));
+}
+
+// The file a roll-over would empty is not read whole: its month could be
+// neither kept in history/ nor put back, so the roll-over is abandoned
+// before anything is written.
+TEST_F(EntryDateTest, ARollOverWhoseOldestFileIsNotReadWholeChangesNothing) {
+  files_for("12/01/89", "12/20/89");
+  write_bytes(data_file("f4.dat"), Bytes(1944, 4));
+  const Bytes master = file_bytes("fty.dat");
+  // UPDATE FILES, 3. GO BACK at the pop-up, a key at the notice, then leave.
+  EXPECT_EQ(select_date("010590", {keys::kEnter, '3', keys::kEnter, 'x', keys::kEsc, keys::kEnter}),
+            EntryDateChoice::kLeft);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(ever_seen("f4.dat could not be read whole; it is not loaded."));
+  EXPECT_TRUE(ever_seen("Nothing was changed: your files are as they were."));
+  EXPECT_TRUE(files_saved().empty());
+  EXPECT_EQ(file_bytes("f4.dat"), Bytes(1944, 4));
+  EXPECT_EQ(file_bytes("fty.dat"), master);
+  EXPECT_FALSE(std::filesystem::exists(data_file("history")));
 }
 
 TEST_F(EntryDateTest, RollOverAnsweredNoGoesBackToTheDate) {

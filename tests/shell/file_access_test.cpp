@@ -87,6 +87,7 @@ struct Rig {
         kCloseTitle,
         kCreateTitle,
         "fty.dat is not a regular file.",
+        "f2.dat is 1073741824 bytes; it should be 60264.",
         "Drive A is not ready.",
         "Drive B is not ready.",
     };
@@ -481,7 +482,9 @@ TEST(FileAccessWrite, FailureHalfWayLeavesTheOldFileWhole) {
   };
   Bytes old(50550);
   for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(i * 7);
-  const Bytes fresh(3000, 0xAB);
+  // Shorter than the old file, so that its tail is copied, but within the
+  // few KiB a tail may have.
+  const Bytes fresh(old.size() - 3000, 0xAB);
   for (const Fault& fault : faults) {
     for (const int choice : {2, 3}) {
       SCOPED_TRACE(std::string(fault.label) + (choice == 2 ? ", 2. CONTINUE" : ", 3. ABORT"));
@@ -494,6 +497,35 @@ TEST(FileAccessWrite, FailureHalfWayLeavesTheOldFileWhole) {
       EXPECT_TRUE(read_bytes(rig.file("fty.dat")) == old);
       EXPECT_EQ(rig.listing(), std::vector<std::string>{"fty.dat"});
       EXPECT_EQ(rig.files.open_descriptors(), 0u);
+    }
+  }
+}
+
+// A file far longer than the image (a sparse gigabyte) is damaged: the
+// save says how long it is and how long it should be, and neither copies
+// it nor replaces it.  TRY AGAIN looks again; ABORT and Esc give up.
+TEST(FileAccessWrite, AFileFarLongerThanItsImageIsRefusedWithBothSizes) {
+  for (const int choice : {2, 0, 1}) {
+    SCOPED_TRACE(choice);
+    Rig rig;
+    write_bytes(rig.file("f2.dat"), Bytes(10, 1));
+    std::filesystem::resize_file(rig.file("f2.dat"), 1ull << 30);
+    if (choice == 1) {
+      rig.choose(1);
+      rig.on_request[1] = [&] { std::filesystem::resize_file(rig.file("f2.dat"), 60264); };
+    } else if (choice == 2) {
+      rig.choose(2);
+    } else {
+      rig.escape();
+    }
+    const Bytes image(60264, 7);
+    EXPECT_EQ(rig.write("f2.dat", image), choice == 1 ? FileAnswer::kDone : FileAnswer::kGaveUp);
+    EXPECT_EQ(rig.boxes_seen(), Seen{"f2.dat is 1073741824 bytes; it should be 60264."});
+    EXPECT_EQ(rig.listing(), std::vector<std::string>{"f2.dat"});
+    if (choice == 1) {
+      EXPECT_TRUE(read_bytes(rig.file("f2.dat")) == image);
+    } else {
+      EXPECT_EQ(std::filesystem::file_size(rig.file("f2.dat")), 1ull << 30);
     }
   }
 }

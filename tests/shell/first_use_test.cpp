@@ -126,9 +126,11 @@ TEST_F(FirstUseTest, ADateTheCalendarRefusesRingsAndSaysWhyUntilTheNextKey) {
     // The screen the Esc was typed on.
     const ScreenBuffer& s = seen().back();
     EXPECT_EQ(term.bells(), bells + 1);
-    // On the screen's foot row, instead of the month names, until the key.
-    EXPECT_EQ(s.row_text(23, 1, 78), pad("  " + std::string(c.why), 78));
-    EXPECT_EQ(s.attr_at(23, 3), kit.attr_of(kit.form_settings().colours[2]));
+    // On a blank row under the field, until the key; the active months
+    // on the foot row stay as they are.
+    EXPECT_EQ(s.row_text(19, 1, 78), pad("  " + std::string(c.why), 78));
+    EXPECT_EQ(s.attr_at(19, 3), kit.attr_of(kit.form_settings().colours[2]));
+    EXPECT_EQ(s.row_text(23, 24, 32), " DEC 90  JAN 91  FEB 91  MAR 91 ");
     EXPECT_EQ(s.row_text(17, 28, 22), "TODAY'S DATE: 03/05/91");
     EXPECT_EQ(program->today_text, "03/05/91");
     EXPECT_EQ(kit.compose().row_text(23, 24, 32), " DEC 90  JAN 91  FEB 91  MAR 91 ");

@@ -92,6 +92,17 @@ TEST_F(FormPopupsTest, ConfirmLeaveSaveBox) {
   EXPECT_EQ(s.attr_at(9, 12), kit.attr_of(16));
 }
 
+TEST_F(FormPopupsTest, ConfirmLeaveSaveShowsNoCursorAndGivesItBack) {
+  kit.cursor_at(main, 3, 4);
+  kit.cursor_on();
+  bool cursor_in_box = true;
+  term.on_key_request = [&](HeadlessTerminal& t) { cursor_in_box = t.cursor().visible; };
+  term.push(keys::kEnter);
+  confirm_leave_save(*program);
+  EXPECT_FALSE(cursor_in_box) << "the text cursor shows inside the box";
+  EXPECT_TRUE(kit.cursor_visible()) << "the field's cursor is back";
+}
+
 TEST_F(FormPopupsTest, ConfirmAbortLeavesOnlyForYesAbort) {
   const struct {
     std::initializer_list<Key> keys;

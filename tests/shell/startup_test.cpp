@@ -93,47 +93,48 @@ TEST_F(StartupTest, DriveSelectionScreen) {
   term.push(keys::kEsc);
   EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
   const ScreenBuffer& s = seen()[0];
-  EXPECT_EQ(screen_rows(s, 1, 12, 6, 67),
+  // Ten lines of text, so that the pop-up fits above the frame's edge.
+  EXPECT_EQ(screen_rows(s, 1, 11, 4, 70),
             (Lines{
-                "                 **** DISK DRIVE SELECTION. ****                   ",
-                "  It is important for the program to know on which disk (or disk-  ",
-                "  ette) drive, the main program (Norbix not DOS) will be located,  ",
-                "  and on which disk(or diskette) you would like your data to be    ",
-                "  stored. Normally, Norbix will be located on the disk which it    ",
-                "  was originally installed. This should not concern you on a       ",
-                "  regular basis. The data disk may be treated the same way, but    ",
-                "  an opportunity is provided to change the data disk drive each    ",
-                "  session. You will see that the first option offered is to use    ",
-                "  the Current Drive,i.e., the drive on which Norbix is installed   ",
-                "  and from which it operates.  However, one 360k diskette will not ",
-                "  hold both Norbix and data.                                       ",
+                "                   **** DISK DRIVE SELECTION. ****                    ",
+                "It is important for the program to know on which disk (or diskette)   ",
+                "drive, the main program (Norbix not DOS) will be located, and on which",
+                "disk(or diskette) you would like your data to be stored. Normally,    ",
+                "Norbix will be located on the disk which it was originally installed. ",
+                "This should not concern you on a regular basis. The data disk may be  ",
+                "treated the same way, but an opportunity is provided to change the    ",
+                "data disk drive each session. You will see that the first option      ",
+                "offered is to use the Current Drive,i.e., the drive on which Norbix is",
+                "installed and from which it operates.  However, one 360k diskette will",
+                "not hold both Norbix and data.                                        ",
             }));
   EXPECT_EQ(s.attr_at(1, 6), kit.attr_of(16));
   EXPECT_EQ(s.attr_at(2, 6), kit.attr_of(3));
   // (A long temporary directory keeps its end, as below.)
   const std::string path_line =
       " Current Drive\\Path: " + cp437::fit_end(data.path().string() + "/", 49) + " ";
-  EXPECT_EQ(s.row_text(13, 8, static_cast<int>(path_line.size())), path_line);
-  EXPECT_EQ(s.attr_at(13, 8), kit.attr_of(9));
-  // The pop-up covers the foot line; the window holds it all the same.
-  EXPECT_EQ(kit.compose().row_text(23, 13, 52),
-            "Use ↑↓ to highlight your choice, then press -ENTER-.");
-  // The pop-up over it.
-  EXPECT_EQ(screen_rows(s, 14, 24, 7, 43), (Lines{
-                                               "╔═════════════════════════════════════════╗",
-                                               "║          Data Drive Selection           ║",
-                                               "║ 1. Current Drive\\Path                   ║",
-                                               "║ A.                                      ║",
-                                               "║ B.                                      ║",
-                                               "║ C.                                      ║",
-                                               "║ D.                                      ║",
-                                               "║─────────────────────────────────────────║",
-                                               "║ Select the disk drive for storing data. ║",
-                                               "║ Same as the current Systems Drive\\Path. ║",
-                                               "╚═════════════════════════════════════════╝",
+  EXPECT_EQ(s.row_text(12, 8, static_cast<int>(path_line.size())), path_line);
+  EXPECT_EQ(s.attr_at(12, 8), kit.attr_of(9));
+  // The help beside the pop-up, not under it.
+  EXPECT_EQ(screen_rows(s, 17, 19, 53, 19),
+            (Lines{"Use ↑↓ to highlight", "your choice, then  ", "press -ENTER-.     "}));
+  // The pop-up under the place, its edge above the frame's.
+  EXPECT_EQ(screen_rows(s, 13, 24, 6, 45), (Lines{
+                                               " ╔═════════════════════════════════════════╗ ",
+                                               " ║          Data Drive Selection           ║ ",
+                                               " ║ 1. Current Drive\\Path                   ║ ",
+                                               " ║ A.                                      ║ ",
+                                               " ║ B.                                      ║ ",
+                                               " ║ C.                                      ║ ",
+                                               " ║ D.                                      ║ ",
+                                               " ║─────────────────────────────────────────║ ",
+                                               " ║ Select the disk drive for storing data. ║ ",
+                                               " ║ Same as the current Systems Drive\\Path. ║ ",
+                                               " ╚═════════════════════════════════════════╝ ",
+                                               "═════════════════════════════════════════════",
                                            }));
-  EXPECT_EQ(s.attr_at(16, 9), kit.attr_of(11));  // the first item is highlighted
-  EXPECT_EQ(s.attr_at(17, 9), kit.attr_of(3));
+  EXPECT_EQ(s.attr_at(15, 9), kit.attr_of(11));  // the first item is highlighted
+  EXPECT_EQ(s.attr_at(16, 9), kit.attr_of(3));
 }
 
 // A place too long for the line keeps its end, where the data directory's
@@ -145,8 +146,8 @@ TEST_F(StartupTest, ALongPlaceKeepsItsEndOnTheDriveLine) {
   const ScreenBuffer& s = seen()[0];
   const std::string shown = "..." + std::string(24, 'a') + "/training/norbix-data/";
   ASSERT_EQ(shown.size(), 49u);
-  EXPECT_EQ(s.row_text(13, 8, 71), " Current Drive\\Path: " + shown + " ");
-  EXPECT_EQ(s.row_text(13, 79, 1), "║");
+  EXPECT_EQ(s.row_text(12, 8, 71), " Current Drive\\Path: " + shown + " ");
+  EXPECT_EQ(s.row_text(12, 79, 1), "║");
 }
 
 TEST_F(StartupTest, EachChoiceReadsTheMasterFileOfItsPlace) {
@@ -228,6 +229,73 @@ TEST_F(StartupTest, ADataDriveInUseIsRefusedBeforeAnyFileIsRead) {
   EXPECT_EQ(third.take(data.path()).outcome, records::LockOutcome::kInUse);
 }
 
+// Where no lock can be had at all the drive is not used: the user is told
+// why and where, and chooses again; nothing is read or written there.
+TEST_F(StartupTest, ADriveThatCannotBeLockedIsRefused) {
+  // A place that is no directory: there is nothing to lock.
+  write_bytes(data_file("not-a-directory"), {1});
+  program->program_dir = data_file("not-a-directory");
+  // current drive, the pop-up's GO BACK, then Esc at the drive choice
+  term.push({keys::kEnter, keys::kEnter, keys::kEsc});
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(ever_seen("This data drive cannot be locked: Not a directory."));
+  EXPECT_TRUE(ever_seen(data_file("not-a-directory").string()));
+  EXPECT_FALSE(program->data_lock.held());
+  EXPECT_TRUE(files.log().empty()) << files.log().front();
+}
+
+// A master file not read whole is not loaded: the user is told, and is
+// back at the drive choice; the image holds nothing of it.
+TEST_F(StartupTest, AMasterFileNotReadWholeIsNotLoaded) {
+  std::vector<std::uint8_t> cut = bytes_of(master_starting("06/01/90"));
+  cut.resize(30000);
+  write_bytes(data_file("fty.dat"), cut);
+  // current drive, 3. GO BACK, then Esc at the drive choice
+  term.push({keys::kEnter, '3', keys::kEnter, keys::kEsc});
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(ever_seen("fty.dat could not be read whole; it is not loaded."));
+  EXPECT_TRUE(ever_seen("Only 30000 of 50550 bytes: "));
+  EXPECT_EQ(bytes_of(program->pty), bytes_of(store::MasterImage{}));
+  EXPECT_EQ(file_bytes("fty.dat"), cut);
+  EXPECT_FALSE(anything_written());
+}
+
+// "2. OPEN NEW FILE" after an open that failed, on a file that is there
+// after all: it is not read, so its image is nothing to save over it.
+TEST_F(StartupTest, OpenNewFileOnAFileThatHoldsBytesDoesNotLoadIt) {
+  const std::vector<std::uint8_t> master = bytes_of(master_starting("06/01/90"));
+  write_bytes(data_file("fty.dat"), master);
+  files.fail(FsOp::kOpen, EACCES, {.file = "fty.dat"});
+  // current drive, 2. OPEN NEW FILE, 3. GO BACK, then Esc at the drive choice
+  term.push({keys::kEnter, '2', keys::kEnter, '3', keys::kEnter, keys::kEsc});
+  EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kBack);
+  EXPECT_EQ(term.keys_left(), 0u);
+  EXPECT_TRUE(ever_seen("fty.dat could not be read whole; it is not loaded."));
+  EXPECT_EQ(bytes_of(program->pty), bytes_of(store::MasterImage{}));
+  EXPECT_EQ(file_bytes("fty.dat"), master);
+}
+
+// Others may read the data directory: one line on the next screen says so.
+TEST_F(StartupTest, ADirectoryOthersCanReadIsPointedOut) {
+  put_master_file(master_starting("06/01/90"));
+  for (const bool exposed : {false, true}) {
+    SCOPED_TRACE(exposed);
+    std::filesystem::permissions(
+        data.path(), exposed ? std::filesystem::perms(0755) : std::filesystem::perms::owner_all);
+    term.push({keys::kEnter});
+    EXPECT_EQ(select_data_drive(*program, main), DriveChoice::kLoaded);
+    EXPECT_EQ(program->exposed_notice,
+              exposed ? "Other users can read the data directory (mode 755): chmod 700 it." : "");
+  }
+  program->today_text = "06/15/90";  // in the newest month: no question asked
+  term.push(keys::kEnter);
+  confirm_today_date(*program, main);
+  EXPECT_EQ(seen().back().row_text(20, 7, 65),
+            "Other users can read the data directory (mode 755): chmod 700 it.");
+}
+
 // Temporary files a crash left are removed once the drive's lock is ours.
 TEST_F(StartupTest, ChoosingADriveRemovesStaleTemporaryFiles) {
   put_master_file(master_starting("06/01/90"));
@@ -246,7 +314,7 @@ TEST_F(StartupTest, GivingUpTheReadShowsTheDriveSelectionAgain) {
   EXPECT_EQ(term.keys_left(), 0u);
   EXPECT_FALSE(exists("fty.dat"));
   ASSERT_EQ(seen().size(), 4u);
-  EXPECT_EQ(seen()[3].row_text(15, 8, 41), "          Data Drive Selection           ");
+  EXPECT_EQ(seen()[3].row_text(14, 8, 41), "          Data Drive Selection           ");
   EXPECT_EQ(seen()[3].row_text(1, 23, 30), "**** DISK DRIVE SELECTION. ***");
 }
 

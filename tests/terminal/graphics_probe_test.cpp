@@ -15,7 +15,116 @@ TEST(GraphicsProbeTest, RequestEndsWithTheDeviceAttributesQuery) {
   EXPECT_EQ(request.rfind(std::string(kKittyQuery), 0), 0u) << "the kitty query comes first";
   EXPECT_NE(request.find("\x1b[14t"), std::string::npos);
   EXPECT_NE(request.find("\x1b[?2;1;0S"), std::string::npos);
+  EXPECT_NE(request.find("\x1b[?2;4;0S"), std::string::npos);
   EXPECT_EQ(request.substr(request.size() - 3), "\x1b[c");
+  const std::string again = graphics_size_request();
+  EXPECT_EQ(again.find("\x1b_G"), std::string::npos) << "no kitty query after a resize";
+  EXPECT_EQ(again.substr(again.size() - 3), "\x1b[c");
+}
+
+TEST(GraphicsProbeTest, TheLargestSixelPictureIsTheSmallerOfNowAndMost) {
+  // xterm with DejaVu Sans Mono 16 and its maxGraphicSize of 1000 x 1000.
+  const ProbeAnswers a = parse_probe_answers(
+      "\x1b[?2;0;1000;675S\x1b[?2;0;1000;1000S\x1b[?63;1;2;4;6;9;15;16;22;28c");
+  EXPECT_EQ(a.sixel_geometry, (PixelSize{1000, 675}));
+  EXPECT_EQ(a.sixel_max, (PixelSize{1000, 1000}));
+  EXPECT_EQ(sixel_limit(a), (PixelSize{1000, 675}));
+  ProbeAnswers max_only;
+  max_only.sixel_max = PixelSize{800, 600};
+  EXPECT_EQ(sixel_limit(max_only), (PixelSize{800, 600}));
+  EXPECT_EQ(sixel_limit(ProbeAnswers{}), std::nullopt);
+  // A second round (after a resize) starts again with the geometry now.
+  const ProbeAnswers two = parse_probe_answers(
+      "\x1b[?2;0;644;350S\x1b[?2;0;1000;1000S\x1b[?62;4c\x1b[?2;0;960;650S\x1b[?2;0;1000;1000S"
+      "\x1b[?62;4c");
+  EXPECT_EQ(two.rounds, 2);
+  EXPECT_EQ(two.sixel_geometry, (PixelSize{960, 650}));
+}
+
+TEST(GraphicsProbeTest, MatchesAnswersByTheirBeginning) {
+  struct Case {
+    const char* bytes;
+    AnswerMatch expected;
+  };
+  const Case cases[] = {
+      {"\x1b", AnswerMatch::kMaybe},
+      {"\x1b[", AnswerMatch::kMaybe},
+      {"\x1b[?1;3;0", AnswerMatch::kMaybe},
+      {"\x1b[?1;3;0S", AnswerMatch::kAnswer},
+      {"\x1b[?2;0;1000;675S", AnswerMatch::kAnswer},
+      {"\x1b[?62;4c", AnswerMatch::kAnswer},
+      {"\x1b[>41;380;0c", AnswerMatch::kAnswer},
+      {"\x1b[4;350;640t", AnswerMatch::kAnswer},
+      {"\x1b[8;25;80t", AnswerMatch::kAnswer},
+      {"\x1b_Gi=31;OK\x1b\\", AnswerMatch::kAnswer},
+      {"\x1b_Gi=31;OK\a", AnswerMatch::kAnswer},
+      {"\x1b_Gi=31;OK\x1b", AnswerMatch::kMaybe},
+      {"\x1b_G", AnswerMatch::kMaybe},
+      {"\x1b_x", AnswerMatch::kNo},      // Alt+_ then x
+      {"\x1bx", AnswerMatch::kNo},       // Alt+x
+      {"\x1b\x1b", AnswerMatch::kNo},   // Esc Esc
+      {"\x1b[29~", AnswerMatch::kNo},    // a key curses does not know
+      {"\x1b[1;2S", AnswerMatch::kNo},   // Shift-F4
+      {"\x1b[4~", AnswerMatch::kNo},     // End on some terminals
+      {"\x1b[?1;3;0Sx", AnswerMatch::kNo},
+      {"x", AnswerMatch::kNo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(match_answer(c.bytes), c.expected);
+  }
+}
+
+// Feeds bytes one at a time, as curses hands them on, and returns what the
+// filter passes on as keys (held bytes flushed at the end).
+std::string filtered(AnswerFilter& f, std::string_view bytes, bool flush = true) {
+  std::vector<TermInput> out;
+  for (const char c : bytes) f.feed(TermInput::character(static_cast<unsigned char>(c)), out);
+  if (flush) f.flush(out);
+  std::string keys;
+  for (const TermInput& in : out) keys += static_cast<char>(in.value);
+  return keys;
+}
+
+TEST(GraphicsProbeTest, TheFilterTakesAnswersOutOfTheKeysWheneverTheyCome) {
+  AnswerFilter f;
+  EXPECT_EQ(filtered(f, "ab"), "ab");
+  // mlterm's ten bytes are no ten keys.
+  EXPECT_EQ(filtered(f, "\x1b[?1;3;0S"), "");
+  // A late answer between keys, with the device attributes last.
+  EXPECT_EQ(filtered(f, "\r\x1b[4;350;640t\x1b[?2;0;640;350S\x1b[?2;0;1000;1000S\x1b[?62;4c\r"),
+            "\r\r");
+  EXPECT_EQ(f.answers().rounds, 1);
+  EXPECT_TRUE(f.answers().sixel);
+  EXPECT_EQ(f.answers().text_area, (PixelSize{640, 350}));
+  EXPECT_EQ(f.answers().sixel_max, (PixelSize{1000, 1000}));
+  // Keys that begin with ESC go on whole and in order.
+  EXPECT_EQ(filtered(f, "\x1bx"), "\x1bx");
+  EXPECT_EQ(filtered(f, "\x1b\x1b"), "\x1b\x1b");
+  EXPECT_EQ(filtered(f, "\x1b[29~"), "\x1b[29~");
+  // A lone ESC is held until the wait passes.
+  EXPECT_EQ(filtered(f, "\x1b", false), "");
+  EXPECT_TRUE(f.holding());
+  EXPECT_EQ(f.hold_ms(25), 25);
+  std::vector<TermInput> out;
+  f.flush(out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].value, 0x1Bu);
+  // Once only an answer begins so, its rest is waited for longer.
+  EXPECT_EQ(filtered(f, "\x1b[?6", false), "");
+  EXPECT_GT(f.hold_ms(25), 25);
+  EXPECT_EQ(filtered(f, "2;4c"), "");
+  EXPECT_EQ(f.answers().rounds, 2);
+  // A curses key code after a held ESC: Alt+that key.
+  EXPECT_EQ(filtered(f, "\x1b", false), "");
+  out.clear();
+  f.feed(TermInput::code(0x153), out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].value, 0x1Bu);
+  EXPECT_EQ(out[1].kind, TermInput::Kind::kCode);
+  // The kitty answer.
+  EXPECT_EQ(filtered(f, "\x1b_Gi=31;OK\x1b\\"), "");
+  EXPECT_TRUE(f.answers().kitty);
 }
 
 struct AnswerCase {
@@ -57,8 +166,10 @@ TEST(GraphicsProbeTest, ReadsTheAnswersOfRealTerminals) {
        std::nullopt, std::nullopt, ""},
       {"keys typed meanwhile are kept in order", "a\x1b[A\x1b[?62;4cb", true, false, true,
        std::nullopt, std::nullopt, "a\x1b[Ab"},
-      {"a DA2 answer is not the end", "\x1b[>41;380;0c", false, false, false, std::nullopt,
-       std::nullopt, "\x1b[>41;380;0c"},
+      {"a DA2 answer is no key, and not the end", "\x1b[>41;380;0c", false, false, false,
+       std::nullopt, std::nullopt, ""},
+      {"mlterm: XTSMGRAPHICS item 1, status 3, is an answer too", "\x1b[?1;3;0S\x1b[?63;4c",
+       true, false, true, std::nullopt, std::nullopt, ""},
       {"not complete before the device attributes", "\x1b_Gi=31;OK\x1b\\\x1b[4;35", false, true,
        false, std::nullopt, std::nullopt, "\x1b[4;35"},
       {"an unfinished APC waits for its end", "\x1b_Gi=31;O", false, false, false, std::nullopt,

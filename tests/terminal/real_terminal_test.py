@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """norbix in real terminals: xterm as a VT340 (sixel) and kitty, each on a
 virtual X display (Xvfb), on demo data, through DISPLAY CHARTS to a 30-day
-side-by-side chart and a pie of calories.  A screenshot of each is checked:
+side-by-side chart and a pie of calories.  xterm runs three times: with its
+default 6 x 13 font; with DejaVu Sans Mono 16 (its text area is wider than
+its maxGraphicSize of 1000 pixels, so the picture must stay within that);
+and with a font change (larger font, Shift+KP_Add) at the main menu before
+the charts (the cells are measured again).  mlterm is started too: its
+answers to the graphics queries must not be read as keys, so its welcome
+screen waits for a key.  A screenshot of each chart is checked:
 
 - the key line is text on screen row 25, in the key line's colour, in the
   cells where its characters are and nowhere else in that row, and the
@@ -89,8 +95,9 @@ def log_size(log):
 
 
 class Session:
-    def __init__(self, name, display, window, log):
+    def __init__(self, name, display, window, log, sixel=True):
         self.name, self.display, self.window, self.log = name, display, window, log
+        self.sixel = sixel
 
     def keys(self, *names):
         for key in names:
@@ -101,15 +108,19 @@ class Session:
     def expect(self, text, start=0):
         return wait_for(self.log, text.encode(), start=start)
 
-    def picture(self, start):
-        """Waits until a picture is out and nothing more follows."""
-        marker = b"\x1bPq" if self.name == "xterm" else b"\x1b_Ga=T"
-        wait_for(self.log, marker, start=start)
-        # Let the terminal draw it, then make sure nothing more arrives.
+    def settle(self):
+        """Waits until the program has written nothing for a while."""
         size = -1
         while size != log_size(self.log):
             size = log_size(self.log)
             time.sleep(0.6)
+
+    def picture(self, start):
+        """Waits until a picture is out and nothing more follows."""
+        marker = b"\x1bPq" if self.sixel else b"\x1b_Ga=T"
+        wait_for(self.log, marker, start=start)
+        # Let the terminal draw it, then make sure nothing more arrives.
+        self.settle()
 
     def geometry(self):
         return window_geometry(self.display, self.window)
@@ -185,13 +196,53 @@ def check_placement(name, screen, grid):
     return left, top, right, bottom
 
 
+def picture_box(cw, ch):
+    """place_frame (src/graphics/frame_encode.cpp) for a 640 x 350 page on
+    80 x 25 cells: where the page's top 336 rows go in the picture."""
+    width, height, rows = 80 * cw, 24 * ch, 336
+    aspect = 4.0 / 3.0 * 350 / rows
+    if width > height * aspect:
+        h, w = height, min(width, int(round(height * aspect)))
+    else:
+        w, h = width, min(height, int(round(width / aspect)))
+    return (width - w) // 2, (height - h) // 2, w, h, rows
+
+
+def check_legend(name, screen, grid, reference):
+    """Every pixel of the legend's white letters on the page drawn at full
+    size (norbix-tool chart) shows in the screenshot: a screen pixel that
+    covers it is not the legend's black."""
+    ox, oy, cw, ch = grid
+    px, py, w, h, rows = picture_box(cw, ch)
+    lost, letters = 0, 0
+    for y in range(288, rows):
+        for x in range(reference.width):
+            if min(reference.at(x, y)) < 200:
+                continue
+            letters += 1
+            x_lo, x_hi = x * w // 640, ((x + 1) * w + 639) // 640 - 1
+            y_lo, y_hi = y * h // rows, ((y + 1) * h + rows - 1) // rows - 1
+            if not any(sum(screen.at(ox + px + sx, oy + py + sy)) >= 90
+                       for sy in range(y_lo, y_hi + 1) for sx in range(x_lo, x_hi + 1)):
+                lost += 1
+    if letters < 200:
+        fail(name, f"the reference page has only {letters} legend letter pixels")
+    elif lost:
+        fail(name, f"{lost} of the legend's {letters} letter pixels are lost at {cw} x {ch} cells")
+    else:
+        note(f"  {name}: every one of the legend's {letters} letter pixels shows "
+             f"(cells {cw} x {ch})")
+
+
 def check_pie(name, screen, chart_box):
     left, top, right, bottom = chart_box
 
     def inside(p):
         # Slices are coloured; the data window around them is black, the
-        # percentages white, the chart window green.
-        return max(p) > 60 and not near(p, (255, 255, 255), 30) and not near(p, CHART_GREEN)
+        # percentages white (grey where the picture is filtered to smaller
+        # cells), the chart window green.
+        return (max(p) > 60 and max(p) - min(p) > 50 and not near(p, (255, 255, 255), 30)
+                and not near(p, CHART_GREEN))
 
     # A first centre: the middle of the longest run of slice pixels across
     # the middle of the chart (the pie stands left of the legend).
@@ -211,8 +262,10 @@ def check_pie(name, screen, chart_box):
     wx1, wx2 = to_green(cx, cy, -1, 0)[0], to_green(cx, cy, 1, 0)[0]
     wy1, wy2 = to_green(cx, cy, 0, -1)[1], to_green(cx, cy, 0, 1)[1]
     xs, ys = [], []
-    for yy in range(wy1 + 1, wy2):
-        for xx in range(wx1 + 1, wx2):
+    # Inside the window's edge, which a filtered picture blends with the
+    # green around it.
+    for yy in range(wy1 + 2, wy2 - 1):
+        for xx in range(wx1 + 2, wx2 - 1):
             if inside(screen.at(xx, yy)):
                 xs.append(xx)
                 ys.append(yy)
@@ -307,7 +360,12 @@ def end_leftovers(data):
             time.sleep(0.05)
 
 
-def run_terminal(name, build, data, out_dir, tmp, display):
+def run_terminal(name, build, data, out_dir, tmp, display, kind=None, options=(),
+                 font_change=False):
+    """Runs norbix in the terminal `kind` (xterm, kitty, mlterm; default the
+    name) with further `options`, and checks its charts (mlterm: its
+    opening screens only)."""
+    kind = kind or name
     env = dict(os.environ)
     env.update({"DISPLAY": display, "NORBIX_DATA_DIR": data, "LANG": "C.UTF-8",
                 "LC_ALL": "C.UTF-8"})
@@ -316,8 +374,10 @@ def run_terminal(name, build, data, out_dir, tmp, display):
     log = os.path.join(tmp, name + ".log")
     # script(1) keeps what norbix writes, which tells when a screen is out.
     inner = ["script", "-qfc", os.path.join(build, "norbix"), log]
-    if name == "xterm":
-        command = ["xterm", "-ti", "vt340", "-geometry", "80x25+0+0", "-e"] + inner
+    if kind == "xterm":
+        command = ["xterm", "-ti", "vt340", "-geometry", "80x25+0+0"] + list(options) + ["-e"] + inner
+    elif kind == "mlterm":
+        command = ["mlterm", "--geometry=80x25+0+0"] + list(options) + ["-e"] + inner
     else:
         # Without a GPU kitty renders with Mesa's software OpenGL.
         env["LIBGL_ALWAYS_SOFTWARE"] = "1"
@@ -335,8 +395,17 @@ def run_terminal(name, build, data, out_dir, tmp, display):
             return
         subprocess.run(["xdotool", "windowfocus", "--sync", window], env=env)
         subprocess.run(["xdotool", "mousemove", "--window", window, "100", "100"], env=env)
-        s = Session(name, env, window, log)
+        s = Session(name, env, window, log, sixel=kind != "kitty")
         s.expect("Press any key to continue.")
+        # The welcome screen waits for a key: no answer of the terminal's was
+        # taken for one.
+        s.settle()
+        if b"A Few Basic Thoughts" in open(log, "rb").read():
+            fail(name, "the welcome screen went by without a key (an answer read as keys)")
+            return
+        if kind == "mlterm":
+            s.screenshot(os.path.join(out_dir, name + "-welcome.png"))
+            note(f"  {name}: the welcome screen waits for a key")
         s.keys("space")
         s.expect("A Few Basic Thoughts")
         s.keys("space")
@@ -345,6 +414,23 @@ def run_terminal(name, build, data, out_dir, tmp, display):
         s.expect("TODAY'S DATE:")
         s.keys(*TODAY, "Return")
         s.expect("MAIN MENU")
+        if kind == "mlterm":
+            s.settle()
+            s.screenshot(os.path.join(out_dir, name + "-main-menu.png"))
+            note(f"  {name}: the opening screens, the drive choice and today's date went through")
+            return
+        if font_change:
+            before = s.geometry()
+            s.keys("shift+KP_Add")
+            deadline = time.time() + 15
+            while s.geometry() == before and time.time() < deadline:
+                time.sleep(0.1)
+            if s.geometry() == before:
+                fail(name, "the font change did not change the window")
+                return
+            s.settle()
+            note(f"  {name}: font changed, window {before[2]} x {before[3]} -> "
+                 f"{s.geometry()[2]} x {s.geometry()[3]}")
         s.keys("Right", "Return")            # DATA ANALYSIS: 1. DISPLAY CHARTS/GRAPHS
         s.expect("SELECT DISPLAY MODE")
         s.keys("Return")                     # GRAPHICS
@@ -364,6 +450,15 @@ def run_terminal(name, build, data, out_dir, tmp, display):
         shot = s.screenshot(os.path.join(out_dir, name + "-30-days.png"))
         check_key_line(name + " 30-day chart", shot, grid, KEY_LINE)
         check_placement(name + " 30-day chart", shot, grid)
+        if not options and not font_change and kind == "xterm":
+            # xterm's default 6 x 13 font: the page is shrunk, its letters
+            # must stay whole.
+            ref = os.path.join(out_dir, name + "-30-days-full-size.png")
+            subprocess.run([os.path.join(build, "norbix-tool"), "--dir", data, "chart",
+                            "--chart", "1", "--period", "30-days", "--size", "640x350",
+                            "--today", "06/30/24", "--output", ref], check=True,
+                           stdout=subprocess.DEVNULL)
+            check_legend(name + " 30-day chart", shot, grid, Screen(ref))
 
         s.keys("F10")
         s.expect("GRAPHIC DISPLAY SELECTION", start=start)
@@ -404,7 +499,7 @@ def main():
     out_dir = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(build,
                                                                                     "real_terminal"))
     os.makedirs(out_dir, exist_ok=True)
-    missing = [p for p in ("Xvfb", "xterm", "kitty", "xdotool", "import", "convert", "identify",
+    missing = [p for p in ("Xvfb", "xterm", "kitty", "mlterm", "xdotool", "import", "convert", "identify",
                            "xwininfo", "script") if shutil.which(p) is None]
     if missing:
         print("FAIL: missing programs (bash scripts/deps.sh installs them): " + ", ".join(missing))
@@ -412,14 +507,28 @@ def main():
     with tempfile.TemporaryDirectory(prefix="norbix-real-terminal-") as tmp:
         xvfb, display = start_xvfb(tmp)
         try:
-            for name in ("xterm", "kitty"):
+            runs = [
+                ("xterm", {}),
+                # With its window operations allowed xterm tells the text
+                # area's full size (CSI 14 t), 1040 pixels across: more than
+                # the 1000 its maxGraphicSize lets a sixel image have.
+                ("xterm-dejavu-16", {"kind": "xterm",
+                                     "options": ["-fa", "DejaVu Sans Mono", "-fs", "16",
+                                                 "-xrm", "XTerm*allowWindowOps: true"]}),
+                ("xterm-font-change", {"kind": "xterm", "options": ["-fa", "DejaVu Sans Mono",
+                                                                    "-fs", "10"],
+                                       "font_change": True}),
+                ("kitty", {}),
+                ("mlterm", {}),
+            ]
+            for name, how in runs:
                 note(f"{name}:")
                 # Each terminal's norbix gets data of its own: the one before
                 # may still hold its directory's lock while it saves and ends.
                 data = os.path.join(tmp, "data-" + name)
                 subprocess.run([os.path.join(build, "norbix-tool"), "demo", data, "--seed", "3",
                                 "--end", "06/30/24"], check=True, stdout=subprocess.DEVNULL)
-                run_terminal(name, build, data, out_dir, tmp, display)
+                run_terminal(name, build, data, out_dir, tmp, display, **how)
         finally:
             xvfb.terminate()
             xvfb.wait()

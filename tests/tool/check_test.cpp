@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "entry/set_check.h"
+#include "records/month_history.h"
+#include "records/physical_recording.h"
 #include "store/scale.h"
 #include "tool/data_set.h"
 #include "tool/tool_fixture.h"
@@ -325,6 +327,92 @@ TEST(CheckTest, FindsEachKindOfFault) {
     const CheckResult r = check(files, fault.on_disk);
     EXPECT_EQ(r.sentences, fault.sentences) << fault.what;
     EXPECT_EQ(r.problems, static_cast<int>(fault.sentences.size())) << fault.what;
+  }
+}
+
+// Body weight (measurement 0) of day `d` of MAR 91 (f1.dat), with the
+// month's average worked out again, so that only the marks can disagree.
+void weigh_in(DataFiles& f, int d, int pounds) {
+  f.day(0, d).set_physical(0, static_cast<std::uint16_t>(pounds));
+  records::physical_month_figure(f.month(0), f.monthly[0], 0);
+}
+void weight_marks(DataFiles& f, int highest, int lowest) {
+  store::physical_marks(f.pty, store::mark_highest)
+      .set_value(0, static_cast<std::uint16_t>(highest));
+  store::physical_marks(f.pty, store::mark_lowest).set_value(0, static_cast<std::uint16_t>(lowest));
+}
+
+// The month history and the marks against the days: what is wrong counts,
+// what the user can make on purpose is a remark.
+TEST(CheckTest, HistoryDirectoryAndMarksAgainstTheDays) {
+  const struct {
+    const char* what;
+    std::function<void(DataFiles&)> in_memory;
+    std::function<void(const fs::path&)> on_disk;
+    Lines sentences;
+    Lines remarks;
+  } cases[] = {
+      {"marks that cover every day",
+       [](DataFiles& f) {
+         weigh_in(f, 2, 180);
+         weigh_in(f, 3, 175);
+         weight_marks(f, 180, 175);
+       },
+       {},
+       {},
+       {}},
+      {"a highest below its lowest",
+       [](DataFiles& f) { weight_marks(f, 150, 170); },
+       {},
+       {"The highest mark of Body Weight (lb) (150) is below its lowest (170), which no entry "
+        "leaves."},
+       {}},
+      {"a highest below a day, a lowest above one",
+       [](DataFiles& f) {
+         weigh_in(f, 2, 190);
+         weigh_in(f, 3, 160);
+         weight_marks(f, 180, 170);
+       },
+       {},
+       {},
+       {"The highest mark of Body Weight (lb) is 180, but MAR 91 day 2 holds 190; Alt+H in the "
+        "entry "
+        "screen sets it so on purpose, else it is out of date.",
+        "The lowest mark of Body Weight (lb) is 170, but MAR 91 day 3 holds 160; Alt+L in the "
+        "entry "
+        "screen sets it so on purpose, else it is out of date."}},
+      {"history is a file",
+       {},
+       [](const fs::path& d) {
+         write_bytes(d / "history", reinterpret_cast<const std::uint8_t*>("x"), 1);
+       },
+       {"history in the data directory is not a directory, so no month that leaves the four "
+        "active ones can be kept; move it away and norbix makes the directory again."},
+       {}},
+      {"a temporary file in history/",
+       {},
+       [](const fs::path& d) {
+         fs::create_directory(d / "history");
+         write_bytes(d / "history" / ".1991-02.dat.77.0.tmp",
+                     reinterpret_cast<const std::uint8_t*>("x"), 1);
+       },
+       {"history/.1991-02.dat.77.0.tmp is a temporary file that an interrupted save left "
+        "behind; norbix never reads it, and it can be removed."},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataFiles files;
+    if (c.in_memory) c.in_memory(files);
+    TempDir dir;
+    files.write(dir.path());
+    if (c.on_disk) c.on_disk(dir.path());
+    const std::unique_ptr<DataSet> data = load_data_set(dir.path(), {});
+    load_history(*data);
+    const CheckResult r = check_data_set(*data);
+    EXPECT_EQ(r.sentences, c.sentences);
+    EXPECT_EQ(r.problems, static_cast<int>(c.sentences.size()));
+    EXPECT_EQ(r.remarks, c.remarks);
   }
 }
 

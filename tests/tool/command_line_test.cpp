@@ -162,6 +162,7 @@ TEST(CommandLineTest, AnOutputOnAReadOnlyFileSystemNamesThatCause) {
   const fs::path ro = tmp.path() / "ro";
   fs::create_directories(data);
   fs::create_directories(ro);
+  fs::permissions(data, fs::perms::owner_all);  // private, so no line says it is not
   DataFiles().write(data);
   const std::string d = data.string();
   struct Case {

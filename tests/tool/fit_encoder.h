@@ -26,7 +26,7 @@ struct FitField {
 class FitWriter {
  public:
   void define(int local, std::uint16_t global, std::vector<FitField> fields,
-              bool big_endian = false, std::vector<std::uint8_t> developer_sizes = {}) {
+              bool big_endian = false, const std::vector<std::uint8_t>& developer_sizes = {}) {
     const bool developer = !developer_sizes.empty();
     records.push_back(static_cast<std::uint8_t>(0x40 | (developer ? 0x20 : 0) | local));
     records.push_back(0);

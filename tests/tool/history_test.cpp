@@ -85,19 +85,24 @@ TEST_F(HistoryTest, CheckReadsTheHistoryFiles) {
   fs::resize_file(h / "1990-10.fty.dat", 100);
   fs::copy_file(h / "1990-11.dat", h / "1991-05.dat");
   fs::copy_file(h / "1990-11.fty.dat", h / "1991-05.fty.dat");
+  const std::string kStillActive =
+      "history/1991-05.dat keeps 1991-05, which is still one of the four active "
+      "months (f3.dat), with other days than f3.dat holds: one of them is not what "
+      "the log says about that month.  A roll-over cut short left it; compare the "
+      "two before you remove the history copy.";
   const ToolRun r = tool({"check"});
   EXPECT_EQ(r.status, 1);
+  // Long lines are split over literals, not commas forgotten.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   EXPECT_EQ(lines_of(r.out),
             (Lines{"history/1990-10.fty.dat has 100 bytes; a master data file has 50550.",
                    "history/1990-10.fty.dat holds no month 1990-10 among its four active "
                    "months, so history/1990-10.dat belongs to no month it names.",
                    "history/1991-05.fty.dat holds no month 1991-05 among its four active "
                    "months, so history/1991-05.dat belongs to no month it names.",
-                   "history/1991-05.dat keeps 1991-05, which is still one of the four active "
-                   "months (f3.dat), with other days than f3.dat holds: one of them is not what "
-                   "the log says about that month.  A roll-over cut short left it; compare the "
-                   "two before you remove the history copy.",
+                   kStillActive,
                    "4 problems found in " + dir().string() + "."}));
+  // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 
 // A second copy of a month and a journal left behind: check names both
