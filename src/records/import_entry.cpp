@@ -52,7 +52,8 @@ std::uint32_t weighted_mean(std::uint32_t old_value, std::uint32_t old_time,
   if (old_value == 0) return new_value;
   const std::uint64_t weights = std::uint64_t{old_time} + new_time;
   if (weights == 0) return (old_value + new_value + 1) / 2;
-  const std::uint64_t sum = std::uint64_t{old_value} * old_time + std::uint64_t{new_value} * new_time;
+  const std::uint64_t sum =
+      std::uint64_t{old_value} * old_time + std::uint64_t{new_value} * new_time;
   return static_cast<std::uint32_t>((sum + weights / 2) / weights);
 }
 
@@ -85,8 +86,7 @@ std::vector<std::pair<int, int>> leaving_months(const store::MasterImage& pty, i
 
 // The roll-over of the entry screens (roll_over_change), made in memory:
 // its change is taken into the import's one change.
-bool roll_over(State& s, int month, int yy, int n, const std::string& saved_date,
-               RollOver& told) {
+bool roll_over(State& s, int month, int yy, int n, const std::string& saved_date, RollOver& told) {
   told.leaving = leaving_months(s.pty, n);
   const LoadFile load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
     const auto it = s.months.find(name);
@@ -158,8 +158,8 @@ std::vector<std::optional<std::uint32_t>> session_sums(const aerobic::Values& da
 
 // Enters one row into `s`; false, with `out.refusal`, when it is refused
 // (`s` is then part way and is thrown away by the caller).
-bool enter_row(State& s, const DayValues& row, const std::string& file,
-               const EntryOptions& options, RowOutcome& out) {
+bool enter_row(State& s, const DayValues& row, const std::string& file, const EntryOptions& options,
+               RowOutcome& out) {
   using Why = EntryRefusal::Why;
   EntryRefusal& refusal = out.refusal;
   const store::ConstMasterFields master = store::master_fields(std::as_const(s.pty));
@@ -180,10 +180,10 @@ bool enter_row(State& s, const DayValues& row, const std::string& file,
   DatePlan plan = plan_entry_date(s.pty, kNoMonth, row.date.month, yy);
   // Two-digit years compared as numbers cannot follow the turn of a
   // century; the four-digit distance above is the true one.
-  const bool agrees = (plan.choice == DateChoice::kRollOver && distance > 0) ||
-                      (plan.choice != DateChoice::kRollOver && distance <= 0 &&
-                       plan.choice != DateChoice::kBeforeOldest &&
-                       plan.choice != DateChoice::kTooFarAhead);
+  const bool agrees =
+      (plan.choice == DateChoice::kRollOver && distance > 0) ||
+      (plan.choice != DateChoice::kRollOver && distance <= 0 &&
+       plan.choice != DateChoice::kBeforeOldest && plan.choice != DateChoice::kTooFarAhead);
   if (!agrees) return refuse(Why::kAcrossCentury);
   if (row.kind != EntryKind::kPhysical && !exercise_known(s.pty, row.kind, row.exercise)) {
     return refuse(Why::kNoExercise);
@@ -227,7 +227,7 @@ bool enter_row(State& s, const DayValues& row, const std::string& file,
   // Every value is checked before any is taken.
   for (int i = 0; i < static_cast<int>(values.size()); ++i) {
     if (!values[at(i)]) continue;
-    const std::uint32_t largest = row.kind == EntryKind::kPhysical ? physical_largest(i)
+    const std::uint32_t largest = row.kind == EntryKind::kPhysical  ? physical_largest(i)
                                   : row.kind == EntryKind::kAerobic ? aerobic_largest(i)
                                                                     : set_largest(i);
     if (*values[at(i)] > largest) {
@@ -238,9 +238,9 @@ bool enter_row(State& s, const DayValues& row, const std::string& file,
         ValueToRecord v;
         v.value = 0xFFFF;
         v.notices_on = false;
-        refusal.message = check_set_value(day, row.exercise - 1, i / 3,
-                                          static_cast<SetQuantity>(i % 3), v)
-                              .refusal;
+        refusal.message =
+            check_set_value(day, row.exercise - 1, i / 3, static_cast<SetQuantity>(i % 3), v)
+                .refusal;
       }
       return refuse(Why::kOutOfRange);
     }
@@ -377,7 +377,8 @@ FileChange ImportEntry::change() const {
   change.history = s.history;
   // The monthly files first and fty.dat last, as every save orders them.
   for (const auto& [name, month] : s.months) {
-    if (s.changed.count(name)) change.data_files.push_back({name, {month.bytes.begin(), month.bytes.end()}});
+    if (s.changed.count(name))
+      change.data_files.push_back({name, {month.bytes.begin(), month.bytes.end()}});
   }
   if (s.changed.count(kMasterFileName)) {
     auto pty = std::make_unique<store::MasterImage>(s.pty);

@@ -116,7 +116,7 @@ struct EntryFile {
 };
 
 struct FileEntry {
-  bool taken = true;  // false: refused whole, by `rows.back()`
+  bool taken = true;             // false: refused whole, by `rows.back()`
   std::vector<RowOutcome> rows;  // in date order; refused whole: the refused one only
 };
 

@@ -21,8 +21,8 @@ std::string printable(std::string_view text) {
 
 std::optional<std::int64_t> utc_seconds(std::string_view text) {
   // Exactly "YYYY-MM-DDThh:mm:ssZ".
-  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':' || text[19] != 'Z') {
+  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || text[19] != 'Z') {
     return std::nullopt;
   }
   const auto number = [&](std::size_t at, std::size_t n) -> int {
@@ -40,9 +40,8 @@ std::optional<std::int64_t> utc_seconds(std::string_view text) {
   tm.tm_hour = number(11, 2);
   tm.tm_min = number(14, 2);
   tm.tm_sec = number(17, 2);
-  if (tm.tm_year < -1899 || tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 ||
-      tm.tm_hour < 0 || tm.tm_hour > 23 || tm.tm_min < 0 || tm.tm_min > 59 || tm.tm_sec < 0 ||
-      tm.tm_sec > 59) {
+  if (tm.tm_year < -1899 || tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_hour < 0 ||
+      tm.tm_hour > 23 || tm.tm_min < 0 || tm.tm_min > 59 || tm.tm_sec < 0 || tm.tm_sec > 59) {
     return std::nullopt;
   }
   const std::tm asked = tm;
@@ -65,7 +64,8 @@ const LedgerEntry* Ledger::find(std::int64_t start, int exercise) const {
 FileResult load_ledger_text(FileSystem& files, const std::filesystem::path& data_dir,
                             std::string& text) {
   text.clear();
-  const int fd = files.open(data_dir / kImportLedgerFileName, OpenMode::kReadOnly, kPrivateFileMode);
+  const int fd =
+      files.open(data_dir / kImportLedgerFileName, OpenMode::kReadOnly, kPrivateFileMode);
   if (fd < 0) {
     const int error = files.error();
     if (error == ENOENT) return FileResult::done();

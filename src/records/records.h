@@ -11,6 +11,9 @@
 //   aerobic_recording.h   an aerobic column (aerobic_columns.h: the seven columns)
 //   set_recording.h       a bodybuilding set field, day totals, month summary
 //   entry_date.h          the entry date, loading a month, the roll-over
+//   day_values.h          a day's values as an import brings them
+//   import_entry.h        entering imported rows with every rule, as one change
+//   import_ledger.h       the ledger of imported activities (imports.txt)
 #pragma once
 
 namespace norbix::records {}

@@ -469,9 +469,9 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       std::error_code ec;
       std::filesystem::path whole_path = std::filesystem::absolute(name.path, ec);
       if (ec) whole_path = name.path;
-      entered = entry.enter({whole_path.lexically_normal().string(), std::move(got.rows),
-                             !options.skip_refused},
-                            entry_options);
+      entered = entry.enter(
+          {whole_path.lexically_normal().string(), std::move(got.rows), !options.skip_refused},
+          entry_options);
       if (!entered.taken) problem = refusal_text(entered.rows.back());
     }
     progress.wipe();
@@ -586,7 +586,15 @@ int import_into(FileSystem& files, const std::filesystem::path& dir, const Impor
     records::FileResult r = records::stage_change(t, change);
     if (r.ok()) r = t.commit();
     if (r.ok()) return true;
-    why = t.failed_file() + " (" + (r.error != 0 ? std::strerror(r.error) : "not a regular file") + ")";
+    const char* reason = "not a regular file";
+    if (r.error != 0) {
+      reason = std::strerror(r.error);
+    } else if (r.outcome == records::FileOutcome::kOversized) {
+      reason = "far longer than it should be";
+    } else if (r.outcome == records::FileOutcome::kMissing) {
+      reason = "missing";
+    }
+    why = t.failed_file() + " (" + reason + ")";
     return false;
   };
   return run_import(options, access, out, err);

@@ -97,11 +97,13 @@ std::string refusal_text(const RowOutcome& row) {
              "): the four active months cannot take that date";
       break;
     case EntryRefusal::Why::kAcrossCentury:
-      text = date + " lies across a change of century from the newest month, which norbix's "
-                    "two-digit years cannot follow";
+      text = date +
+             " lies across a change of century from the newest month, which norbix's "
+             "two-digit years cannot follow";
       break;
     case EntryRefusal::Why::kRollOverNeeded:
-      text = (row.roll_over ? roll_over_sentence(*row.roll_over) : std::string("the files roll over")) +
+      text = (row.roll_over ? roll_over_sentence(*row.roll_over)
+                            : std::string("the files roll over")) +
              "; an import rolls the files over only with --roll-over";
       break;
     case EntryRefusal::Why::kRollOverFailed:
@@ -136,9 +138,10 @@ std::vector<std::string> change_lines(const RowOutcome& row, const store::Master
       row.row.kind == EntryKind::kPhysical ? std::string("physical") : exercise_name(pty, row.row);
   for (const records::ValueChange& c : row.changes) {
     const bool tenths = in_tenths(row.row.kind, c.column);
-    lines.push_back(iso_date(row.row.date) + " " + what + ", " + title_of(row.row.kind, c.column) +
-                    ": " + (c.before == 0 ? std::string("(none)") : format_value(c.before, tenths)) +
-                    " -> " + (c.after == 0 ? std::string("(none)") : format_value(c.after, tenths)));
+    lines.push_back(
+        iso_date(row.row.date) + " " + what + ", " + title_of(row.row.kind, c.column) + ": " +
+        (c.before == 0 ? std::string("(none)") : format_value(c.before, tenths)) + " -> " +
+        (c.after == 0 ? std::string("(none)") : format_value(c.after, tenths)));
   }
   return lines;
 }
@@ -150,7 +153,8 @@ std::vector<std::string> record_lines(const RowOutcome& row, const store::Master
     std::string line = n.kind == records::RecordKind::kHighest ? "new highest " : "new lowest ";
     line += plain_word(title_of(row.row.kind, n.column));
     if (row.row.kind != EntryKind::kPhysical) line += " for " + exercise_name(pty, row.row);
-    line += ": " + format_value(n.value, tenths) + " (was " + format_value(n.previous, tenths) + ")";
+    line +=
+        ": " + format_value(n.value, tenths) + " (was " + format_value(n.previous, tenths) + ")";
     lines.push_back(line);
   }
   return lines;

@@ -129,7 +129,8 @@ TEST_F(ImportEntryTest, SessionsOfADayAddUpOntoWhatItHolds) {
        {Result::kEntered, Result::kEntered},
        {17, 80, 2, 67, 110, 2, 482}},
       {"a day with values but no count holds one session",
-       {typed_row(8, {no, 20, no, 20, no, no, no}), session(8, morning, {no, 31, 1, 25, no, no, no})},
+       {typed_row(8, {no, 20, no, 20, no, no, no}),
+        session(8, morning, {no, 31, 1, 25, no, no, no})},
        {Result::kEntered, Result::kEntered},
        {0, 51, 2, 45, 0, 0, 0}},
       {"the same run again, 40 s apart, from another file: nothing changes",
@@ -164,7 +165,8 @@ TEST_F(ImportEntryTest, ARefusedSumNamesTheDayTheRunAndTheLimit) {
   ImportEntry entry;
   load(entry);
   (void)entry.enter({"a.gpx", {session(8, kMar8, {no, no, 1, 200, no, no, no})}, true}, {});
-  const FileEntry e = entry.enter({"b.gpx", {session(8, kMar8 + 7200, {no, no, 1, 60, no, no, no})}, true}, {});
+  const FileEntry e =
+      entry.enter({"b.gpx", {session(8, kMar8 + 7200, {no, no, 1, 60, no, no, no})}, true}, {});
   ASSERT_FALSE(e.taken);
   const EntryRefusal& r = e.rows.back().refusal;
   EXPECT_EQ(r.why, EntryRefusal::Why::kOutOfRange);
@@ -177,15 +179,16 @@ TEST_F(ImportEntryTest, ARefusedSumNamesTheDayTheRunAndTheLimit) {
 TEST_F(ImportEntryTest, TheLedgerHoldsEachActivityEnteredAndSurvivesItsText) {
   ImportEntry entry;
   load(entry);
-  (void)entry.enter({"/x/a.gpx", {session(8, kMar8 + 25200, {no, 31, 1, 25, no, no, no})}, true}, {});
+  (void)entry.enter({"/x/a.gpx", {session(8, kMar8 + 25200, {no, 31, 1, 25, no, no, no})}, true},
+                    {});
   take(entry.change());
   EXPECT_EQ(ledger_, "norbix imports 1\n1991-03-08T07:00:00Z\t1\trunning\t/x/a.gpx\n");
 
   // The next import reads it back: the same run from a TCX export.
   ImportEntry again;
   load(again);
-  const FileEntry e =
-      again.enter({"/x/a.tcx", {session(8, kMar8 + 25200 - 59, {no, 31, 1, 25, no, no, no})}, true}, {});
+  const FileEntry e = again.enter(
+      {"/x/a.tcx", {session(8, kMar8 + 25200 - 59, {no, 31, 1, 25, no, no, no})}, true}, {});
   ASSERT_EQ(e.rows.size(), 1u);
   EXPECT_EQ(e.rows[0].result, Result::kAlreadyImported);
   EXPECT_EQ(e.rows[0].earlier.file, "/x/a.gpx");
@@ -237,11 +240,13 @@ TEST_F(ImportEntryTest, AValueBeatingAMarkIsTold) {
   // DS 10.1 beats 8.3; TIME 38 is below the 40 entered; NU 1 beats nothing.
   ASSERT_EQ(e.rows[0].records.size(), 2u);
   const NewRecord& ds = e.rows[0].records[0];
-  EXPECT_EQ(std::tie(ds.column, ds.kind, ds.previous, ds.value),
-            std::make_tuple(aerobic::kDs, RecordKind::kHighest, std::uint16_t{83}, std::uint16_t{101}));
+  EXPECT_EQ(
+      std::tie(ds.column, ds.kind, ds.previous, ds.value),
+      std::make_tuple(aerobic::kDs, RecordKind::kHighest, std::uint16_t{83}, std::uint16_t{101}));
   const NewRecord& time = e.rows[0].records[1];
-  EXPECT_EQ(std::tie(time.column, time.kind, time.previous, time.value),
-            std::make_tuple(aerobic::kTime, RecordKind::kLowest, std::uint16_t{40}, std::uint16_t{38}));
+  EXPECT_EQ(
+      std::tie(time.column, time.kind, time.previous, time.value),
+      std::make_tuple(aerobic::kTime, RecordKind::kLowest, std::uint16_t{40}, std::uint16_t{38}));
 }
 
 }  // namespace

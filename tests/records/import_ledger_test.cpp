@@ -32,14 +32,17 @@ TEST(ImportLedgerTest, DamageIsNamedWithItsLine) {
     std::string damage;
   } cases[] = {
       {"norbix imports 2\n", "line 1 is not \"norbix imports 1\""},
-      {head + "1991-03-08T07:00:00Z\t1\trunning\t/a.gpx", "line 2 has no end (the file is cut short)"},
+      {head + "1991-03-08T07:00:00Z\t1\trunning\t/a.gpx",
+       "line 2 has no end (the file is cut short)"},
       {head + "1991-03-08T07:00:00Z\t1\t/a.gpx\n", "line 2 does not have its four fields"},
       {head + "1991-02-30T07:00:00Z\t1\trunning\t/a.gpx\n",
        "line 2 has no start time of the form 2027-01-05T07:12:00Z"},
       {head + "1991-03-08 07:00:00\t1\trunning\t/a.gpx\n",
        "line 2 has no start time of the form 2027-01-05T07:12:00Z"},
-      {head + "1991-03-08T07:00:00Z\t16\trunning\t/a.gpx\n", "line 2 has no exercise number 1 to 15"},
-      {head + "1991-03-08T07:00:00Z\tx\trunning\t/a.gpx\n", "line 2 has no exercise number 1 to 15"},
+      {head + "1991-03-08T07:00:00Z\t16\trunning\t/a.gpx\n",
+       "line 2 has no exercise number 1 to 15"},
+      {head + "1991-03-08T07:00:00Z\tx\trunning\t/a.gpx\n",
+       "line 2 has no exercise number 1 to 15"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(read_ledger(c.text).damage, c.damage) << c.text;

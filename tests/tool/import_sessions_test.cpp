@@ -98,7 +98,8 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
        0,
        "1991-03-12,1,",
        "1991-03-12,1,RUNNING,17,3.1,1,25,,2,",
-       {"run.gpx: activity 1 (line 2): imported before, from @run.gpx", "run.gpx: 0 values changed.\n"},
+       {"run.gpx: activity 1 (line 2): imported before, from @run.gpx",
+        "run.gpx: 0 values changed.\n"},
        ""},
       {"a ride that takes the day past 250 minutes is refused with the limit",
        {{"long.tcx", tcx("Biking", "1991-03-12T08:00:00Z", 200 * 60, 50000)},
@@ -137,7 +138,9 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
     SCOPED_TRACE(c.name);
     TempDir temp;
     const fs::path dir = temp.path() / "data";
-    ASSERT_EQ(tool({"demo", dir.string(), "--seed", "7", "--months", "4", "--end", "03/10/91"}).status, 0);
+    ASSERT_EQ(
+        tool({"demo", dir.string(), "--seed", "7", "--months", "4", "--end", "03/10/91"}).status,
+        0);
     const auto path_of = [&](std::string text) {
       for (const File& f : c.files) {
         const std::string mark = "@" + f.name;
