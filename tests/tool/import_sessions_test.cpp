@@ -200,5 +200,36 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
   }
 }
 
+// The ledger as check and export read it, and an import that finds it
+// damaged: refused before anything is read, with check named.
+TEST_F(ImportSessionsTest, TheLedgerIsExportedAndADamagedOneStopsImportAndIsReported) {
+  TempDir temp;
+  const fs::path dir = temp.path() / "data";
+  ASSERT_EQ(tool({"demo", dir.string(), "--seed", "7", "--months", "4", "--end", "03/10/91"}).status, 0);
+  const fs::path run = temp.path() / "run.gpx";
+  std::ofstream(run, std::ios::binary) << five_km_run_gpx("1991-03-12");
+  ASSERT_EQ(tool({"--dir", dir.string(), "import", run.string()}).status, 0);
+  EXPECT_EQ(fs::status(dir / "imports.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(tool({"--dir", dir.string(), "export", "--table", "imports"}).out,
+            "Start (UTC),Exercise No.,Exercise,Sport,File\n"
+            "1991-03-12T07:00:00Z,1,RUNNING,Morning run," + run.string() + "\n");
+
+  std::ofstream(dir / "imports.txt", std::ios::app) << "1991-03-13T07:00:00Z\t1\n";
+  const ToolRun check = tool({"--dir", dir.string(), "check"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("imports.txt, the ledger of imported activities, is damaged: line 3 "
+                           "does not have its four fields; import refuses to run until it is "
+                           "mended (docs/file_format.md) or removed, and without it an activity "
+                           "imported again is added twice.\n"),
+            std::string::npos)
+      << check.out;
+  const ToolRun again = tool({"--dir", dir.string(), "import", run.string()});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "norbix-tool: import: " + dir.string() +
+                           ": imports.txt is damaged (line 3 does not have its four fields; "
+                           "norbix-tool check tells more).\n");
+}
+
 }  // namespace
 }  // namespace norbix::tool::testing
