@@ -25,14 +25,15 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
-#include "charts/analysis_state.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
+#include "charts/plot_style.h"
 #include "graphics/chart.h"
 #include "graphics/frame_encode.h"
+#include "records/analysis_state.h"
 #include "screen/pixel_page.h"
-#include "terminal/terminal_headless.h"
 #include "store/dates.h"
+#include "terminal/terminal_headless.h"
 
 extern char** environ;
 
@@ -67,22 +68,22 @@ class ChartSetting {
 
   // What the analysis does for the chart: the span, the daily table from
   // the four monthly files, the number of days and the prepared series.
-  void prepare(AnalysisState& state) {
-    state = AnalysisState{};
+  void prepare(records::AnalysisState& state) {
+    state = records::AnalysisState{};
     state.graphics_charts = 1;
     state.display_kind = 0;
     state.plot_style = kSideBySide;
-    state.period_kind = k60Days;
-    state.series_count = kSlots;
+    state.period_kind = records::k60Days;
+    state.series_count = records::kSlots;
     state.chart_index = kChart - 1;
     charts::compute_span(*program_, state);
     charts::read_daily_values(*program_, state);
     state.daily_loaded = true;
-    state.period_count = charts::chart_period_count(state);
+    state.period_count = records::chart_period_count(state);
     charts::prepare_chart(*program_, state);
   }
 
-  void draw(const AnalysisState& state, PixelPage& page) {
+  void draw(const records::AnalysisState& state, PixelPage& page) {
     page.clear();
     ChartLayer layer(page);
     charts::draw_chart_picture(layer, charts::chart_look(*program_), state,
@@ -108,7 +109,7 @@ void fail(benchmark::State& state, const char* why) {
 // time a later step.
 struct Drawn {
   ChartSetting setting;
-  AnalysisState state;
+  records::AnalysisState state;
   PixelPage page{kWidth, kHeight, 16};
   std::string problem;
 
@@ -118,7 +119,7 @@ struct Drawn {
       return;
     }
     setting.prepare(state);
-    if (state.series_count != kSlots || state.period_count != 60) {
+    if (state.series_count != records::kSlots || state.period_count != 60) {
       problem = "chart 5 came out as " + std::to_string(state.series_count) + " series of " +
                 std::to_string(state.period_count) + " days, not 4 of 60";
       return;
@@ -195,11 +196,11 @@ std::string same_values(const char* data_path) {
   if (!in) return std::string("cannot read ") + data_path;
   std::string line;
   int day = 0;
-  while (std::getline(in, line) && day < kDailyDays) {
+  while (std::getline(in, line) && day < records::kDailyDays) {
     std::istringstream fields(line);
     std::string field;
     std::getline(fields, field, ',');  // the date
-    for (int s = 0; s < kSlots; ++s) {
+    for (int s = 0; s < records::kSlots; ++s) {
       field.clear();
       std::getline(fields, field, ',');
       const long value = field.empty() ? 0 : std::strtol(field.c_str(), nullptr, 10);
@@ -209,7 +210,7 @@ std::string same_values(const char* data_path) {
     }
     ++day;
   }
-  return day == kDailyDays ? "" : "gnuplot's data have fewer than 60 days";
+  return day == records::kDailyDays ? "" : "gnuplot's data have fewer than 60 days";
 }
 
 void BM_Gnuplot(benchmark::State& state) {

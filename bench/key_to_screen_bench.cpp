@@ -17,10 +17,10 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
-#include "entry/aerobic_columns.h"
 #include "entry/aerobic_entry.h"
 #include "entry/physical_entry.h"
 #include "kit/kit.h"
+#include "records/aerobic_columns.h"
 #include "terminal/terminal_headless.h"
 #include "timed_terminal.h"
 

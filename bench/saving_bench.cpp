@@ -18,9 +18,9 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
-#include "terminal/terminal_headless.h"
-#include "shell/entry_date.h"
 #include "shell/file_access.h"
+#include "shell/select_entry_date.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix::bench {
 namespace {

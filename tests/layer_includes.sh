@@ -22,7 +22,7 @@ allowed() {
     shell) echo "shell records store kit terminal graphics screen text" ;;
     entry|lists) echo "$1 shell records store kit terminal graphics screen text" ;;
     charts) echo "charts shell records store kit terminal graphics screen text" ;;
-    tool) echo "tool records store graphics screen text charts/chart_picture.h charts/chart_tables.h charts/analysis_state.h" ;;
+    tool) echo "tool records store graphics screen text charts/chart_picture.h charts/chart_tables.h charts/plot_style.h" ;;
     app) echo "app charts entry lists shell records store kit terminal graphics screen text" ;;
     *) echo "" ;;
   esac

@@ -4,14 +4,16 @@
 #include <memory>
 #include <utility>
 
-#include "charts/analysis_state.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
 #include "charts/cumulative_totals.h"
+#include "charts/plot_style.h"
 #include "charts/text_chart.h"
 #include "fuzz_input.h"
-#include "terminal/video_display.h"
+#include "records/analysis_state.h"
+#include "records/statistics.h"
 #include "targets.h"
+#include "terminal/video_display.h"
 
 namespace norbix::fuzz {
 
@@ -22,7 +24,7 @@ int choice(const FuzzInput& in, std::size_t i, int fallback) {
   return i < in.keys.size() ? static_cast<int>(in.keys[i]) : fallback;
 }
 
-void draw_both_ways(Program& p, VideoDisplay& display, AnalysisState& state) {
+void draw_both_ways(Program& p, VideoDisplay& display, records::AnalysisState& state) {
   state.graphics_charts = 0;
   if (display.set_video_mode(3) != 0) {
     p.chart_mode = 3;
@@ -51,13 +53,13 @@ int chart_data(const std::uint8_t* data, std::size_t size) {
   p.pattern_mode = choice(in, 1, 0) % 6 - 1;
 
   run_guarded(fp, [&] {
-    const charts::CumulativeTotals totals = charts::cumulative_totals(p.pty);
+    const records::CumulativeTotals totals = records::cumulative_totals(p.pty);
     for (const double sum : totals.weight_reps) (void)charts::weight_reps_text(sum);
     for (std::size_t block = 0; block < 4; ++block) {
-      (void)charts::total_inches(store::physical_marks(std::as_const(p.pty), block));
+      (void)records::total_inches(store::physical_marks(std::as_const(p.pty), block));
     }
 
-    auto state = std::make_unique<AnalysisState>();
+    auto state = std::make_unique<records::AnalysisState>();
     charts::compute_span(p, *state);
     charts::read_daily_values(p, *state);
     state->daily_loaded = true;
@@ -65,10 +67,10 @@ int chart_data(const std::uint8_t* data, std::size_t size) {
     for (int graphics = 0; graphics <= 1; ++graphics) {
       state->graphics_charts = graphics;
       state->display_kind = 0;
-      for (int period = kMonthlyAvg; period <= k60Days; ++period) {
+      for (int period = records::kMonthlyAvg; period <= records::k60Days; ++period) {
         state->period_kind = period;
-        state->period_count = charts::chart_period_count(*state);
-        for (int chart = 0; chart < kCharts; ++chart) {
+        state->period_count = records::chart_period_count(*state);
+        for (int chart = 0; chart < records::kCharts; ++chart) {
           state->chart_index = chart;
           charts::prepare_chart(p, *state);
         }
@@ -80,7 +82,7 @@ int chart_data(const std::uint8_t* data, std::size_t size) {
         for (const int asked : {-3, 1, 7, 15, 40}) {
           state->pie_quantity = quantity;
           state->pie_period = period;
-          state->period_count = charts::chart_period_count(*state);
+          state->period_count = records::chart_period_count(*state);
           state->series_count = asked;
           charts::prepare_pie(p, *state);
         }
@@ -92,14 +94,14 @@ int chart_data(const std::uint8_t* data, std::size_t size) {
     state->display_kind = 0;
     state->plot_style = choice(in, 2, 0) % 3;
     state->period_kind = choice(in, 3, 0) % 4;
-    state->period_count = charts::chart_period_count(*state);
-    state->chart_index = choice(in, 4, 0) % kCharts;
+    state->period_count = records::chart_period_count(*state);
+    state->chart_index = choice(in, 4, 0) % records::kCharts;
     charts::prepare_chart(p, *state);
     draw_both_ways(p, *display, *state);
     state->display_kind = 1;
     state->pie_quantity = choice(in, 5, 0) % 2;
     state->pie_period = choice(in, 6, 0) % 2;
-    state->period_count = charts::chart_period_count(*state);
+    state->period_count = records::chart_period_count(*state);
     state->series_count = choice(in, 7, 15) % 16;
     charts::prepare_pie(p, *state);
     draw_both_ways(p, *display, *state);

@@ -16,16 +16,17 @@
 #include "entry/aerobic_entry.h"
 #include "entry/bodybuilding_entry.h"
 #include "entry/physical_entry.h"
-#include "lists/exercise_lists.h"
 #include "kit/kit.h"
-#include "terminal/terminal_ncurses.h"
-#include "terminal/video_display.h"
+#include "lists/exercise_lists.h"
+#include "records/data_places.h"
 #include "records/file_system.h"
 #include "shell/data_location.h"
 #include "shell/emergency_save.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "shell/run_program.h"
+#include "terminal/terminal_ncurses.h"
+#include "terminal/video_display.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int run(const char* argv0) {
   auto program = std::make_unique<norbix::Program>(kit);
   program->files = &files;
   const auto env = [](const char* name) -> const char* { return std::getenv(name); };
-  norbix::locate_data(*program, norbix::executable_directory(argv0), env);
+  norbix::locate_data(*program, norbix::records::executable_directory(argv0), env);
   // A directory that cannot be made is reported by the file pop-ups when
   // the master file is opened there.
   (void)norbix::make_data_directory(*program);

@@ -5,20 +5,18 @@
 // (its pop-ups when a file cannot be read) under the "READING FILES!" box.
 #pragma once
 
-#include "charts/analysis_state.h"
+#include "charts/plot_style.h"
+#include "records/analysis_state.h"
 #include "records/chart_series.h"
 #include "shell/program.h"
 
 namespace norbix::charts {
 
-using records::automatic_high_limit;
-using records::chart_period_count;
-
 // The date and switches of the program the charts take.
 records::ChartContext chart_context(const Program& program);
 
 // records::compute_span with the program's master image and date.
-void compute_span(const Program& program, AnalysisState& state);
+void compute_span(const Program& program, records::AnalysisState& state);
 
 // Fills state.daily_values from the monthly files (records::read_daily_values),
 // each file read with read_data_file (its pop-ups when it fails) into an
@@ -28,12 +26,12 @@ void compute_span(const Program& program, AnalysisState& state);
 //
 // A box the kit refuses is fatal: the console error box (code 250, the
 // kit's result as special code) and the end of the program.
-void read_daily_values(Program& program, AnalysisState& state);
+void read_daily_values(Program& program, records::AnalysisState& state);
 
 // records::fill_series, prepare_chart and prepare_pie on the program's
 // master image, date and colour scheme.
-void fill_series(const Program& program, AnalysisState& state);
-void prepare_chart(const Program& program, AnalysisState& state);
-void prepare_pie(const Program& program, AnalysisState& state);
+void fill_series(const Program& program, records::AnalysisState& state);
+void prepare_chart(const Program& program, records::AnalysisState& state);
+void prepare_pie(const Program& program, records::AnalysisState& state);
 
 }  // namespace norbix::charts

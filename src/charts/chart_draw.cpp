@@ -43,7 +43,7 @@ constexpr NoticeLine kPieNotice[] = {
     {15, 23, "Use  F10  to Exit."},
 };
 
-bool is_pie(const AnalysisState& state) {
+bool is_pie(const records::AnalysisState& state) {
   return state.display_kind == 1;
 }
 
@@ -59,16 +59,16 @@ ChartLook chart_look(const Program& program) {
   ChartLook look;
   look.sixteen_colours =
       program.chart_mode == 13 || program.chart_mode == 14 || program.chart_mode == 16;
-  look.colour_scheme = scheme_index(program.colour_scheme);
+  look.colour_scheme = records::scheme_index(program.colour_scheme);
   look.pattern_mode = program.pattern_mode;
   const auto& scheme = program.colour_schemes[static_cast<std::size_t>(look.colour_scheme)];
-  for (int f = 0; f < kSchemeFieldCount; ++f) {
+  for (int f = 0; f < records::kSchemeFieldCount; ++f) {
     look.colours[static_cast<std::size_t>(f)] = scheme_colour(scheme[static_cast<std::size_t>(f)]);
   }
   return look;
 }
 
-void draw_chart(Program& program, const AnalysisState& state) {
+void draw_chart(Program& program, const records::AnalysisState& state) {
   if (program.display == nullptr) return;
   Display& display = *program.display;
   const bool pie = is_pie(state);

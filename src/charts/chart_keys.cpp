@@ -17,7 +17,8 @@ constexpr int kPatternModes = 4;
 // F5 and F6: true when the key was one of them (and the switch changed).
 bool cycle_switches(Program& program, Key key) {
   if (key == keys::kF5) {
-    program.colour_scheme = (scheme_index(program.colour_scheme) + 1) % kColourSchemeCount;
+    program.colour_scheme =
+        (records::scheme_index(program.colour_scheme) + 1) % records::kColourSchemeCount;
     return true;
   }
   if (key == keys::kF6) {
@@ -30,15 +31,15 @@ bool cycle_switches(Program& program, Key key) {
 
 // The chart definition `step` places on from `index`, round the 50.
 int step_chart(int index, int step) {
-  const int here = ((index % kCharts) + kCharts) % kCharts;
-  return (here + step + kCharts) % kCharts;
+  const int here = ((index % records::kCharts) + records::kCharts) % records::kCharts;
+  return (here + step + records::kCharts) % records::kCharts;
 }
 
 bool leaves(Key key) {
   return key == keys::kF10 || key == keys::kEsc;
 }
 
-void draw_column_chart(Program& program, const AnalysisState& state) {
+void draw_column_chart(Program& program, const records::AnalysisState& state) {
   if (state.graphics_charts == 0) {
     program.display->clear_screen();
     draw_text_chart(program, state);
@@ -49,7 +50,7 @@ void draw_column_chart(Program& program, const AnalysisState& state) {
 
 }  // namespace
 
-void show_column_chart(Program& program, AnalysisState& state,
+void show_column_chart(Program& program, records::AnalysisState& state,
                        const std::function<void()>& reprepare) {
   if (program.display == nullptr) return;
   Display& display = *program.display;
@@ -72,7 +73,7 @@ void show_column_chart(Program& program, AnalysisState& state,
   }
 }
 
-void show_pie_chart(Program& program, AnalysisState& state) {
+void show_pie_chart(Program& program, records::AnalysisState& state) {
   if (program.display == nullptr) return;
   Display& display = *program.display;
   draw_chart(program, state);

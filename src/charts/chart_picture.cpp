@@ -69,36 +69,36 @@ std::string narrow_legend(const std::string& legend, int chars) {
   return name + rest;
 }
 
-bool is_pie(const AnalysisState& state) {
+bool is_pie(const records::AnalysisState& state) {
   return state.display_kind == 1;
 }
 
-int bounded_series(const AnalysisState& state) {
-  return std::clamp(state.series_count, 0, kSlots);
+int bounded_series(const records::AnalysisState& state) {
+  return std::clamp(state.series_count, 0, records::kSlots);
 }
 
-int bounded_points(const AnalysisState& state) {
-  return std::clamp(state.period_count, 0, kSeriesPoints);
+int bounded_points(const records::AnalysisState& state) {
+  return std::clamp(state.period_count, 0, records::kSeriesPoints);
 }
 
-int bounded_slices(const AnalysisState& state) {
-  return std::clamp(state.series_count, 0, kPieSlices);
+int bounded_slices(const records::AnalysisState& state) {
+  return std::clamp(state.series_count, 0, records::kPieSlices);
 }
 
 void install_palette(ChartLayer& layer, const ChartLook& look, int filled_series) {
   ChartPalette palette = layer.get_palette();
-  const bool no_lines = scheme_index(look.colour_scheme) % 2 == 1;
-  for (int s = 0; s < kSlots; ++s) {
+  const bool no_lines = records::scheme_index(look.colour_scheme) % 2 == 1;
+  for (int s = 0; s < records::kSlots; ++s) {
     PaletteEntry& entry = palette[static_cast<std::size_t>(1 + s)];
     // Odd schemes leave line charts with their points alone.
     if (no_lines) entry.line_style = 0;
     if (look.sixteen_colours) {
       entry.colour = look.colours[static_cast<std::size_t>(kSeriesAColour + s)];
-      entry.plot_char = series_symbol(0, s);
+      entry.plot_char = records::series_symbol(0, s);
     } else {
       // Without colours the plot characters are what tells the schemes
       // apart.
-      entry.plot_char = series_symbol(look.colour_scheme, s);
+      entry.plot_char = records::series_symbol(look.colour_scheme, s);
     }
   }
   if (look.sixteen_colours) {
@@ -107,12 +107,12 @@ void install_palette(ChartLayer& layer, const ChartLook& look, int filled_series
     // a colour while free colours remain.
     std::array<bool, 16> used{};
     used[static_cast<std::size_t>(look.colours[1] & 15)] = true;
-    for (int s = 0; s < kSlots; ++s) {
+    for (int s = 0; s < records::kSlots; ++s) {
       used[static_cast<std::size_t>(palette[static_cast<std::size_t>(1 + s)].colour & 15)] = true;
     }
     constexpr int kOrder[] = {9, 10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 7, 8};
     std::size_t next = 0;
-    for (std::size_t e = 1 + kSlots; e < palette.size(); ++e) {
+    for (std::size_t e = 1 + records::kSlots; e < palette.size(); ++e) {
       while (next < std::size(kOrder) && used[static_cast<std::size_t>(kOrder[next])]) ++next;
       if (next == std::size(kOrder)) break;
       palette[e].colour = kOrder[next];
@@ -142,7 +142,7 @@ void set_windows(ChartEnv& env, const ChartLook& look, int width, int bottom) {
 }
 
 void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
-                  const AnalysisState& state) {
+                  const records::AnalysisState& state) {
   const int series = bounded_series(state);
   const int points = bounded_points(state);
   const bool stacked = state.plot_style == kStacked;
@@ -165,10 +165,11 @@ void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
   env.x_axis.tick_interval = 10.0;
   env.legend.place = LegendPlace::kBelow;
 
-  std::vector<double> values(static_cast<std::size_t>(kSlots * kSeriesPoints), 0.0);
+  std::vector<double> values(static_cast<std::size_t>(records::kSlots * records::kSeriesPoints),
+                             0.0);
   for (int s = 0; s < series; ++s) {
     const auto& row = state.series_values[static_cast<std::size_t>(s)];
-    std::copy(row.begin(), row.end(), values.begin() + s * kSeriesPoints);
+    std::copy(row.begin(), row.end(), values.begin() + s * records::kSeriesPoints);
   }
   const auto& labels = category_labels();
   std::vector<std::string> legends(state.legends.begin(), state.legends.begin() + series);
@@ -178,7 +179,7 @@ void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
     for (std::string& legend : legends) legend = narrow_legend(legend, chars);
   }
   layer.chart_multi_series(env, std::span<const std::string>(labels.data(), labels.size()), values,
-                           series, points, kSeriesPoints, legends);
+                           series, points, records::kSeriesPoints, legends);
   if (stacked) return;
 
   // The drawing wrote the data window's corners back, relative to the
@@ -190,14 +191,15 @@ void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
   layer.chart_label(env, data.x1 - 15, data.y2 - 6, axes, "Lo");
 }
 
-void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look, const AnalysisState& state) {
+void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
+              const records::AnalysisState& state) {
   const int slices = bounded_slices(state);
   // The slices' percentages are the pie's labels: the axis colour.
   env.x_axis.colour = look.colours[kAxesColour];
   env.legend.place = LegendPlace::kRight;
   const bool moved = look.pattern_mode == 2 || look.pattern_mode == 3;
-  const std::array<std::int16_t, kPieSlices> explode = [moved] {
-    std::array<std::int16_t, kPieSlices> flags{};
+  const std::array<std::int16_t, records::kPieSlices> explode = [moved] {
+    std::array<std::int16_t, records::kPieSlices> flags{};
     flags.fill(moved ? 1 : 0);
     return flags;
   }();
@@ -207,7 +209,7 @@ void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look, const Ana
 
 }  // namespace
 
-bool chart_has_data(const AnalysisState& state) {
+bool chart_has_data(const records::AnalysisState& state) {
   return is_pie(state) ? bounded_slices(state) > 1 : bounded_series(state) > 0;
 }
 
@@ -216,8 +218,8 @@ int chart_window_bottom(int height, int text_rows) {
   return height - 1 - 2 * (height / rows);
 }
 
-void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const AnalysisState& state,
-                        int bottom) {
+void draw_chart_picture(ChartLayer& layer, const ChartLook& look,
+                        const records::AnalysisState& state, int bottom) {
   if (!chart_has_data(state)) return;
   const bool pie = is_pie(state);
   layer.chart_init();

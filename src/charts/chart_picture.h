@@ -7,9 +7,10 @@
 
 #include <array>
 
-#include "charts/analysis_state.h"
 #include "charts/chart_tables.h"
+#include "charts/plot_style.h"
 #include "graphics/chart.h"
+#include "records/analysis_state.h"
 
 namespace norbix::charts {
 
@@ -22,12 +23,12 @@ struct ChartLook {
   int colour_scheme = 0;  // 0..4: picks the plot characters, odd = no lines
   int pattern_mode = 0;   // 1, 3: fill masks; 2, 3: pie slices moved out
   // The scheme's eleven colours, each already 0..15 (SchemeField order).
-  std::array<int, kSchemeFieldCount> colours{};
+  std::array<int, records::kSchemeFieldCount> colours{};
 };
 
 // True when the chart has something to draw: a column or line chart needs
 // at least one series, a pie at least two slices.
-bool chart_has_data(const AnalysisState& state);
+bool chart_has_data(const records::AnalysisState& state);
 
 // The lowest pixel row of the chart window on a page of `height` pixels and
 // `text_rows` rows of text (25 when 0 or fewer are reported): two text rows
@@ -41,7 +42,7 @@ int chart_window_bottom(int height, int text_rows);
 // 4 series of 60 points, 15 slices.  Draws nothing unless
 // chart_has_data(state).  Leaves the layer's palette and styles at their
 // defaults.
-void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const AnalysisState& state,
-                        int bottom);
+void draw_chart_picture(ChartLayer& layer, const ChartLook& look,
+                        const records::AnalysisState& state, int bottom);
 
 }  // namespace norbix::charts

@@ -8,12 +8,12 @@
 #include "charts/scale_limits_panel.h"
 #include "kit/form.h"
 #include "screen/keys.h"
-#include "records/data_file_names.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
 #include "shell/unsaved_month.h"
+#include "store/data_file_names.h"
 
 namespace norbix {
 
@@ -156,7 +156,7 @@ int select_charts(Program& program, int /*code*/, int drive) {
   // While a month is only in memory, fty.dat waits for it (its figures
   // count the month's days); master_dirty keeps the setup for then.
   if (!save_month_before_master(program)) return 0;
-  if (write_data_file(program, records::kMasterFileName, program.pty.bytes, drive,
+  if (write_data_file(program, store::kMasterFileName, program.pty.bytes, drive,
                       "Problem is with the Master Data File.") == FileAnswer::kGaveUp) {
     error_box(program, "Error-Writing Disk Files!", "Check Disk and Drive, Then REBOOT!", 62,
               kErrorBoxWindow);

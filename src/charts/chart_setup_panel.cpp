@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "charts/chart_names.h"
+#include "records/chart_slots.h"
 #include "screen/keys.h"
 
 namespace norbix::charts {
@@ -24,14 +24,14 @@ struct LevelPlace {
   int row;
   int col;
 };
-constexpr LevelPlace kLevelPlaces[kLevelCount] = {{3, 29}, {5, 5}, {5, 29}, {5, 53}};
+constexpr LevelPlace kLevelPlaces[records::kLevelCount] = {{3, 29}, {5, 5}, {5, 29}, {5, 53}};
 
 void draw_levels(ChartSetupScreen& screen, int chosen) {
-  for (int level = 0; level < kLevelCount; ++level) {
+  for (int level = 0; level < records::kLevelCount; ++level) {
     const LevelPlace at = kLevelPlaces[level];
     screen.kit().print_at_attr(screen.panel, at.row, at.col,
                                level == chosen ? kSetupHighlight : kSetupPlain,
-                               level_names[static_cast<std::size_t>(level)]);
+                               records::level_names[static_cast<std::size_t>(level)]);
   }
 }
 
@@ -39,11 +39,11 @@ void draw_items(ChartSetupScreen& screen, int level, const ItemChoice& choice) {
   Kit& kit = screen.kit();
   kit.window_clear(screen.panel);
   kit.printf_at(screen.panel, 0, 18, "SELECT FROM LIST OF %s",
-                std::string(level_names[static_cast<std::size_t>(level)]).c_str());
+                std::string(records::level_names[static_cast<std::size_t>(level)]).c_str());
   for (int e = choice.first; e < choice.first + ItemChoice::kVisible && e < choice.count; ++e) {
     const int row = 1 + (e - choice.first) / 2;
     const int col = e % 2 == 0 ? 10 : 44;
-    std::string name = item_name(screen.program.pty, level, e);
+    std::string name = records::item_name(screen.program.pty, level, e);
     name.resize(kNameWidth, ' ');
     kit.print_at_attr(screen.panel, row, col, e == choice.item ? kSetupHighlight : kSetupPlain,
                       name);
@@ -56,8 +56,8 @@ struct SubcategoryPlace {
 };
 
 SubcategoryPlace subcategory_place(int level, int i) {
-  const int first_col = level == kLevelAerobic ? 2 : 5;
-  const int second_col = level == kLevelAerobic ? 41 : 36;
+  const int first_col = level == records::kLevelAerobic ? 2 : 5;
+  const int second_col = level == records::kLevelAerobic ? 41 : 36;
   return {2 + i / 2, i % 2 == 0 ? first_col : second_col};
 }
 
@@ -96,16 +96,16 @@ void ItemChoice::right() {
 SetupStep choose_level(ChartSetupScreen& screen) {
   Kit& kit = screen.kit();
   open_panel(screen);
-  int chosen = slot_level(screen.param());
+  int chosen = records::slot_level(screen.param());
   for (;;) {
     draw_levels(screen, chosen);
     const Key k = kit.key_get();
     if (is_previous_key(k)) {
-      chosen = (chosen + kLevelCount - 1) % kLevelCount;
+      chosen = (chosen + records::kLevelCount - 1) % records::kLevelCount;
     } else if (is_next_key(k)) {
-      chosen = (chosen + 1) % kLevelCount;
+      chosen = (chosen + 1) % records::kLevelCount;
     } else if (k == keys::kEnter) {
-      if (chosen == kLevelNone) {
+      if (chosen == records::kLevelNone) {
         // Unassigned whatever the other bytes hold: they stay as they were
         // before any change of this visit.
         undo_level_change(screen);
@@ -114,7 +114,7 @@ SetupStep choose_level(ChartSetupScreen& screen) {
         begin_level_change(screen, chosen);
       }
       draw_parameter_lines(screen);
-      return chosen == kLevelNone ? SetupStep::kChartNumber : SetupStep::kItem;
+      return chosen == records::kLevelNone ? SetupStep::kChartNumber : SetupStep::kItem;
     } else if (k == keys::kEsc) {
       undo_level_change(screen);
       hide_panel(screen);
@@ -130,9 +130,9 @@ SetupStep choose_level(ChartSetupScreen& screen) {
 
 SetupStep choose_item(ChartSetupScreen& screen) {
   Kit& kit = screen.kit();
-  const int level = slot_level(screen.param());
-  ItemChoice choice =
-      ItemChoice::starting_at(level_item_count(screen.program.pty, level), screen.param().item());
+  const int level = records::slot_level(screen.param());
+  ItemChoice choice = ItemChoice::starting_at(records::level_item_count(screen.program.pty, level),
+                                              screen.param().item());
   for (;;) {
     draw_items(screen, level, choice);
     const Key k = kit.key_get();
@@ -155,7 +155,7 @@ SetupStep choose_item(ChartSetupScreen& screen) {
         screen.param().set_item(static_cast<std::uint8_t>(choice.item));
         complete_level_change(screen);
         draw_parameter_lines(screen);
-        return level == kLevelPhysical ? SetupStep::kScale : SetupStep::kSubcategory;
+        return level == records::kLevelPhysical ? SetupStep::kScale : SetupStep::kSubcategory;
       case keys::kEsc:
         return SetupStep::kLevel;
       case keys::kF10:
@@ -169,8 +169,8 @@ SetupStep choose_item(ChartSetupScreen& screen) {
 
 SetupStep choose_subcategory(ChartSetupScreen& screen) {
   Kit& kit = screen.kit();
-  const int level = slot_level(screen.param());
-  const std::span<const SubcategoryName> table = level_subcategories(level);
+  const int level = records::slot_level(screen.param());
+  const std::span<const records::SubcategoryName> table = records::level_subcategories(level);
   const int n = static_cast<int>(table.size());
   if (n == 0) return SetupStep::kScale;  // a physical slot has no subcategory
 
@@ -179,7 +179,7 @@ SetupStep choose_subcategory(ChartSetupScreen& screen) {
   kit.window_clear(screen.panel);
   for (int i = 0; i < n; ++i) {
     const SubcategoryPlace at = subcategory_place(level, i);
-    const SubcategoryName& name = table[static_cast<std::size_t>(i)];
+    const records::SubcategoryName& name = table[static_cast<std::size_t>(i)];
     kit.print_at(screen.panel, at.row, at.col, name.short_label);
     kit.print_at(screen.panel, at.row, at.col + 6, name.long_label);
   }

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "charts/chart_names.h"
+#include "records/chart_slots.h"
 #include "shell/key_legend.h"
 
 namespace norbix::charts {
@@ -64,9 +64,9 @@ void draw_parameter_lines(ChartSetupScreen& screen) {
     const store::ConstChartParam p = def.param(static_cast<std::size_t>(slot));
     std::string line(1, static_cast<char>('A' + slot));
     line += ". ";
-    line += padded(slot_name(screen.program.pty, p), kNameWidth);
+    line += padded(records::slot_name(screen.program.pty, p), kNameWidth);
     line += "    ";
-    line += padded(slot_short_label(p), kLabelWidth);
+    line += padded(records::slot_short_label(p), kLabelWidth);
     const int colour = slot == screen.slot ? kSetupMark : kSetupPlain;
     kit.print_at_attr(screen.main, parameter_line_row(slot), kParameterLineCol, colour, line);
   }
@@ -80,7 +80,8 @@ int parameter_line_highlight(const ChartSetupScreen& screen, int slot) {
   const store::ConstChartParam p =
       store::chart_def(std::as_const(screen.program.pty), static_cast<std::size_t>(screen.chart))
           .param(static_cast<std::size_t>(slot));
-  return slot_level(p) == kLevelPhysical ? kPhysicalHighlight : kParameterLineLength;
+  return records::slot_level(p) == records::kLevelPhysical ? kPhysicalHighlight
+                                                           : kParameterLineLength;
 }
 
 void begin_level_change(ChartSetupScreen& screen, int level) {

@@ -15,10 +15,10 @@ int scheme_colour(int value) {
   return ((value % 16) + 16) % 16;
 }
 
-const std::array<std::string, kSeriesPoints>& category_labels() {
-  static const std::array<std::string, kSeriesPoints> labels = [] {
-    std::array<std::string, kSeriesPoints> out;
-    for (int k = 0; k < kSeriesPoints; ++k) {
+const std::array<std::string, records::kSeriesPoints>& category_labels() {
+  static const std::array<std::string, records::kSeriesPoints> labels = [] {
+    std::array<std::string, records::kSeriesPoints> out;
+    for (int k = 0; k < records::kSeriesPoints; ++k) {
       if ((k + 1) % 10 == 0) {
         char text[8];
         std::snprintf(text, sizeof text, "%3d", k + 1);

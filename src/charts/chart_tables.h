@@ -12,14 +12,12 @@
 #include <cstdint>
 #include <string>
 
-#include "charts/analysis_state.h"
+#include "charts/plot_style.h"
 #include "graphics/chart_palette.h"
+#include "records/analysis_state.h"
 #include "records/chart_slots.h"
 
 namespace norbix::charts {
-
-using records::kColourSchemeCount;
-using records::kSchemeFieldCount;
 
 // The eleven colour numbers of a scheme, in the order of
 // Program::colour_schemes and of the colour setup form.
@@ -34,8 +32,6 @@ enum SchemeField : int {
   kAxesColour = 10,
 };
 
-using records::series_symbols;
-
 // The fills of the pattern settings 1 and 3; series s takes mask s mod 4.
 inline constexpr std::array<FillMask, 4> fill_masks = {{
     {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
@@ -45,8 +41,6 @@ inline constexpr std::array<FillMask, 4> fill_masks = {{
 }};
 
 // Scheme numbers and plot characters, bounded (records/chart_slots.h).
-using records::scheme_index;
-using records::series_symbol;
 
 // The fill of series s (any s, taken mod 4).
 const FillMask& series_fill(int series);
@@ -57,6 +51,6 @@ int scheme_colour(int value);
 
 // The 60 category labels of the column and line charts: blank but for
 // " 10", " 20", ... " 60" under every tenth point.
-const std::array<std::string, kSeriesPoints>& category_labels();
+const std::array<std::string, records::kSeriesPoints>& category_labels();
 
 }  // namespace norbix::charts

@@ -17,7 +17,7 @@ constexpr int kValueCol = 45;
 constexpr int kChoiceRow = 3;
 constexpr int kFirstFieldRow = 5;
 
-constexpr std::array<const char*, kSchemeFieldCount> kPrompts = {
+constexpr std::array<const char*, records::kSchemeFieldCount> kPrompts = {
     "Chart  win backgrd", "Data   win backgrd", "Legend win backgrd", "        Plot  A   ",
     "        Plot  B   ", "        Plot  C   ", "        Plot  D   ", "Chart  win border ",
     "Data   win border ", "Legend win border ", "  Ver & Hor  Axis ",
@@ -46,7 +46,7 @@ std::int16_t as_int16(int value) {
 
 int starting_scheme(int number) {
   if (number <= 0) return 0;
-  return std::min(number, kColourSchemeCount) - 1;
+  return std::min(number, records::kColourSchemeCount) - 1;
 }
 
 void edit_colour_scheme(Program& program) {
@@ -68,7 +68,7 @@ void edit_colour_scheme(Program& program) {
     form.run();
   }
 
-  std::array<std::int16_t, kSchemeFieldCount> working{};
+  std::array<std::int16_t, records::kSchemeFieldCount> working{};
   const auto& start = program.colour_schemes[static_cast<std::size_t>(starting_scheme(number))];
   for (std::size_t i = 0; i < working.size(); ++i) working[i] = as_int16(start[i]);
 

@@ -3,59 +3,17 @@
 #include <cstdio>
 #include <utility>
 
+#include "records/statistics.h"
 #include "screen/keys.h"
-#include "store/layout.h"
 
 namespace norbix::charts {
 
 namespace {
 
-constexpr std::size_t kYearMonths = 12;
 constexpr double kTonsFrom = 1000000.0;
 constexpr double kPoundsPerTon = 2000.0;
-constexpr int kFirstGirth = 2;  // Neck
-constexpr int kLastGirth = 16;  // Right Calf
-constexpr int kExpandedChest = 5;
-constexpr int kHeight = 8;
 
 }  // namespace
-
-CumulativeTotals cumulative_totals(const store::MasterImage& pty) {
-  CumulativeTotals t;
-  std::uint32_t calories = 0;
-  std::uint32_t thrz = 0;
-  double weight_reps = 0;
-  for (std::size_t k = 0; k < kYearMonths; ++k) {
-    const store::ConstMonthSummary month = store::month_summary(pty, k);
-    for (std::size_t r = 0; r < store::aerobic_count; ++r) {
-      calories += month.aerobic(r).cal_total();
-      thrz += month.aerobic(r).thr_total();
-    }
-    for (std::size_t s = 0; s < store::bodybuilding_count; ++s) {
-      weight_reps += month.bodybuilding(s).wxr_total();
-    }
-    if (k == 0) {
-      t.calories[0] = calories;
-      t.thrz[0] = thrz;
-      t.weight_reps[0] = weight_reps;
-    }
-  }
-  t.calories[1] = calories;
-  t.thrz[1] = thrz;
-  t.weight_reps[1] = weight_reps;
-  t.inches[0] = total_inches(store::physical_marks(pty, store::mark_first));
-  t.inches[1] = total_inches(store::physical_marks(pty, store::mark_last));
-  return t;
-}
-
-double total_inches(store::ConstPhysicalValues values) {
-  long tenths = 0;
-  for (int i = kFirstGirth; i <= kLastGirth; ++i) {
-    if (i == kExpandedChest || i == kHeight) continue;
-    tenths += values.value(static_cast<std::size_t>(i));
-  }
-  return static_cast<double>(tenths) / 10.0;
-}
 
 std::string weight_reps_text(double sum) {
   char text[32];
@@ -69,7 +27,7 @@ std::string weight_reps_text(double sum) {
 
 TotalsOutcome show_cumulative_totals(Program& program, WindowId window) {
   Kit& kit = program.kit;
-  const CumulativeTotals t = cumulative_totals(std::as_const(program.pty));
+  const records::CumulativeTotals t = records::cumulative_totals(std::as_const(program.pty));
   kit.window_clear(window);
   kit.print_at(window, 2, 28, " CUMULATIVE TOTALS ");
   kit.print_at(window, 4, 27, "Calories");

@@ -77,7 +77,7 @@ struct Analysis {
 
   Program& program;
   const ChartViewer& viewer;
-  AnalysisState state;
+  records::AnalysisState state;
   WindowId key_line = -1;
   WindowId main = -1;
 
@@ -247,7 +247,7 @@ Step comparison(Analysis& a) {
 
 Step show_pie(Analysis& a) {
   if (a.state.pie_period == 0) read_daily_once(a);
-  a.state.period_count = charts::chart_period_count(a.state);
+  a.state.period_count = records::chart_period_count(a.state);
   charts::prepare_pie(a.program, a.state);
   int saved_mode = 0;
   if (!enter_chart_mode(a, saved_mode)) end_with_status_1(a.program);
@@ -264,7 +264,7 @@ Step slices(Analysis& a) {
   prompt.row = 13;
   prompt.col = 37;
   prompt.low = 1;
-  prompt.high = kPieSlices;
+  prompt.high = records::kPieSlices;
   prompt.refusal = "Only 1 thru 15 allowed!";
   switch (charts::ask_number(a.program, a.main, prompt, a.state.series_count)) {
     case NumberOutcome::kAccepted:
@@ -280,7 +280,7 @@ Step slices(Analysis& a) {
 }
 
 Step column_menu(Analysis& a) {
-  a.state.series_count = kSlots;
+  a.state.series_count = records::kSlots;
   if (a.text_mode()) {
     a.state.plot_style = kStacked;
     return Step::kPeriodMenu;
@@ -314,12 +314,13 @@ Step period_menu(Analysis& a) {
 }
 
 Step show_column(Analysis& a) {
-  if (a.state.period_kind == k30Days || a.state.period_kind == k60Days) read_daily_once(a);
-  a.state.period_count = charts::chart_period_count(a.state);
+  if (a.state.period_kind == records::k30Days || a.state.period_kind == records::k60Days)
+    read_daily_once(a);
+  a.state.period_count = records::chart_period_count(a.state);
   int saved_mode = 0;
   if (!enter_chart_mode(a, saved_mode)) return Step::kLeave;
   Program& program = a.program;
-  AnalysisState& state = a.state;
+  records::AnalysisState& state = a.state;
   charts::prepare_chart(program, state);
   if (a.viewer.show_column_chart) {
     a.viewer.show_column_chart(program, state,
@@ -337,7 +338,7 @@ Step chart_number(Analysis& a) {
   prompt.row = 12;
   prompt.col = 37;
   prompt.low = 1;
-  prompt.high = kCharts;
+  prompt.high = records::kCharts;
   prompt.refusal = "Only 1 thru 50 allowed!";
   int number = a.state.chart_index + 1;
   switch (charts::ask_number(a.program, a.main, prompt, number)) {

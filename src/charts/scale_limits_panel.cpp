@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "charts/chart_names.h"
+#include "records/chart_slots.h"
 #include "screen/keys.h"
 #include "store/scale.h"
 
@@ -24,7 +24,7 @@ constexpr std::array<const char*, 8> kHelp = {
 
 constexpr int kLimitsRow = 2;
 
-void draw_limits(ChartSetupScreen& screen, const ScaleLimits& limits) {
+void draw_limits(ChartSetupScreen& screen, const records::ScaleLimits& limits) {
   Kit& kit = screen.kit();
   const WindowId w = screen.panel;
   kit.area_set_attr(w, kLimitsRow, 26, 22, kSetupPlain);
@@ -57,7 +57,7 @@ SetupStep choose_scale_limits(ChartSetupScreen& screen) {
     kit.print_at(w, 4 + static_cast<int>(i), 1, kHelp[i]);
   }
 
-  ScaleLimits limits = ScaleLimits::from_slot(screen.param());
+  records::ScaleLimits limits = records::ScaleLimits::from_slot(screen.param());
   for (;;) {
     draw_limits(screen, limits);
     const Key k = kit.key_get();
@@ -78,8 +78,9 @@ SetupStep choose_scale_limits(ChartSetupScreen& screen) {
         return SetupStep::kChartNumber;
       }
       case keys::kEsc:
-        return slot_level(screen.param()) == kLevelPhysical ? SetupStep::kItem
-                                                            : SetupStep::kSubcategory;
+        return records::slot_level(screen.param()) == records::kLevelPhysical
+                   ? SetupStep::kItem
+                   : SetupStep::kSubcategory;
       case keys::kF10:
         return SetupStep::kLeave;
       default:

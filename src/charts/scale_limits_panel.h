@@ -9,7 +9,6 @@
 namespace norbix::charts {
 
 // The limits and their moves are a rule of the chart definitions.
-using records::ScaleLimits;
 
 // Step 6.  Enter stores the limits and -> kChartNumber.  Esc -> kItem for a
 // physical slot, kSubcategory otherwise; F10 -> kLeave; both store nothing.

@@ -41,20 +41,21 @@ int text_chart_height(double normalised) {
   return std::min(19, static_cast<int>(std::floor(x + 0.5)));
 }
 
-void draw_text_chart(Program& program, const AnalysisState& state) {
+void draw_text_chart(Program& program, const records::AnalysisState& state) {
   if (program.display == nullptr) return;
   Display& display = *program.display;
   // Only the colour text mode shows colours; black-and-white and monochrome
   // adapters get everything in the plain colour.
   const bool colour = program.chart_mode == 3;
   const auto& scheme =
-      program.colour_schemes[static_cast<std::size_t>(scheme_index(program.colour_scheme))];
+      program
+          .colour_schemes[static_cast<std::size_t>(records::scheme_index(program.colour_scheme))];
   const auto field = [&](int f) {
     return colour ? scheme_colour(scheme[static_cast<std::size_t>(f)]) : kPlainColour;
   };
   const auto fixed = [&](int c) { return colour ? c : kPlainColour; };
 
-  const int points = std::clamp(state.period_count, 0, kSeriesPoints);
+  const int points = std::clamp(state.period_count, 0, records::kSeriesPoints);
   const int w = points < 40 ? 2 : 1;
   const int span = points * w;
 
@@ -91,7 +92,8 @@ void draw_text_chart(Program& program, const AnalysisState& state) {
   const int series = std::clamp(state.series_count, 0, kDrawnSeries);
   for (int s = 0; s < series; ++s) {
     const int c = field(kSeriesAColour + s);
-    const char symbol[2] = {static_cast<char>(series_symbol(program.colour_scheme, s)), '\0'};
+    const char symbol[2] = {static_cast<char>(records::series_symbol(program.colour_scheme, s)),
+                            '\0'};
     const auto& values = state.series_values[static_cast<std::size_t>(s)];
     for (int k = 0; k < points; ++k) {
       const int h = text_chart_height(values[static_cast<std::size_t>(k)]);

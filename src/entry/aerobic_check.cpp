@@ -1,12 +1,13 @@
 #include "entry/aerobic_check.h"
 
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "entry/record_notice.h"
 #include "records/aerobic_recording.h"
+#include "records/target_heart_rate.h"
+#include "records/tenths.h"
 #include "store/images.h"
 #include "store/monthly_files.h"
 
@@ -32,17 +33,6 @@ constexpr double kIntCap = 6550.0;
 
 constexpr int kHelpColour = 5;
 constexpr std::size_t kHelpWidth = 76;
-
-// The integer part of (x + 0.01) x 10.  A typed tenth is the nearest
-// double, which may lie slightly below it (2.3 is 2.29999999999999982); the
-// 0.01 keeps such a value from truncating to the tenth below.  Negative and
-// NaN values give 0 and larger ones saturate, so no conversion can
-// overflow.
-std::uint16_t to_tenths(double x) {
-  if (!(x > 0.0)) return 0;
-  const double t = std::trunc((x + 0.01) * 10.0);
-  return t >= 65535.0 ? 65535 : static_cast<std::uint16_t>(t);
-}
 
 std::size_t at(int column) {
   return static_cast<std::size_t>(column);
@@ -72,28 +62,17 @@ std::string padded(std::string text) {
   return text;
 }
 
-// Age in whole years on the entry date, from two-digit years; the day of
-// the month is not looked at.  The years are taken modulo 100, so a
-// birth year later in the century than the entry year (born 60, entering
-// in 26) gives the age across the century change instead of a negative one.
-int age_on_entry_date(const Program& program) {
-  const store::ConstMasterFields master = store::master_fields(program.pty);
-  int age = program.sel_year - master.birth_year();
-  if (program.sel_month < master.birth_month()) --age;
-  return ((age % 100) + 100) % 100;
-}
-
 std::array<std::string, 2> thr_help(const Program& program) {
-  const int age = age_on_entry_date(program);
-  const int max_rate = 220 - age;
+  const records::HeartRates r =
+      records::target_heart_rates(program.pty, program.sel_month, program.sel_year);
   char line0[128];
   char line1[128];
   std::snprintf(line0, sizeof line0,
-                "  THR = Time at Target Heart Rate. For age %d THR is typically %d, with", age,
-                75 * max_rate / 100);
+                "  THR = Time at Target Heart Rate. For age %d THR is typically %d, with", r.age,
+                r.typical);
   std::snprintf(line1, sizeof line1,
-                "  a MAX Heart Rate of %d, and a Heart Rate Range of %d to %d.       ", max_rate,
-                70 * max_rate / 100, 80 * max_rate / 100);
+                "  a MAX Heart Rate of %d, and a Heart Rate Range of %d to %d.       ", r.max_rate,
+                r.range_low, r.range_high);
   return {padded(line0), padded(line1)};
 }
 
@@ -110,8 +89,8 @@ int check_aerobic_field(AerobicForm& state, int column) {
   Program& program = state.program;
 
   if (state.int_buffer > kIntCap) state.int_buffer = kIntCap;
-  state.values[at(kDs)] = to_tenths(state.ds_buffer);
-  state.values[at(kInt)] = to_tenths(state.int_buffer);
+  state.values[at(kDs)] = records::to_tenths(state.ds_buffer);
+  state.values[at(kInt)] = records::to_tenths(state.int_buffer);
   const records::EntryDay day = aerobic_entry_day(state);
   const records::Recording r = records::check_aerobic_value(
       day, state.row, column, value_to_record(program, state.values[at(column)]));
@@ -136,10 +115,6 @@ int check_aerobic_field(AerobicForm& state, int column) {
   }
   load_aerobic_marks(state);
   return taken ? 1 : 0;
-}
-
-void update_aerobic_month(Program& program, int row, int column) {
-  records::update_aerobic_month({program.pty, program.pte, program.actfile, 0}, row, column);
 }
 
 records::EntryDay aerobic_entry_day(AerobicForm& state) {

@@ -42,8 +42,4 @@ void load_aerobic_marks(AerobicForm& state);
 // Returns 1 (editing goes on).
 int show_aerobic_help(AerobicForm& state, Form& form);
 
-// Month-to-date figures of one column of exercise `row` in month
-// program.actfile (records::update_aerobic_month).
-void update_aerobic_month(Program& program, int row, int column);
-
 }  // namespace norbix

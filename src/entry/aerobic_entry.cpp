@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "entry/aerobic_check.h"
-#include "entry/aerobic_columns.h"
 #include "entry/aerobic_statistics.h"
 #include "entry/entry_screen.h"
 #include "entry/record_notice.h"
+#include "records/aerobic_columns.h"
 #include "records/aerobic_recording.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "entry/aerobic_columns.h"
 #include "kit/kit.h"
+#include "records/aerobic_columns.h"
 #include "shell/program.h"
 
 namespace norbix {

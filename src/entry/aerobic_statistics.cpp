@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "records/statistics.h"
 #include "shell/error_box.h"
 #include "store/images.h"
 #include "store/monthly_files.h"
@@ -60,7 +61,8 @@ void month_lines(Kit& kit, WindowId w, store::ConstAerobicSummary s) {
                 total(kCal));
 }
 
-void year_lines(Kit& kit, WindowId w, const std::array<AerobicYearFigures, kColumnCount>& y) {
+void year_lines(Kit& kit, WindowId w,
+                const std::array<records::AerobicYearFigures, kColumnCount>& y) {
   auto count = [&](int c) { return static_cast<int>(y[at(c)].count); };
   auto average = [&](int c) { return y[at(c)].average; };
   auto sum = [&](int c) { return static_cast<unsigned long>(y[at(c)].sum); };
@@ -80,37 +82,11 @@ void year_lines(Kit& kit, WindowId w, const std::array<AerobicYearFigures, kColu
 
 }  // namespace
 
-std::array<AerobicYearFigures, kColumnCount> aerobic_year_figures(const store::MasterImage& pty,
-                                                                  int row) {
-  std::array<AerobicYearFigures, kColumnCount> y{};
-  for (std::size_t k = 0; k < store::month_summary_count; ++k) {
-    const store::ConstMonthSummary month = store::month_summary(pty, k);
-    if (!store::holds_a_month(month)) continue;
-    const store::ConstAerobicSummary s = month.aerobic(static_cast<std::size_t>(row));
-    for (int c = 0; c < kColumnCount; ++c) {
-      AerobicYearFigures& f = y[at(c)];
-      if (c == kInt || c == kEl) {
-        // No day counts behind these: the months' averages are averaged.
-        const std::uint16_t a = month_average(s, c);
-        if (a != 0) {
-          ++f.count;
-          f.sum += a;
-        }
-      } else {
-        f.count += month_count(s, c);
-        f.sum += month_total(s, c);
-      }
-    }
-  }
-  for (AerobicYearFigures& f : y) f.average = f.count == 0 ? 0 : f.sum / f.count;
-  return y;
-}
-
 void show_aerobic_statistics(AerobicForm& state) {
   Program& program = state.program;
   Kit& kit = program.kit;
   const auto row = static_cast<std::size_t>(state.row);
-  const auto year = aerobic_year_figures(program.pty, state.row);
+  const auto year = records::aerobic_year_figures(program.pty, state.row);
 
   const WindowId before = kit.current_window();
   const WindowId w = kit.window_open(14, 68, kWindowColour, 0);

@@ -1,5 +1,7 @@
 #include "entry/bodybuilding_entry.h"
 
+#include <algorithm>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "entry/record_notice.h"
 #include "entry/set_check.h"
 #include "records/set_recording.h"
+#include "records/tenths.h"
 #include "shell/form_popups.h"
 #include "shell/key_help.h"
 #include "store/images.h"
@@ -69,6 +72,9 @@ constexpr std::array<const char*, 2 * kSetFieldCount> kSetHelp = {{
     " ter set in (.1) min.",
 }};
 constexpr int kHelpCol = 56;
+// The highest screen row of the set window's interior: its border then
+// lies below the help lines (main window rows 3 and 4).
+constexpr int kSetTopRow = 7;
 
 std::size_t at(int i) {
   return static_cast<std::size_t>(i);
@@ -184,7 +190,9 @@ void edit_sets(BodybuildingForm& state) {
     for (int k = 0; k < kSetRows; ++k) draw_set_row(state, shown, k);
 
     kit.area_set_attr(sw, state.set_row + 1, 0, 3, kHighlight);
-    kit.window_move(sw, state.bb_line / 2 + 6, kSetScreenCol);
+    // Beside the exercise's line, but never over the field's two help
+    // lines above the list (its top border would hide the second).
+    kit.window_move(sw, std::max(state.bb_line / 2 + 6, kSetTopRow), kSetScreenCol);
     kit.window_show(sw, 1);
 
     const records::SetValues& set = shown[at(state.set_row)];
@@ -199,7 +207,7 @@ void edit_sets(BodybuildingForm& state) {
       kit.cursor_on();
       end = form.run();
     }
-    state.set_rta = rest_tenths(state.rta_edit);
+    state.set_rta = records::to_tenths(state.rta_edit);
     kit.cursor_off();
     kit.area_set_attr(sw, state.set_row + 1, 0, kSetCols, -1);
 

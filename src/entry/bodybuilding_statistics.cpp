@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "records/statistics.h"
 #include "shell/error_box.h"
 #include "store/layout.h"
 #include "store/monthly_files.h"
@@ -40,42 +41,11 @@ void total_line(Kit& kit, WindowId w, int row, const char* label, unsigned long 
 
 }  // namespace
 
-BodybuildingYearFigures bodybuilding_year_figures(const store::MasterImage& pty, int slot) {
-  BodybuildingYearFigures y;
-  if (slot < 0 || slot >= static_cast<int>(store::bodybuilding_count)) return y;
-  std::uint32_t sets_avg_sum = 0;
-  std::uint32_t reps_avg_sum = 0;
-  std::uint32_t wxr_avg_sum = 0;
-  std::uint32_t rest_avg_sum = 0;
-  for (std::size_t k = 0; k < store::month_summary_count; ++k) {
-    const store::ConstMonthSummary month = store::month_summary(pty, k);
-    const store::ConstBodybuildingSummary s = month.bodybuilding(static_cast<std::size_t>(slot));
-    if (s.days() == 0 || !store::holds_a_month(month)) continue;
-    ++y.months;
-    // 32-bit sums throughout: 24 months of any stored values fit, so even a
-    // damaged file cannot make a total wrap round.
-    y.sets_total += s.sets_total();
-    y.reps_total += s.reps_total();
-    y.wxr_total += s.wxr_total();
-    sets_avg_sum += s.sets_avg();
-    reps_avg_sum += s.reps_avg();
-    wxr_avg_sum += s.wxr_avg();
-    rest_avg_sum += s.rta_avg();
-  }
-  if (y.months > 0) {
-    y.sets_avg = sets_avg_sum / y.months;
-    y.reps_avg = reps_avg_sum / y.months;
-    y.wxr_avg = wxr_avg_sum / y.months;
-    y.rest_avg = rest_avg_sum / y.months;
-  }
-  return y;
-}
-
 void show_bodybuilding_statistics(Program& program, int slot) {
   Kit& kit = program.kit;
   const store::MasterImage& pty = std::as_const(program.pty);
   const auto s = static_cast<std::size_t>(slot);
-  const BodybuildingYearFigures year = bodybuilding_year_figures(pty, slot);
+  const records::BodybuildingYearFigures year = records::bodybuilding_year_figures(pty, slot);
 
   const WindowId before = kit.current_window();
   const WindowId w = kit.window_open(14, 60, kWindowColour, 0);

@@ -5,9 +5,9 @@
 #include "entry/preload.h"
 #include "entry/record_notice.h"
 #include "screen/screen.h"
-#include "shell/entry_date.h"
 #include "shell/error_box.h"
 #include "shell/key_legend.h"
+#include "shell/select_entry_date.h"
 #include "store/layout.h"
 
 namespace norbix {

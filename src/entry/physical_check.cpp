@@ -23,7 +23,7 @@ int check_physical_field(PhysicalForm& state, Form& form) {
   program.record_override = 0;
 
   NoticeRequest request;
-  request.tenths = is_girth(c) ? 1 : 0;
+  request.tenths = records::is_girth(c) ? 1 : 0;
   request.item = std::string(store::physical_names[i]);
   request.days_in_month =
       program.actfile >= 0 && program.actfile < static_cast<int>(store::month_summary_count)

@@ -210,9 +210,9 @@ void build_physical_form(PhysicalForm& state, Form& form) {
     def.value_col = place.data_col;
     def.mask = place.mask;
     def.options = kFieldShowBuffer | kFieldAutoClear;
-    if (is_girth(c)) {
+    if (records::is_girth(c)) {
       def.kind = FieldKind::kDouble;
-      def.binding = bind_double(state.girth_edit[at(c - kFirstGirth)]);
+      def.binding = bind_double(state.girth_edit[at(c - records::kFirstGirth)]);
     } else {
       def.kind = FieldKind::kUInt16;
       def.binding = bind_edit_value(state.edit, c);

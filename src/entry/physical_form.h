@@ -23,10 +23,7 @@
 namespace norbix {
 
 constexpr int kPhysicalFieldCount = static_cast<int>(store::physical_count);
-using records::is_girth;
-using records::kFirstGirth;
-using records::kLastGirth;
-constexpr int kGirthCount = kLastGirth - kFirstGirth + 1;
+constexpr int kGirthCount = records::kLastGirth - records::kFirstGirth + 1;
 
 struct PhysicalForm {
   explicit PhysicalForm(Program& p) : program(p) {}
@@ -51,23 +48,13 @@ struct PhysicalForm {
   int jump_target = 0;
 };
 
-// A girth as stored: the integer part of (inches + 0.01) x 10, so that an
-// edited 12.3 is 123 whatever the binary rounding.  Saturated to 0..65535
-// (NaN counts as 0).
-std::uint16_t girth_tenths(double inches);
-
 // girth_edit from `edit` (stored value / 10.0), and back into `edit` as
-// tenths (girth_tenths).
+// tenths (records::to_tenths).
 void load_girth_edit(PhysicalForm& state);
 void store_girth_edit(PhysicalForm& state);
 
 // The day being edited, for the records layer: month program.actfile, day
 // state.day_index.
 records::EntryDay entry_day(PhysicalForm& state);
-
-// Month-to-date average of measurement c in the month summary of
-// program.actfile (records::update_physical_month).  Nothing happens when
-// actfile names no month.
-void update_physical_month(Program& program, int c);
 
 }  // namespace norbix

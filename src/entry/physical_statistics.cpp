@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "entry/physical_form.h"
+#include "records/statistics.h"
 #include "shell/error_box.h"
 #include "store/monthly_files.h"
 #include "store/tables.h"
@@ -32,25 +33,12 @@ void figure_line(Kit& kit, WindowId w, int row, const char* label, bool tenths, 
 
 }  // namespace
 
-std::uint16_t physical_year_average(const store::MasterImage& pty, int c) {
-  std::uint32_t sum = 0;
-  std::uint32_t count = 0;
-  for (std::size_t k = 0; k < store::month_summary_count; ++k) {
-    const store::ConstMonthSummary month = store::month_summary(pty, k);
-    const std::uint16_t v = month.physical_summary(at(c));
-    if (v == 0 || !store::holds_a_month(month)) continue;
-    sum += v;
-    ++count;
-  }
-  return count == 0 ? 0 : static_cast<std::uint16_t>(sum / count);
-}
-
 void show_physical_statistics(Program& program, int c) {
   if (c < 0 || c >= kPhysicalFieldCount) return;
   Kit& kit = program.kit;
   const store::MasterImage& pty = std::as_const(program.pty);
   const auto i = at(c);
-  const std::uint16_t year = physical_year_average(pty, c);
+  const std::uint16_t year = records::physical_year_average(pty, c);
   const std::uint16_t month =
       store::month_summary(pty, static_cast<std::size_t>(program.actfile)).physical_summary(i);
 
@@ -64,7 +52,7 @@ void show_physical_statistics(Program& program, int c) {
   kit.window_show(w, 1);
 
   kit.print_at_attr(w, 0, 5, kHighlight, store::physical_names[i]);
-  const bool tenths = is_girth(c);
+  const bool tenths = records::is_girth(c);
   figure_line(kit, w, 2, "First ever             ", tenths,
               store::physical_marks(pty, store::mark_first).value(i));
   figure_line(kit, w, 3, "Highest ever           ", tenths,

@@ -1,19 +1,12 @@
 // The F8 window of the PHYSICAL DATA form: first, highest and lowest
 // values ever of one measurement, its month-to-date average and its
-// average over the 24 months of the master file.
+// average over the 24 months of the master file (the records layer's,
+// records/statistics.h; this only prints them).
 #pragma once
 
-#include <cstdint>
-
 #include "shell/program.h"
-#include "store/images.h"
 
 namespace norbix {
-
-// The average of the nonzero month-to-date averages of measurement c over
-// month summaries 0..23 (32-bit sum, truncating); 0 when every month is 0.
-// A summary not labelled with a month 1..12 is left out.
-std::uint16_t physical_year_average(const store::MasterImage& pty, int c);
 
 // Shows the window for measurement c (0..30; anything else shows nothing)
 // until a key is pressed, then closes it and makes the window current

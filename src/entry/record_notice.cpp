@@ -73,12 +73,6 @@ int ask_record_notice(Program& program, const NoticeRequest& request) {
   return choice == 1 ? 1 : 0;
 }
 
-void apply_record_override(Program& program, RecordMarks& marks, std::uint16_t value) {
-  marks = records::apply_override(
-      marks, static_cast<records::RecordOverride>(program.record_override), value);
-  program.record_override = 0;
-}
-
 records::ValueToRecord value_to_record(const Program& program, std::uint16_t value) {
   records::ValueToRecord v;
   v.value = value;
@@ -92,11 +86,11 @@ records::ValueToRecord value_to_record(const Program& program, std::uint16_t val
 namespace {
 
 // The notice for a value beating `previous`; 1 for YES.
-bool ask_about(Program& program, RecordKind kind, std::uint16_t value, std::uint16_t previous,
-               NoticeRequest request) {
+bool ask_about(Program& program, records::RecordKind kind, std::uint16_t value,
+               std::uint16_t previous, NoticeRequest request) {
   request.value = value;
   request.previous = previous;
-  request.word = kind == RecordKind::kHighest ? "HIGHEST" : "LOWEST";
+  request.word = kind == records::RecordKind::kHighest ? "HIGHEST" : "LOWEST";
   if (ask_record_notice(program, request) == 1) return true;
   // The user has just answered the box: no error pop-up on top of it.
   program.entry_message = "xxx";
@@ -104,13 +98,6 @@ bool ask_about(Program& program, RecordKind kind, std::uint16_t value, std::uint
 }
 
 }  // namespace
-
-bool confirm_record(Program& program, RecordKind kind, const RecordMarks& marks,
-                    std::uint16_t value, NoticeRequest request, bool may_notify) {
-  if (kind == RecordKind::kNone || !may_notify || program.hilo_notice_off != 0) return true;
-  return ask_about(program, kind, value,
-                   kind == RecordKind::kHighest ? marks.highest : marks.lowest, std::move(request));
-}
 
 bool answer_recording(Program& program, const records::Recording& recording,
                       NoticeRequest request) {

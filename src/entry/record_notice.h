@@ -31,17 +31,6 @@ struct NoticeRequest {
 // Ends the program (console error box, code 1) if its window cannot open.
 int ask_record_notice(Program& program, const NoticeRequest& request);
 
-// The marks and their tests are rules of the records layer.
-using records::RecordKind;
-using records::RecordMarks;
-using records::test_record;
-using records::update_record;
-
-// Alt+F / Alt+L / Alt+H: store the next accepted value as the first /
-// lowest / highest record.  Applies program.record_override to the marks and
-// clears it.
-void apply_record_override(Program& program, RecordMarks& marks, std::uint16_t value);
-
 // What the records layer needs to know about a value typed on an entry
 // screen: the value, program.record_override and whether notices are on.
 records::ValueToRecord value_to_record(const Program& program, std::uint16_t value);
@@ -53,14 +42,6 @@ records::ValueToRecord value_to_record(const Program& program, std::uint16_t val
 // Not for kRefuse.
 bool answer_recording(Program& program, const records::Recording& recording,
                       NoticeRequest request);
-
-// Asks about a new record when there is one, the screen allows a notice
-// (`may_notify`) and notices are on.  Returns false when the user refused
-// the value; then program.entry_message is "xxx" so that no error pop-up
-// follows.  `request` carries item, phrase, tenths and days; value,
-// previous and word are filled in here.
-bool confirm_record(Program& program, RecordKind kind, const RecordMarks& marks,
-                    std::uint16_t value, NoticeRequest request, bool may_notify);
 
 // The keys every entry form's key filter handles itself: F4 toggles
 // hilo_notice_off and redraws the notice switch at row 0, column 60 of

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "entry/bodybuilding_entry.h"
 #include "entry/record_notice.h"
+#include "records/tenths.h"
 #include "store/layout.h"
 #include "store/monthly_files.h"
 
@@ -37,12 +37,6 @@ std::uint16_t field_value(const BodybuildingForm& state, int field) {
 
 }  // namespace
 
-std::uint16_t rest_tenths(double minutes) {
-  if (!(minutes > 0.0)) return 0;
-  const double t = std::trunc((minutes + 0.01) * 10.0);
-  return t >= 65535.0 ? 65535 : static_cast<std::uint16_t>(t);
-}
-
 records::EntryDay set_entry_day(BodybuildingForm& state) {
   Program& program = state.program;
   return {program.pty, program.pte, program.actfile, state.day_index};
@@ -54,7 +48,7 @@ int check_set_field(BodybuildingForm& state, int field) {
   const auto slot = at(state.bb_current);
   const auto quantity = static_cast<records::SetQuantity>(field);
 
-  state.set_rta = rest_tenths(state.rta_edit);
+  state.set_rta = records::to_tenths(state.rta_edit);
   const records::EntryDay day = set_entry_day(state);
   const records::Recording r =
       records::check_set_value(day, state.bb_current, state.set_row, quantity,

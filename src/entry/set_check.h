@@ -12,20 +12,6 @@ namespace norbix {
 
 // The limits, the day totals and the month summary are rules of the
 // records layer.
-using records::kMostRepsTotal;
-using records::kMostRest;
-using records::kMostReps;
-using records::kMostWeight;
-using records::kMostWxr;
-using records::update_bodybuilding_month;
-using records::update_day_totals;
-
-// Minutes as typed into the RTA field, in tenths: the integer part of
-// (x + 0.01) x 10.  A typed tenth is the nearest double, which may lie
-// slightly below it (2.3 is 2.29999999999999982); the 0.01 keeps such a
-// value from truncating to the tenth below.  Negative and NaN give 0;
-// large values saturate at 65535, so the range test refuses them.
-std::uint16_t rest_tenths(double minutes);
 
 // The set's day for the records layer: month program.actfile, day
 // state.day_index.

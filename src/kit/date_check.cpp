@@ -7,7 +7,7 @@
 namespace norbix {
 
 bool refuse_unless_date(Form& form, std::string_view text) {
-  const std::string why = date_refusal(text);
+  const std::string why = store::date_refusal(text);
   if (why.empty()) return false;
   form.notice(why);
   return true;

@@ -43,7 +43,7 @@
 //    the hook's 1 (or request_leave()) asks to leave.  A leave then asks
 //    leave_confirm (1 leave, 0 stay; no hook = leave).  Leaving by Esc drops
 //    the typed text and restores every field's binding to its value at the
-//    start of form_run.
+//    start of run().
 //  - help: on F1.
 //  - A date field refused by the calendar check (no field check) rings the
 //    bell and shows why on the notice row (notice()) until the next key.
@@ -173,24 +173,9 @@ class Form {
   std::unique_ptr<Impl> impl_;
 };
 
-// The kit's names for the same operations.
-inline std::unique_ptr<Form> form_create(Kit& kit, WindowId window) {
-  return std::make_unique<Form>(kit, window);
-}
-inline int form_field_define(Form& form, FieldDef def) { return form.field_define(std::move(def)); }
-inline void form_text_define(Form& form, int row, int col, std::string text, int colour = -1) {
-  form.text_define(row, col, std::move(text), colour);
-}
-inline int form_run(Form& form) { return form.run(); }
-
-// The calendar check a date field makes without a field check, and why a
-// text is no date: the dates' own rules (store/dates.h).
-using store::date_refusal;
-using store::is_valid_date_text;
-
-// For a form's field check: when `text` is no calendar date, shows
-// date_refusal(text) with form.notice() and returns true (refuse the
-// field); false, with nothing shown, for a real date.
+// For a form's field check: when `text` is no calendar date (the dates' own
+// rules, store/dates.h), shows store::date_refusal(text) with form.notice() and returns true
+// (refuse the field); false, with nothing shown, for a real date.
 bool refuse_unless_date(Form& form, std::string_view text);
 
 }  // namespace norbix

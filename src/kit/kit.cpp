@@ -240,6 +240,14 @@ int Kit::print_at_attr(WindowId w, int row, int col, int colour, std::string_vie
   return 0;
 }
 
+int Kit::print_lines(WindowId w, int first_row, int col, int colour,
+                     std::initializer_list<std::string_view> lines) {
+  if (get(w) == nullptr) return kBadHandle;
+  int row = first_row;
+  for (const std::string_view line : lines) print_at_attr(w, row++, col, colour, line);
+  return 0;
+}
+
 int Kit::vprint(WindowId w, int row, int col, int colour, const char* fmt, va_list ap) {
   if (get(w) == nullptr) return kBadHandle;
   if (fmt == nullptr) return kBadArgument;

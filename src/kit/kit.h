@@ -13,6 +13,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,6 +89,10 @@ class Kit {
   // Text is clipped at the window's right edge; nothing wraps.
   int print_at(WindowId w, int row, int col, std::string_view text);
   int print_at_attr(WindowId w, int row, int col, int colour, std::string_view text);
+  // Each of `lines` in `colour` at column `col`, the first at row
+  // `first_row` and each next one a row lower.
+  int print_lines(WindowId w, int first_row, int col, int colour,
+                  std::initializer_list<std::string_view> lines);
   int printf_at(WindowId w, int row, int col, const char* fmt, ...)
       __attribute__((format(printf, 5, 6)));
   int printf_at_attr(WindowId w, int row, int col, int colour, const char* fmt, ...)

@@ -114,8 +114,9 @@ bool edit_list(ListScreen& screen, int list_mode, int list_kind) {
   const std::span<std::uint8_t> personal = personal_list_bytes(program, list_kind);
   if (list_mode == kListMaster) {
     const FileAnswer result = read_data_file(
-        program, std::string(bodybuilding ? kBodybuildingListFileName : kAerobicListFileName), work,
-        program.data_drive,
+        program,
+        std::string(bodybuilding ? store::kBodybuildingListFileName : store::kAerobicListFileName),
+        work, program.data_drive,
         bodybuilding ? "Problem is with the Master Bodybldg. File!"
                      : "Problem is with the Master Aerobic File!");
     if (result == FileAnswer::kGaveUp) {
@@ -160,8 +161,8 @@ bool edit_list(ListScreen& screen, int list_mode, int list_kind) {
     return true;
   }
   const FileAnswer saved =
-      write_data_file(program, std::string(kMasterFileName), program.pty.bytes, program.data_drive,
-                      "Problem is with the Master Data File.");
+      write_data_file(program, std::string(store::kMasterFileName), program.pty.bytes,
+                      program.data_drive, "Problem is with the Master Data File.");
   if (saved == FileAnswer::kGaveUp) {
     // The new list stays in memory; exit then saves it with the rest.
     program.master_dirty = 1;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "records/aerobic_columns.h"
 #include "records/chart_slots.h"
 #include "store/dates.h"
 #include "store/monthly_files.h"
@@ -125,25 +126,10 @@ double month_value(store::ConstMonthSummary month, store::ConstChartParam slot, 
   if (!item) return 0;
   if (level == kLevelPhysical) return month.physical_summary(*item);
   if (level == kLevelAerobic) {
+    // A subcategory is an aerobic column (0 beyond them).
     const store::ConstAerobicSummary a = month.aerobic(*item);
-    switch (slot.subcategory()) {
-      case kThr:
-        return total ? a.thr_total() : a.thr_avg();
-      case kDs:
-        return total ? a.ds_total() : a.ds_avg();
-      case kNu:
-        return total ? a.nu_total() : a.nu_avg();
-      case kTime:
-        return total ? a.time_total() : a.time_avg();
-      case kInt:
-        return total ? a.int_total() : a.int_avg();
-      case kEl:
-        return total ? a.el_total() : a.el_avg();
-      case kCal:
-        return total ? a.cal_total() : a.cal_avg();
-      default:
-        return 0;
-    }
+    const int column = slot.subcategory();
+    return total ? aerobic::month_total(a, column) : aerobic::month_average(a, column);
   }
   if (level == kLevelBodybuilding) {
     const store::ConstBodybuildingSummary b = month.bodybuilding(*item);

@@ -11,16 +11,17 @@
 #include <cstdio>
 #include <ctime>
 
-#include "records/data_file_names.h"
 #include "records/import_ledger.h"
+#include "store/data_file_names.h"
 
 namespace norbix::records {
 
 namespace {
 
 constexpr std::array<std::string_view, 7> kDataFileNames = {
-    kMasterFileName,      kMonthlyFileNames[0], kMonthlyFileNames[1],      kMonthlyFileNames[2],
-    kMonthlyFileNames[3], kAerobicListFileName, kBodybuildingListFileName,
+    store::kMasterFileName,           store::kMonthlyFileNames[0], store::kMonthlyFileNames[1],
+    store::kMonthlyFileNames[2],      store::kMonthlyFileNames[3], store::kAerobicListFileName,
+    store::kBodybuildingListFileName,
 };
 
 // How often a save tries another temporary name when one is taken.
@@ -84,6 +85,25 @@ FileResult open_failure(int error) {
     default:
       return FileResult::failed(FileStep::kOpen, error);
   }
+}
+
+// Opens `path` and checks that it is a regular file: the descriptor in
+// `fd` and what fstat says in `status`.  Nothing stays open on a failure.
+FileResult open_regular(FileSystem& files, const std::filesystem::path& path, OpenMode mode,
+                        int& fd, FileStatus& status) {
+  const int opened = files.open(path, mode, kPrivateFileMode);
+  if (opened < 0) return open_failure(files.error());
+  if (files.fstat(opened, status) != 0) {
+    const int error = files.error();
+    files.close(opened);
+    return FileResult::failed(FileStep::kCheck, error);
+  }
+  if (!status.is_regular) {
+    files.close(opened);
+    return {FileOutcome::kNotRegular, FileStep::kCheck, 0};
+  }
+  fd = opened;
+  return FileResult::done();
 }
 
 }  // namespace
@@ -160,18 +180,10 @@ FileResult FileLoad::open_as(const std::filesystem::path& path, OpenMode mode) {
   close_quietly();
   slot_ = Slot::kNone;
   file_size_ = 0;
-  const int fd = files_.open(path, mode, kPrivateFileMode);
-  if (fd < 0) return open_failure(files_.error());
+  int fd = -1;
   FileStatus status;
-  if (files_.fstat(fd, status) != 0) {
-    const int error = files_.error();
-    files_.close(fd);
-    return FileResult::failed(FileStep::kCheck, error);
-  }
-  if (!status.is_regular) {
-    files_.close(fd);
-    return {FileOutcome::kNotRegular, FileStep::kCheck, 0};
-  }
+  const FileResult opened = open_regular(files_, path, mode, fd, status);
+  if (!opened.ok()) return opened;
   fd_ = fd;
   slot_ = Slot::kOpen;
   file_size_ = status.size;
@@ -224,18 +236,10 @@ void FileLoad::close_quietly() {
 FileResult FileSave::open(const std::filesystem::path& path) {
   close_quietly();
   slot_ = Slot::kNone;
-  const int fd = files_.open(path, OpenMode::kWriteExisting, kPrivateFileMode);
-  if (fd < 0) return open_failure(files_.error());
+  int fd = -1;
   FileStatus status;
-  if (files_.fstat(fd, status) != 0) {
-    const int error = files_.error();
-    files_.close(fd);
-    return FileResult::failed(FileStep::kCheck, error);
-  }
-  if (!status.is_regular) {
-    files_.close(fd);
-    return {FileOutcome::kNotRegular, FileStep::kCheck, 0};
-  }
+  const FileResult opened = open_regular(files_, path, OpenMode::kWriteExisting, fd, status);
+  if (!opened.ok()) return opened;
   path_ = path;
   fd_ = fd;
   slot_ = Slot::kOpen;

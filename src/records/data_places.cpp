@@ -22,7 +22,7 @@ bool real_exists(const std::filesystem::path& p) {
 }  // namespace
 
 bool is_master_list(std::string_view name) {
-  return name == kAerobicListFileName || name == kBodybuildingListFileName;
+  return name == store::kAerobicListFileName || name == store::kBodybuildingListFileName;
 }
 
 std::filesystem::path env_path(const EnvLookup& env, const char* name) {
@@ -58,7 +58,7 @@ std::filesystem::path program_data_directory(const std::filesystem::path& execut
                                              const EnvLookup& env, const ExistsLookup& exists) {
   const std::filesystem::path data_dir = env_path(env, "NORBIX_DATA_DIR");
   if (!data_dir.empty()) return data_dir;
-  const std::filesystem::path beside = executable_dir / kMasterFileName;
+  const std::filesystem::path beside = executable_dir / store::kMasterFileName;
   const bool kept_beside =
       !executable_dir.empty() && (exists ? exists(beside) : real_exists(beside));
   const std::filesystem::path user_dir = user_data_directory(env);

@@ -20,7 +20,7 @@
 #include <functional>
 #include <string_view>
 
-#include "records/data_file_names.h"
+#include "store/data_file_names.h"
 
 namespace norbix::records {
 

@@ -27,6 +27,25 @@ std::vector<std::string> files_emptied(const store::MasterImage& pty, int n) {
   return names;
 }
 
+// The master image rolled over by n months to month sel_month of year
+// sel_year, with `names` the files emptied, oldest new month first; null
+// for an n out of 1..kFurthestStep or a damaged name list (emptying a file
+// that the list gives to two months, or one that is no monthly file, would
+// destroy a month that is kept).
+std::unique_ptr<store::MasterImage> rolled_master(const store::MasterImage& pty, int sel_month,
+                                                  int sel_year, int n,
+                                                  std::vector<std::string>& names) {
+  names.clear();
+  if (n < 1 || n > kFurthestStep || !store::monthly_file_names_valid(pty)) return nullptr;
+  auto rolled = std::make_unique<store::MasterImage>(pty);
+  store::roll_over(*rolled, sel_month, sel_year, n,
+                   [&](int) { names.push_back(*name_of(*rolled, 0)); });
+  const store::MasterFields master = store::master_fields(*rolled);
+  master.set_current_month(static_cast<std::int16_t>(sel_month));
+  master.set_current_year(static_cast<std::int16_t>(sel_year));
+  return rolled;
+}
+
 }  // namespace
 
 DatePlan plan_entry_date(const store::MasterImage& pty, int actfile, int sel_month, int sel_year,
@@ -58,7 +77,7 @@ DatePlan plan_entry_date(const store::MasterImage& pty, int actfile, int sel_mon
 
 bool save_master(store::MasterImage& pty, std::string_view saved_date, const SaveFile& save) {
   store::master_fields(pty).set_last_saved_date(saved_date);
-  return save(kMasterFileName, pty.bytes);
+  return save(store::kMasterFileName, pty.bytes);
 }
 
 SaveResult save_entry_files(store::MasterImage& pty, const store::MonthlyImage& pte, int actfile,
@@ -86,19 +105,12 @@ RollOutcome roll_over_months(store::MasterImage& pty, store::MonthlyImage& pte, 
                              int sel_year, int n, std::string_view saved_date,
                              const LoadFile& load, const SaveFile& save, const KeepMonth& keep) {
   RollOutcome out;
-  // Emptying a file that a damaged name list gives to two months, or one
-  // that is no monthly file, would destroy a month that is kept.
-  if (n < 1 || n > kFurthestStep || !store::monthly_file_names_valid(pty)) {
+  std::vector<std::string> names;
+  std::unique_ptr<store::MasterImage> rolled = rolled_master(pty, sel_month, sel_year, n, names);
+  if (!rolled) {
     out.result = RollResult::kNamesInvalid;
     return out;
   }
-  auto rolled = std::make_unique<store::MasterImage>(pty);
-  std::vector<std::string> names;
-  store::roll_over(*rolled, sel_month, sel_year, n,
-                   [&](int) { names.push_back(*name_of(*rolled, 0)); });
-  const store::MasterFields master = store::master_fields(*rolled);
-  master.set_current_month(static_cast<std::int16_t>(sel_month));
-  master.set_current_year(static_cast<std::int16_t>(sel_year));
 
   // The old months, so that an abandoned roll-over can put them back.
   std::vector<store::MonthlyImage> backups(names.size());
@@ -148,13 +160,13 @@ RollOutcome roll_over_months(store::MasterImage& pty, store::MonthlyImage& pte, 
     }
     if (!save_master(*rolled, saved_date, save)) {
       out.result = RollResult::kMasterFailed;
-      out.file = kMasterFileName;
+      out.file = store::kMasterFileName;
       // A save can fail after its new file took the old one's place (the
       // directory flush): then the roll-over is on the disk, and putting
       // the old months back would pair them with the new names.  What
       // fty.dat holds now decides.
       const auto on_disk = std::make_unique<store::MasterImage>();
-      const bool read = load(kMasterFileName, on_disk->bytes);
+      const bool read = load(store::kMasterFileName, on_disk->bytes);
       if (read && on_disk->bytes == rolled->bytes) {
         out.restored = false;
         out.stands = true;
@@ -184,7 +196,8 @@ SaveResult save_entry_change(store::MasterImage& pty, const store::MonthlyImage&
   store::master_fields(*master).set_last_saved_date(saved_date);
   FileChange change;
   change.data_files.push_back({*name, {pte.bytes.begin(), pte.bytes.end()}});
-  change.data_files.push_back({kMasterFileName, {master->bytes.begin(), master->bytes.end()}});
+  change.data_files.push_back(
+      {store::kMasterFileName, {master->bytes.begin(), master->bytes.end()}});
   if (commit(change) != ChangeAnswer::kMade) return SaveResult::kMonthlyFailed;
   pty = *master;
   return SaveResult::kSaved;
@@ -194,17 +207,13 @@ RollOutcome roll_over_change(store::MasterImage& pty, store::MonthlyImage& pte, 
                              int sel_year, int n, std::string_view saved_date,
                              const LoadFile& load, const CommitChange& commit) {
   RollOutcome out;
-  if (n < 1 || n > kFurthestStep || !store::monthly_file_names_valid(pty)) {
+  std::vector<std::string> names;
+  std::unique_ptr<store::MasterImage> rolled = rolled_master(pty, sel_month, sel_year, n, names);
+  if (!rolled) {
     out.result = RollResult::kNamesInvalid;
     return out;
   }
-  auto rolled = std::make_unique<store::MasterImage>(pty);
-  std::vector<std::string> names;
-  store::roll_over(*rolled, sel_month, sel_year, n,
-                   [&](int) { names.push_back(*name_of(*rolled, 0)); });
   const store::MasterFields master = store::master_fields(*rolled);
-  master.set_current_month(static_cast<std::int16_t>(sel_month));
-  master.set_current_year(static_cast<std::int16_t>(sel_year));
   master.set_last_saved_date(saved_date);
 
   FileChange change;
@@ -225,7 +234,8 @@ RollOutcome roll_over_change(store::MasterImage& pty, store::MonthlyImage& pte, 
     if (holds_values && month) change.history.push_back({*month, days, old_master});
     change.data_files.push_back({names[i], {empty->bytes.begin(), empty->bytes.end()}});
   }
-  change.data_files.push_back({kMasterFileName, {rolled->bytes.begin(), rolled->bytes.end()}});
+  change.data_files.push_back(
+      {store::kMasterFileName, {rolled->bytes.begin(), rolled->bytes.end()}});
   const ChangeAnswer answer = commit(change);
   if (answer != ChangeAnswer::kMade) {
     out.result = RollResult::kEmptyingFailed;

@@ -22,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/data_file_names.h"
 #include "records/file_change.h"
+#include "store/data_file_names.h"
 #include "store/images.h"
 
 namespace norbix::records {
@@ -65,9 +65,10 @@ enum class SaveResult { kSaved, kMonthlyFailed, kMasterFailed };
                                const SaveFile& save);
 
 // The monthly image to the file of month `actfile`, then fty.dat (as
-// save_master).  A month whose name is not one of f1.dat .. f4.dat is never
-// written: kMonthlyFailed without a call.  fty.dat is not written after a
-// monthly file that failed: its summaries would count days the file lacks.
+// save_master), and fty.dat only once the month is on the disk, since its
+// summaries and marks count the month's days (the program saves both as one
+// change: save_entry_change).  A month whose name is not one of f1.dat ..
+// f4.dat is never written: kMonthlyFailed without a call.
 [[nodiscard]] SaveResult save_entry_files(store::MasterImage& pty, const store::MonthlyImage& pte,
                                           int actfile, std::string_view saved_date,
                                           const SaveFile& save);

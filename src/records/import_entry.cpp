@@ -11,6 +11,7 @@
 #include "records/physical_limits.h"
 #include "records/physical_recording.h"
 #include "records/set_recording.h"
+#include "store/data_file_names.h"
 #include "store/monthly_files.h"
 
 namespace norbix::records {
@@ -98,7 +99,7 @@ bool roll_over(State& s, int month, int yy, int n, const std::string& saved_date
   std::vector<FileChange::Month> left;
   const CommitChange take = [&](const FileChange& change) {
     for (const FileChange::DataFile& f : change.data_files) {
-      if (f.name != kMasterFileName) emptied.push_back(f.name);
+      if (f.name != store::kMasterFileName) emptied.push_back(f.name);
     }
     left = change.history;
     return ChangeAnswer::kMade;
@@ -111,7 +112,7 @@ bool roll_over(State& s, int month, int yy, int n, const std::string& saved_date
     s.months[name] = store::MonthlyImage{};
     s.changed.insert(name);
   }
-  s.changed.insert(kMasterFileName);
+  s.changed.insert(store::kMasterFileName);
   for (FileChange::Month& m : left) {
     told.kept.push_back(m.year_month);
     s.history.push_back(std::move(m));
@@ -290,7 +291,7 @@ bool enter_row(State& s, const DayValues& row, const std::string& file, const En
   }
   if (changed || out.roll_over) {
     s.changed.insert(name);
-    s.changed.insert(kMasterFileName);
+    s.changed.insert(store::kMasterFileName);
     if (!s.newest_entered || earlier(*s.newest_entered, row.date)) s.newest_entered = row.date;
   }
   if (row.activity) {
@@ -308,7 +309,7 @@ ImportEntry::~ImportEntry() = default;
 
 bool ImportEntry::load(const LoadFile& load, const LoadLedger& load_ledger, std::string& why) {
   auto s = std::make_unique<State>();
-  if (!load(kMasterFileName, s->pty.bytes)) {
+  if (!load(store::kMasterFileName, s->pty.bytes)) {
     why = "fty.dat cannot be read";
     return false;
   }
@@ -380,7 +381,7 @@ FileChange ImportEntry::change() const {
     if (s.changed.count(name))
       change.data_files.push_back({name, {month.bytes.begin(), month.bytes.end()}});
   }
-  if (s.changed.count(kMasterFileName)) {
+  if (s.changed.count(store::kMasterFileName)) {
     auto pty = std::make_unique<store::MasterImage>(s.pty);
     if (s.newest_entered) {
       char mmddyy[16];
@@ -388,7 +389,7 @@ FileChange ImportEntry::change() const {
                     s.newest_entered->day, s.newest_entered->year % 100);
       store::master_fields(*pty).set_last_saved_date(mmddyy);
     }
-    change.data_files.push_back({kMasterFileName, {pty->bytes.begin(), pty->bytes.end()}});
+    change.data_files.push_back({store::kMasterFileName, {pty->bytes.begin(), pty->bytes.end()}});
   }
   if (s.ledger_changed) {
     const std::string text = ledger_text(s.ledger);

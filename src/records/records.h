@@ -10,7 +10,11 @@
 //   physical_recording.h  a physical measurement
 //   aerobic_recording.h   an aerobic column (aerobic_columns.h: the seven columns)
 //   set_recording.h       a bodybuilding set field, day totals, month summary
-//   entry_date.h          the entry date, loading a month, the roll-over
+//   entry_date.h          the entry date, loading a month, the roll-over,
+//                         the month saved before fty.dat
+//   tenths.h              a typed number as the tenths a field keeps
+//   target_heart_rate.h   the heart rates for the age on a day
+//   statistics.h          the 24-month statistics and the cumulative totals
 //   day_values.h          a day's values as an import brings them
 //   import_entry.h        entering imported rows with every rule, as one change
 //   import_ledger.h       the ledger of imported activities (imports.txt)

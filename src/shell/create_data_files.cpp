@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kit/form.h"
-#include "records/data_file_names.h"
 #include "records/file_change.h"
 #include "records/import_ledger.h"
 #include "records/month_history.h"
@@ -19,6 +18,7 @@
 #include "shell/first_use.h"
 #include "shell/key_help.h"
 #include "store/create.h"
+#include "store/data_file_names.h"
 #include "store/dates.h"
 
 namespace norbix {
@@ -29,12 +29,6 @@ constexpr int kBoxColour = 8;
 constexpr int kRed = 5;
 constexpr int kHeading = 16;
 constexpr int kText = 3;
-
-void print_lines(Kit& kit, WindowId w, int first_row, int col, int colour,
-                 std::initializer_list<const char*> lines) {
-  int row = first_row;
-  for (const char* line : lines) kit.print_at_attr(w, row++, col, colour, line);
-}
 
 // Reads keys until Ctrl-F10 (true) or Esc (false); other keys are ignored.
 bool ctrl_f10_or_esc(Kit& kit) {
@@ -47,22 +41,22 @@ bool ctrl_f10_or_esc(Kit& kit) {
 
 bool warn(Kit& kit, WindowId w) {
   const std::string blank(63, ' ');
-  print_lines(kit, w, 5, 7, kBoxColour,
-              {
-                  blank.c_str(),
-                  " This installation procedure is used to create data files for  ",
-                  " storing the user's data(records). Normally(unless there is a  ",
-                  " problem), once these data files are created there will be no  ",
-                  " need to execute this section again. BE AWARE, while creating  ",
-                  " new data files this routine will delete(erase) any existing   ",
-                  " Norbix data files on the active drive:(and pathname if used)! ",
-                  blank.c_str(),
-                  "  Use the -ESC- key to exit, and save all existing data files! ",
-                  "                             -or-                              ",
-                  "             To proceed on creating new data files.            ",
-                  "    Hold the -Ctrl- key down while depressing the -F10- key!   ",
-                  blank.c_str(),
-              });
+  kit.print_lines(w, 5, 7, kBoxColour,
+                  {
+                      blank.c_str(),
+                      " This installation procedure is used to create data files for  ",
+                      " storing the user's data(records). Normally(unless there is a  ",
+                      " problem), once these data files are created there will be no  ",
+                      " need to execute this section again. BE AWARE, while creating  ",
+                      " new data files this routine will delete(erase) any existing   ",
+                      " Norbix data files on the active drive:(and pathname if used)! ",
+                      blank.c_str(),
+                      "  Use the -ESC- key to exit, and save all existing data files! ",
+                      "                             -or-                              ",
+                      "             To proceed on creating new data files.            ",
+                      "    Hold the -Ctrl- key down while depressing the -F10- key!   ",
+                      blank.c_str(),
+                  });
   kit.window_show(w, 1);
   return ctrl_f10_or_esc(kit);
 }
@@ -75,21 +69,21 @@ store::NewUser ask_user(Program& program, WindowId w) {
   kit.window_show(w, 0);
   kit.print_at_attr(w, 4, 6, kHeading,
                     "                       **** IMPORTANT ****                        ");
-  print_lines(kit, w, 5, 6, kHeading,
-              {
-                  " This program uses the date in storing and tracking information.  ",
-                  " It is very important that the date be correct. The start date    ",
-                  " displayed below was provided by this computer. If the date       ",
-                  " shown is in error, you should enter the correct date. When       ",
-                  " entering dates fill all positions,e.g,03/05/91.                  ",
-              });
-  print_lines(kit, w, 10, 6, kText,
-              {
-                  "                                                                  ",
-                  "    Please enter your name and the correct dates (if necessary).  ",
-                  "              After each entry press the -ENTER- KEY.             ",
-                  "                    Press -F10- when complete.                    ",
-              });
+  kit.print_lines(w, 5, 6, kHeading,
+                  {
+                      " This program uses the date in storing and tracking information.  ",
+                      " It is very important that the date be correct. The start date    ",
+                      " displayed below was provided by this computer. If the date       ",
+                      " shown is in error, you should enter the correct date. When       ",
+                      " entering dates fill all positions,e.g,03/05/91.                  ",
+                  });
+  kit.print_lines(w, 10, 6, kText,
+                  {
+                      "                                                                  ",
+                      "    Please enter your name and the correct dates (if necessary).  ",
+                      "              After each entry press the -ENTER- KEY.             ",
+                      "                    Press -F10- when complete.                    ",
+                  });
   kit.window_show(w, 1);
 
   // The master image has just been zeroed, so every field but the start
@@ -134,10 +128,10 @@ std::vector<std::string> old_log(Program& program) {
   std::vector<std::string> names;
   const std::optional<std::filesystem::path> dir = drive_directory(program, program.data_drive);
   if (!dir || dir->empty() || program.files == nullptr) return names;
-  for (const char* name : {records::kMasterFileName, records::kMonthlyFileNames[0],
-                           records::kMonthlyFileNames[1], records::kMonthlyFileNames[2],
-                           records::kMonthlyFileNames[3], records::kHistoryDirName,
-                           records::kImportLedgerFileName}) {
+  for (const char* name :
+       {store::kMasterFileName, store::kMonthlyFileNames[0], store::kMonthlyFileNames[1],
+        store::kMonthlyFileNames[2], store::kMonthlyFileNames[3], records::kHistoryDirName,
+        records::kImportLedgerFileName}) {
     if (exists(*program.files, *dir / name)) names.push_back(name);
   }
   return names;
@@ -165,15 +159,15 @@ bool confirm_final(Kit& kit, WindowId w, const std::vector<std::string>& moved,
     kit.print_at_attr(w, 17, 7, kText, " start with none.");
   }
   const std::string blank(63, ' ');
-  print_lines(kit, w, 9, 7, kBoxColour,
-              {
-                  blank.c_str(),
-                  "       To take the final step in creating new data files.      ",
-                  "    Hold the -Ctrl- key down while depressing the -F10- key!   ",
-                  "                             -or-                              ",
-                  "  Use the -ESC- key to exit, and save all existing data files! ",
-                  blank.c_str(),
-              });
+  kit.print_lines(w, 9, 7, kBoxColour,
+                  {
+                      blank.c_str(),
+                      "       To take the final step in creating new data files.      ",
+                      "    Hold the -Ctrl- key down while depressing the -F10- key!   ",
+                      "                             -or-                              ",
+                      "  Use the -ESC- key to exit, and save all existing data files! ",
+                      blank.c_str(),
+                  });
   kit.window_show(w, 1);
   return ctrl_f10_or_esc(kit);
 }
@@ -182,16 +176,16 @@ void write_files(Program& program, WindowId w, const std::vector<std::string>& m
                  const std::string& folder) {
   Kit& kit = program.kit;
   kit.window_clear(w);
-  print_lines(kit, w, 9, 14, kRed,
-              {
-                  "       **********************************        ",
-                  "       *        CREATING FILES!         *        ",
-                  "       *                                *        ",
-                  "       *  DO NOT REMOVE Diskette while  *        ",
-                  "       *    this message is in view!    *        ",
-                  "       *                                *        ",
-                  "       **********************************        ",
-              });
+  kit.print_lines(w, 9, 14, kRed,
+                  {
+                      "       **********************************        ",
+                      "       *        CREATING FILES!         *        ",
+                      "       *                                *        ",
+                      "       *  DO NOT REMOVE Diskette while  *        ",
+                      "       *    this message is in view!    *        ",
+                      "       *                                *        ",
+                      "       **********************************        ",
+                  });
   // The box must be in view while the disk works.
   kit.flush();
 
@@ -202,8 +196,8 @@ void write_files(Program& program, WindowId w, const std::vector<std::string>& m
   change.to_previous = moved;
   change.previous_folder = folder;
   change.data_files.push_back(
-      {records::kMasterFileName, {program.pty.bytes.begin(), program.pty.bytes.end()}, true});
-  for (const char* name : records::kMonthlyFileNames) {
+      {store::kMasterFileName, {program.pty.bytes.begin(), program.pty.bytes.end()}, true});
+  for (const char* name : store::kMonthlyFileNames) {
     change.data_files.push_back(
         {name, {program.pte.bytes.begin(), program.pte.bytes.end()}, true});
   }

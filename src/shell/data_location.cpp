@@ -15,13 +15,13 @@ bool is_data_file_name(std::string_view name) {
 }
 
 void locate_data(Program& program, const std::filesystem::path& executable_dir,
-                 const EnvLookup& env) {
+                 const records::EnvLookup& env) {
   program.executable_dir = executable_dir;
   std::function<bool(const std::filesystem::path&)> exists_at;
   if (program.files != nullptr) {
     exists_at = [&program](const std::filesystem::path& p) { return exists(*program.files, p); };
   }
-  program.program_dir = program_data_directory(executable_dir, env, exists_at);
+  program.program_dir = records::program_data_directory(executable_dir, env, exists_at);
   for (int drive = 1; drive <= 4; ++drive) {
     program.drive_dirs[static_cast<std::size_t>(drive - 1)] =
         records::env_path(env, records::drive_variable(drive));
@@ -69,8 +69,9 @@ std::optional<std::filesystem::path> data_file_path(const Program& program, int 
   if (!dir || dir->empty()) return std::nullopt;
   if (!records::is_master_list(name) || program.files == nullptr) return *dir / name;
   FileSystem& files = *program.files;
-  return master_list_path(*dir, program.executable_dir, name,
-                          [&files](const std::filesystem::path& p) { return exists(files, p); });
+  return records::master_list_path(
+      *dir, program.executable_dir, name,
+      [&files](const std::filesystem::path& p) { return exists(files, p); });
 }
 
 }  // namespace norbix

@@ -22,9 +22,6 @@
 namespace norbix {
 
 // The seven data files.
-using records::kMasterFileName;
-using records::kAerobicListFileName;
-using records::kBodybuildingListFileName;
 
 // True for "fty.dat", "f1.dat" .. "f4.dat", "famlist.dat", "fbmlist.dat"
 // (exactly, lower case).
@@ -32,14 +29,6 @@ bool is_data_file_name(std::string_view name);
 
 // The path rules without program state are the records layer's
 // (data_places.h).
-using records::directory_part;
-using records::drive_variable;
-using records::EnvLookup;
-using records::executable_directory;
-using records::installed_share_directory;
-using records::master_list_path;
-using records::program_data_directory;
-using records::user_data_directory;
 
 // Fills program_dir, executable_dir and drive_dirs from the executable's
 // directory and the environment (NORBIX_DATA_DIR, XDG_DATA_HOME, HOME,
@@ -48,7 +37,7 @@ using records::user_data_directory;
 // executable's directory.  Whether fty.dat is beside the executable is
 // asked of program.files when set, else of the real file system.
 void locate_data(Program& program, const std::filesystem::path& executable_dir,
-                 const EnvLookup& env);
+                 const records::EnvLookup& env);
 
 // Makes program_dir, with any missing parents, with mode 0700 (the log is
 // the user's alone) when it does not exist yet.  An existing directory is

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "records/data_file_names.h"
 #include "records/entry_date.h"
 #include "shell/file_access.h"
+#include "store/data_file_names.h"
 #include "store/monthly_files.h"
 
 namespace norbix {
 
 namespace {
 
-constexpr const char* kMasterFile = records::kMasterFileName;
+constexpr const char* kMasterFile = store::kMasterFileName;
 
 // True when the file was written.  A failure's pop-up waits for a key on
 // the closed terminal, which throws: the step is given up there.  A save

@@ -1,6 +1,5 @@
 #include "shell/entry_date_screen.h"
 
-#include <initializer_list>
 #include <utility>
 
 #include "kit/menu.h"
@@ -17,36 +16,31 @@ constexpr int kHeading = 16;
 constexpr int kSavedDate = 7;
 constexpr int kSaving = 10;
 
-void print_lines(Kit& kit, WindowId w, int row, int col, int colour,
-                 std::initializer_list<const char*> lines) {
-  for (const char* line : lines) kit.print_at_attr(w, row++, col, colour, line);
-}
-
 }  // namespace
 
 void draw_date_screen(Program& program, WindowId window) {
   Kit& kit = program.kit;
   kit.print_at_attr(window, 5, 6, kText,
                     "            SELECT THE DATE YOU WANT TO ENTER DATA FOR.           ");
-  print_lines(kit, window, 6, 6, kHeading,
-              {
-                  "                                                                  ",
-                  "   You are allowed to update the current month, or any of the     ",
-                  "   three (3) previous months. Or, if you have missed several      ",
-                  "   months, you are allowed to skip up to 3 months at a time.      ",
-              });
+  kit.print_lines(window, 6, 6, kHeading,
+                  {
+                      "                                                                  ",
+                      "   You are allowed to update the current month, or any of the     ",
+                      "   three (3) previous months. Or, if you have missed several      ",
+                      "   months, you are allowed to skip up to 3 months at a time.      ",
+                  });
   kit.print_at_attr(window, 10, 6, kText,
                     "              Date data last saved:                               ");
   kit.print_at_attr(window, 10, 43, kSavedDate,
                     store::master_fields(std::as_const(program.pty)).last_saved_date());
-  print_lines(kit, window, 12, 6, kText,
-              {
-                  "           Press the -ENTER- key if the date is correct.          ",
-                  "                              - or -                              ",
-                  "         Enter the correct date, and press the -ENTER- KEY.       ",
-                  "                              - or -                              ",
-                  "           When finished entering data, press -ESC- key.          ",
-              });
+  kit.print_lines(window, 12, 6, kText,
+                  {
+                      "           Press the -ENTER- key if the date is correct.          ",
+                      "                              - or -                              ",
+                      "         Enter the correct date, and press the -ENTER- KEY.       ",
+                      "                              - or -                              ",
+                      "           When finished entering data, press -ESC- key.          ",
+                  });
   show_active_months(program, window, 21, 23);
   kit.window_show(window, 1);
 }
@@ -94,20 +88,20 @@ bool confirm_roll_over(Program& program, WindowId window) {
   kit.window_clear(window);
   kit.print_at_attr(window, 4, 5, kText,
                     "                          IMPORTANT                               ");
-  print_lines(kit, window, 5, 5, kHeading,
-              {
-                  "  It is NORMAL for Norbix to keep all raw data entered for the    ",
-                  "  current month, plus the 3 previous months, as well as, monthly  ",
-                  "  averages and cumulative totals for the past 24 months. Anytime  ",
-                  "  there is a change of months (from the last time data was        ",
-                  "  entered), the program will automatically discard data that is   ",
-                  "  out of date. For example, if the new month were December 91,    ",
-                  "  the program would automatically discard all raw data prior to   ",
-                  "  September 91, as well as, averages and cumulative data prior    ",
-                  "  to December 89.                                                 ",
-                  "  Consequently, if you desire to review any data before it is     ",
-                  "  deleted, please do so before updating.                          ",
-              });
+  kit.print_lines(window, 5, 5, kHeading,
+                  {
+                      "  It is NORMAL for Norbix to keep all raw data entered for the    ",
+                      "  current month, plus the 3 previous months, as well as, monthly  ",
+                      "  averages and cumulative totals for the past 24 months. Anytime  ",
+                      "  there is a change of months (from the last time data was        ",
+                      "  entered), the program will automatically discard data that is   ",
+                      "  out of date. For example, if the new month were December 91,    ",
+                      "  the program would automatically discard all raw data prior to   ",
+                      "  September 91, as well as, averages and cumulative data prior    ",
+                      "  to December 89.                                                 ",
+                      "  Consequently, if you desire to review any data before it is     ",
+                      "  deleted, please do so before updating.                          ",
+                  });
   PopupOptions o;
   o.row = 18;
   o.col = 15;
@@ -122,14 +116,14 @@ bool confirm_roll_over(Program& program, WindowId window) {
 void show_saving(Program& program, WindowId window) {
   Kit& kit = program.kit;
   kit.window_clear(window);
-  print_lines(kit, window, 10, 13, kSaving,
-              {
-                  "                                                   ",
-                  "  ***********************************************  ",
-                  "  *  Currently UPDATING and SAVING YOUR FILES!  *  ",
-                  "  ***********************************************  ",
-                  "                                                   ",
-              });
+  kit.print_lines(window, 10, 13, kSaving,
+                  {
+                      "                                                   ",
+                      "  ***********************************************  ",
+                      "  *  Currently UPDATING and SAVING YOUR FILES!  *  ",
+                      "  ***********************************************  ",
+                      "                                                   ",
+                  });
   kit.flush();
 }
 

@@ -1,7 +1,7 @@
 // What the entry-date selection shows: the date screen, the refusal of a
 // date before the active months, the roll-over warning, the saving notice,
 // and console lines for the moment after a fatal box.  Used only by
-// select_entry_date (entry_date.cpp), which owns the flow and the files.
+// select_entry_date (select_entry_date.cpp), which owns the flow and the files.
 #pragma once
 
 #include <string>

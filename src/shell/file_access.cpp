@@ -208,7 +208,7 @@ class FileJob {
 };
 
 bool is_master_list(const std::string& name) {
-  return name == kAerobicListFileName || name == kBodybuildingListFileName;
+  return name == store::kAerobicListFileName || name == store::kBodybuildingListFileName;
 }
 
 // Names the seven files allow; the master lists come with the program and
@@ -606,8 +606,9 @@ records::ChangeAnswer commit_change(Program& program, int drive, const records::
     if (failed != nullptr) *failed = file;
     if (t.unresolved()) return records::ChangeAnswer::kGaveUp;
     t.abandon();
-    const std::string& told =
-        file == kMasterFileName ? std::string("Problem is with the Master Data File.") : message;
+    const std::string& told = file == store::kMasterFileName
+                                  ? std::string("Problem is with the Master Data File.")
+                                  : message;
     const std::filesystem::path path = *dir / file;
     std::string note = r.error != 0 && r.outcome != records::FileOutcome::kNotRegular
                            ? std::string(std::strerror(r.error)) + ": "

@@ -43,7 +43,7 @@ void tell(Kit& kit, int row, int col, int cols, std::initializer_list<std::strin
 }  // namespace
 
 DriveVariableHint::DriveVariableHint(Program& program, int drive) : kit_(program.kit) {
-  const char* variable = drive_variable(drive);
+  const char* variable = records::drive_variable(drive);
   if (variable == nullptr) return;
   const std::filesystem::path& dir = program.drive_dirs[static_cast<std::size_t>(drive - 1)];
   const std::string name(variable);

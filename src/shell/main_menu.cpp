@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "kit/menu.h"
-#include "records/data_file_names.h"
 #include "shell/create_data_files.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
 #include "shell/unsaved_month.h"
+#include "store/data_file_names.h"
 #include "store/images.h"
 
 namespace norbix {
@@ -80,7 +80,7 @@ bool confirm_exit(Program& program, WindowId main) {
 void save_master_if_needed(Program& program, int error_code) {
   if (program.actfile == kNoFile && program.master_dirty == 0) return;
   const FileAnswer result =
-      write_data_file(program, records::kMasterFileName, program.pty.bytes, program.data_drive,
+      write_data_file(program, store::kMasterFileName, program.pty.bytes, program.data_drive,
                       "Problem is with the Master Data File.");
   if (result == FileAnswer::kGaveUp) {
     error_box(program, "Error-Writing Disk Files!", "Check Disk and Drive, Then REBOOT!",

@@ -47,12 +47,6 @@ void end_screen(Kit& kit, WindowId main) {
   kit.window_show(main, 1);
 }
 
-void print_lines(Kit& kit, WindowId main, int first_row, int col, int colour,
-                 std::initializer_list<const char*> lines) {
-  int row = first_row;
-  for (const char* line : lines) kit.print_at_attr(main, row++, col, colour, line);
-}
-
 // The two explanation windows of check_today_date, on the window it opened.
 void explain_predating(Kit& kit, WindowId box, std::string_view date_text,
                        const std::string& month_name, int year) {
@@ -271,19 +265,19 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
                       "                 **** DISK DRIVE SELECTION. ****                   ");
     // Ten lines, not the eleven of old, so that the drive pop-up fits
     // under the place shown and above the frame's bottom edge.
-    print_lines(kit, main, 1, 3, kText,
-                {
-                    "It is important for the program to know on which disk (or diskette)   ",
-                    "drive, the main program (Norbix not DOS) will be located, and on which",
-                    "disk(or diskette) you would like your data to be stored. Normally,    ",
-                    "Norbix will be located on the disk which it was originally installed. ",
-                    "This should not concern you on a regular basis. The data disk may be  ",
-                    "treated the same way, but an opportunity is provided to change the    ",
-                    "data disk drive each session. You will see that the first option      ",
-                    "offered is to use the Current Drive,i.e., the drive on which Norbix is",
-                    "installed and from which it operates.  However, one 360k diskette will",
-                    "not hold both Norbix and data.                                        ",
-                });
+    kit.print_lines(main, 1, 3, kText,
+                    {
+                        "It is important for the program to know on which disk (or diskette)   ",
+                        "drive, the main program (Norbix not DOS) will be located, and on which",
+                        "disk(or diskette) you would like your data to be stored. Normally,    ",
+                        "Norbix will be located on the disk which it was originally installed. ",
+                        "This should not concern you on a regular basis. The data disk may be  ",
+                        "treated the same way, but an opportunity is provided to change the    ",
+                        "data disk drive each session. You will see that the first option      ",
+                        "offered is to use the Current Drive,i.e., the drive on which Norbix is",
+                        "installed and from which it operates.  However, one 360k diskette will",
+                        "not hold both Norbix and data.                                        ",
+                    });
     // The place shown is the directory the data of "1. Current Drive\Path"
     // really goes to, ended by its separator so it reads as a place.
     std::string dir = program.program_dir.string();
@@ -310,7 +304,7 @@ DriveChoice select_data_drive(Program& program, WindowId main) {
     // behind a short file, or be carried onto this drive by a new one.
     // A master file that could not be read whole is not loaded: saved
     // later, its image would replace what the read missed.
-    if (load_data_image(program, kMasterFileName, program.pty.bytes, program.data_drive,
+    if (load_data_image(program, store::kMasterFileName, program.pty.bytes, program.data_drive,
                         "Problem is with the Master Data File.") != ImageAnswer::kLoaded) {
       program.pty = store::MasterImage{};
       continue;
@@ -349,22 +343,22 @@ void read_system_date(Program& program) {
 void confirm_today_date(Program& program, WindowId main) {
   Kit& kit = program.kit;
   begin_screen(kit, main);
-  print_lines(kit, main, 7, 6, kHeading,
-              {
-                  " This program uses the Today's Date in storing and tracking       ",
-                  " information. It is very important that the date be correct.      ",
-                  " The Today's Date displayed below was provided by this computer.  ",
-                  " If the date shown is in error, you should enter the correct date.",
-                  " When entering dates fill all positions, e.g., 03-05-90.          ",
-              });
+  kit.print_lines(main, 7, 6, kHeading,
+                  {
+                      " This program uses the Today's Date in storing and tracking       ",
+                      " information. It is very important that the date be correct.      ",
+                      " The Today's Date displayed below was provided by this computer.  ",
+                      " If the date shown is in error, you should enter the correct date.",
+                      " When entering dates fill all positions, e.g., 03-05-90.          ",
+                  });
   kit.print_at_attr(main, 5, 6, kHeading,
                     "                       **** IMPORTANT ****                        ");
-  print_lines(kit, main, 12, 6, kText,
-              {
-                  "           Press the -ENTER-  key if the date is correct.         ",
-                  "                              - or -                              ",
-                  "          Enter the correct date and press the -ENTER- KEY.       ",
-              });
+  kit.print_lines(main, 12, 6, kText,
+                  {
+                      "           Press the -ENTER-  key if the date is correct.         ",
+                      "                              - or -                              ",
+                      "          Enter the correct date and press the -ENTER- KEY.       ",
+                  });
   if (!program.exposed_notice.empty()) {
     kit.print_at_attr(main, 19, 6, kText, cp437::fit_end(program.exposed_notice, 66));
   }
@@ -402,7 +396,7 @@ void confirm_today_date(Program& program, WindowId main) {
 bool check_today_date(Program& program, std::string_view date_text) {
   // A month or day outside the calendar has no place in the month tables
   // and day records.
-  if (!is_valid_date_text(date_text)) return false;
+  if (!store::is_valid_date_text(date_text)) return false;
   Kit& kit = program.kit;
   const store::ScannedDate date = store::scan_date(date_text);
   const store::ConstMonthSummary newest = store::month_summary(std::as_const(program.pty), 0);

@@ -12,7 +12,7 @@
 //   - leaving the data (EXIT, CHANGE DISK DRIVE) calls keep_or_lose_month,
 //     which asks before the month is given up.
 // Loading another month and rolling over save the held month themselves
-// (shell/entry_date.h); so does the save after a closed terminal.
+// (shell/select_entry_date.h); so does the save after a closed terminal.
 #pragma once
 
 #include <string>

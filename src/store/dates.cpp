@@ -93,18 +93,17 @@ int two_digits(std::string_view text, std::size_t at) {
   return (a - '0') * 10 + (b - '0');
 }
 
-constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr const char* kMonthNames[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-// Two-digit years: every year that divides by 4 is a leap year, "00"
-// included.
-int days_in(int month, int year) {
-  if (month == 2) return year % 4 == 0 ? 29 : 28;
-  return kDays[month - 1];
-}
-
 }  // namespace
+
+int calendar_days(int month, int year) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
 
 bool is_valid_date_text(std::string_view text) {
   return date_refusal(text).empty();
@@ -123,7 +122,7 @@ std::string date_refusal(std::string_view text) {
   if (month < 0 || day < 0 || year < 0) return "Fill all positions of the date, e.g. 03/05/91.";
   if (month < 1 || month > 12) return date + " is no date: months run from 01 to 12.";
   if (day < 1) return date + " is no date: days start at 01.";
-  const int days = days_in(month, year);
+  const int days = calendar_days(month, year);
   if (day > days) {
     return date + " is no date: " + kMonthNames[month - 1] + " " + date.substr(6) + " has " +
            std::to_string(days) + " days.";

@@ -32,9 +32,18 @@ int scan_date(std::string_view text, std::int16_t& month, std::int16_t& day, std
 // "%.2d/%.2d/%.2d": at least two digits each, e.g. 3, 5, 91 -> "03/05/91".
 std::string format_date(int month, int day, int year);
 
+// The one calendar of the program and the tool: the days of month `month`
+// (1..12) in year `year`, by the Gregorian rule (a leap year divides by 4;
+// one that divides by 100 only when it also divides by 400); 0 for a month
+// outside 1..12.  A two-digit year of the data files (0..99) is taken as it
+// stands, so every one that divides by 4 is a leap year, "00" included: the
+// years 2000..2099.  A four-digit year (an imported ISO date) gets the full
+// rule, so 1900 and 2100 are no leap years.
+int calendar_days(int month, int year);
+
 // The calendar check of a date text: "mm/dd/yy" with every position
-// filled, month 1..12 and a day within the month (29 February only when the
-// two-digit year divides by 4).
+// filled, month 1..12 and a day within the month (calendar_days: 29
+// February only when the two-digit year divides by 4).
 bool is_valid_date_text(std::string_view text);
 
 // Why `text` is no date by that check, as one line for the user

@@ -1,5 +1,7 @@
 #include "store/tables.h"
 
+#include "store/dates.h"
+
 namespace norbix::store {
 
 std::string_view month_name_of(int month) {
@@ -7,8 +9,8 @@ std::string_view month_name_of(int month) {
 }
 
 std::int16_t days_of_month(int month) {
-  return month >= 1 && month <= 12 ? days_in_month_table[static_cast<std::size_t>(month)]
-                                   : std::int16_t{0};
+  // The calendar's days in a leap year (year 0 is one): February has 29.
+  return static_cast<std::int16_t>(calendar_days(month, 0));
 }
 
 }  // namespace norbix::store

@@ -14,11 +14,6 @@ namespace norbix::store {
 inline constexpr std::array<std::string_view, 13> month_names = {
     "XXX", "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
-// Index 0 is unused.  February has 29 days in every year: the monthly file
-// has a record for the 29th, and every month-to-date loop counts it.
-inline constexpr std::array<std::int16_t, 13> days_in_month_table = {0,  31, 29, 31, 30, 31, 30,
-                                                                     31, 31, 30, 31, 30, 31};
-
 // The names of physical values 0..30, as notices, statistics and charts show
 // them (each at most 24 characters).
 inline constexpr std::array<std::string_view, physical_count> physical_names = {
@@ -56,7 +51,10 @@ inline constexpr std::array<std::string_view, physical_count> physical_names = {
 };
 
 // Bounded lookups for a month number that may come from a file: a month
-// outside 1..12 gives "XXX" and 0 days.
+// outside 1..12 gives "XXX" and 0 days.  The days are those of a month
+// summary: February has 29 in every year (the calendar's leap February,
+// store/dates.h), since the monthly file has a record for the 29th and
+// every month-to-date loop counts it.
 std::string_view month_name_of(int month);
 std::int16_t days_of_month(int month);
 

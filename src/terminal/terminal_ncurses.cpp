@@ -469,18 +469,47 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
   // finds the default ones.
   std::string signal_error;
   s->signals = SignalWatch::open(signal_error);
+  if (!s->signals) {
+    // Said at once, before the program's screen covers it, so that it is
+    // on the screen the program leaves behind however it ends: without the
+    // watch a stop signal ends the program at once, without the save.
+    std::fprintf(stderr,
+                 "norbix: %s; SIGHUP, SIGTERM, SIGINT and SIGQUIT will end norbix at once, "
+                 "without saving\n",
+                 signal_error.c_str());
+    std::fflush(stderr);
+  }
   std::fflush(s->out);
   s->xterm_meta = std::string_view(term).substr(0, 5) == "xterm";
   if (s->xterm_meta) write_all(fileno(s->out), kMetaEscapeOn);
 
+  errno = 0;
   s->screen = newterm(nullptr, s->out, s->in);
   if (s->screen == nullptr) {
+    // An entry that is not there leaves ENOENT (or nothing); anything else
+    // (no memory) is the real cause.  curses looks in several places and
+    // leaves errno of the last look, so a descriptor is asked for as well:
+    // with too many open files no terminal description could be read.
+    int cause = errno;
+    if (cause == 0 || cause == ENOENT) {
+      const int probe = dup(fileno(s->out));
+      if (probe < 0) {
+        cause = errno;
+      } else {
+        close(probe);
+      }
+    }
     if (s->xterm_meta) write_all(fileno(s->out), kMetaEscapeRestore);
     if (s->own_files) {
       std::fclose(s->in);
       std::fclose(s->out);
     }
-    error = std::string("the terminal type \"") + term + "\" is unknown";
+    if (cause != 0 && cause != ENOENT) {
+      error =
+          std::string("the terminal \"") + term + "\" cannot be set up: " + std::strerror(cause);
+    } else {
+      error = std::string("the terminal type \"") + term + "\" is unknown";
+    }
     return nullptr;
   }
   set_term(s->screen);

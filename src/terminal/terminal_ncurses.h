@@ -67,8 +67,12 @@ namespace norbix {
 class NcursesTerminal final : public Terminal {
  public:
   // Sets the terminal up.  Returns null, with the reason in `error`, when
-  // there is no terminal to use or its type is unknown; the terminal is then
-  // left as it was.
+  // there is no terminal to use, its type is unknown, or curses cannot set
+  // it up for another reason (too many open files: then said so); the
+  // terminal is then left as it was.  When the signals cannot be watched
+  // the terminal still starts, and a line on standard error says why and
+  // that a stop signal will end the program at once, without its save;
+  // the line is written before the program's screen covers it.
   static std::unique_ptr<NcursesTerminal> open(std::string& error);
 
   // Restores the terminal if restore() has not done so yet.

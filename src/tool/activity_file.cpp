@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "store/dates.h"
+
 namespace norbix::tool {
 
 namespace {
@@ -51,15 +53,6 @@ int digits(std::string_view s, std::size_t at, std::size_t count, bool& ok) {
     v = v * 10 + (s[i] - '0');
   }
   return v;
-}
-
-bool leap(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in_month(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return kDays[month - 1] + (month == 2 && leap(year) ? 1 : 0);
 }
 
 // Days from 1970-01-01 to the date, in the proleptic Gregorian calendar.
@@ -124,8 +117,8 @@ std::optional<IsoTime> iso_time_and_offset(std::string_view s) {
   const int year = digits(s, 0, 4, ok), month = digits(s, 5, 2, ok), day = digits(s, 8, 2, ok);
   const int hour = digits(s, 11, 2, ok), minute = digits(s, 14, 2, ok);
   const int second = digits(s, 17, 2, ok);
-  if (!ok || month < 1 || month > 12 || day < 1 || day > days_in_month(year, month) || hour > 23 ||
-      minute > 59 || second > 60) {
+  if (!ok || month < 1 || month > 12 || day < 1 || day > store::calendar_days(month, year) ||
+      hour > 23 || minute > 59 || second > 60) {
     return std::nullopt;
   }
   IsoTime out;

@@ -35,7 +35,8 @@ bool ends_with(const std::filesystem::path& path, const char* ext) {
 
 }  // namespace
 
-void prepare_chart_state(const DataSet& data, const ChartOptions& o, AnalysisState& state) {
+void prepare_chart_state(const DataSet& data, const ChartOptions& o,
+                         records::AnalysisState& state) {
   records::ChartContext context;
   const store::ScannedDate today = store::scan_date(o.today);
   context.today_month = today.month;
@@ -73,11 +74,11 @@ void prepare_chart_state(const DataSet& data, const ChartOptions& o, AnalysisSta
     return;
   }
   state.display_kind = 0;
-  state.series_count = kSlots;
+  state.series_count = records::kSlots;
   state.plot_style = o.plot_style;
   state.period_kind = o.period_kind;
   state.chart_index = o.chart - 1;
-  if (state.period_kind == k30Days || state.period_kind == k60Days) {
+  if (state.period_kind == records::k30Days || state.period_kind == records::k60Days) {
     records::read_daily_values(data.pty, context, load, *months, state);
     state.daily_loaded = true;
   }
@@ -88,18 +89,18 @@ void prepare_chart_state(const DataSet& data, const ChartOptions& o, AnalysisSta
 charts::ChartLook chart_look_of(const ChartOptions& o) {
   charts::ChartLook look;
   look.sixteen_colours = kChartMode == 14 || kChartMode == 16;
-  look.colour_scheme = charts::scheme_index(o.colour_scheme);
+  look.colour_scheme = records::scheme_index(o.colour_scheme);
   look.pattern_mode = o.pattern_mode;
   const auto& scheme =
       records::default_colour_schemes[static_cast<std::size_t>(look.colour_scheme)];
-  for (int f = 0; f < charts::kSchemeFieldCount; ++f) {
+  for (int f = 0; f < records::kSchemeFieldCount; ++f) {
     look.colours[static_cast<std::size_t>(f)] =
         charts::scheme_colour(scheme[static_cast<std::size_t>(f)]);
   }
   return look;
 }
 
-PixelPage chart_frame(const charts::ChartLook& look, const AnalysisState& state) {
+PixelPage chart_frame(const charts::ChartLook& look, const records::AnalysisState& state) {
   const VideoMode* mode = find_video_mode(kChartMode);
   PixelPage page(mode->width, mode->height, mode->colours);
   ChartLayer layer(page);
@@ -118,8 +119,8 @@ int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
         << " cannot be read: " << data->master.error << ".\n";
     return 1;
   }
-  const bool daily =
-      o.pie ? o.pie_period == 0 : o.period_kind == k30Days || o.period_kind == k60Days;
+  const bool daily = o.pie ? o.pie_period == 0
+                           : o.period_kind == records::k30Days || o.period_kind == records::k60Days;
   if (daily) {
     // The daily charts read the four monthly files; the program would ask
     // what to do about one it cannot read, the tool stops.
@@ -133,7 +134,7 @@ int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
     }
   }
 
-  auto state = std::make_unique<AnalysisState>();
+  auto state = std::make_unique<records::AnalysisState>();
   prepare_chart_state(*data, o, *state);
   if (!charts::chart_has_data(*state)) {
     if (!o.pie) {

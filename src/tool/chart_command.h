@@ -14,8 +14,9 @@
 #include <ostream>
 #include <string>
 
-#include "charts/analysis_state.h"
 #include "charts/chart_picture.h"
+#include "charts/plot_style.h"
+#include "records/analysis_state.h"
 #include "screen/pixel_page.h"
 #include "tool/data_set.h"
 
@@ -30,7 +31,7 @@ struct ChartOptions {
   bool pie = false;
   // Column and line charts.
   int chart = 1;  // 1..50
-  int period_kind = kMonthlyAvg;
+  int period_kind = records::kMonthlyAvg;
   int plot_style = kSideBySide;
   // Pies.
   int pie_quantity = 0;   // 0 calories, 1 weight x reps
@@ -47,7 +48,8 @@ struct ChartOptions {
 // and monthly files, as the analysis screens prepare it (the records
 // layer's chart series): state ends up ready for drawing.  A monthly file
 // the data set lacks gives empty days.
-void prepare_chart_state(const DataSet& data, const ChartOptions& options, AnalysisState& state);
+void prepare_chart_state(const DataSet& data, const ChartOptions& options,
+                         records::AnalysisState& state);
 
 // The look of the options' colour scheme and pattern setting in the
 // program's chart mode, with the colour schemes every run starts with.
@@ -55,7 +57,7 @@ charts::ChartLook chart_look_of(const ChartOptions& options);
 
 // The picture of a prepared chart on the program's graphics page (mode 16:
 // 640 x 350, 16 colours), as the program draws it before its key line.
-PixelPage chart_frame(const charts::ChartLook& look, const AnalysisState& state);
+PixelPage chart_frame(const charts::ChartLook& look, const records::AnalysisState& state);
 
 // Reads the data directory (plain reads, no lock), draws the chart and
 // writes the file.  Returns 0, or 1 with a message on `err` (the data

@@ -12,10 +12,11 @@
 #include "records/aerobic_columns.h"
 #include "records/aerobic_recording.h"
 #include "records/chart_slots.h"
-#include "records/physical_recording.h"
 #include "records/month_history.h"
+#include "records/physical_recording.h"
 #include "records/set_recording.h"
 #include "records/transaction.h"
+#include "store/dates.h"
 #include "store/layout.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
@@ -332,8 +333,8 @@ void check_figures(Findings& f, ConstMonthSummary stored, const store::MonthlyIm
   // Each day's bodybuilding totals against its six sets, and days past the
   // month's end (which no date can reach, so nothing shows them; in a
   // February of a year that does not divide by 4 that is the 29th too).
-  const int last =
-      std::min(store::bounded_days_in_month(stored), calendar_days(stored.month(), stored.year()));
+  const int last = std::min(store::bounded_days_in_month(stored),
+                            store::calendar_days(stored.month(), stored.year()));
   for (int d = 0; d < static_cast<int>(store::day_count); ++d) {
     const store::ConstDayRecord day = store::day_record(*days, at(d));
     if (d >= last) {

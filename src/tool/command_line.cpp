@@ -345,7 +345,8 @@ OrUsage<ImportOptions> read_import(const Parsed& p, const ToolEnvironment& envir
   o.skip_refused = option(p, "skip-refused") != nullptr;
   o.roll_over = option(p, "roll-over") != nullptr;
   const std::string today = option(p, "today") ? *option(p, "today") : today_text(environment);
-  if (!is_calendar_date(today)) return Usage{"--today is a date MM/DD/YY, not '" + today + "'"};
+  if (!store::is_valid_date_text(today))
+    return Usage{"--today is a date MM/DD/YY, not '" + today + "'"};
   // Read the POSIX way: 69..99 as 1969..1999, 00..68 as 2000..2068.
   const int yy = std::stoi(today.substr(6, 2));
   o.today = {yy >= 69 ? 1900 + yy : 2000 + yy, std::stoi(today.substr(0, 2)),
@@ -372,7 +373,7 @@ OrUsage<DemoOptions> read_demo(const Parsed& p, const ToolEnvironment& environme
     o.months = static_cast<int>(*v);
   }
   o.end_date = option(p, "end") ? *option(p, "end") : today_text(environment);
-  if (!is_calendar_date(o.end_date)) {
+  if (!store::is_valid_date_text(o.end_date)) {
     return Usage{"--end is a date MM/DD/YY, not '" + o.end_date + "'"};
   }
   return o;
@@ -474,7 +475,8 @@ OrUsage<ChartOptions> read_chart(const Parsed& p, const ToolEnvironment& environ
     o.pattern_mode = static_cast<int>(*v);
   }
   o.today = option(p, "today") ? *option(p, "today") : today_text(environment);
-  if (!is_calendar_date(o.today)) return Usage{"--today is a date MM/DD/YY, not '" + o.today + "'"};
+  if (!store::is_valid_date_text(o.today))
+    return Usage{"--today is a date MM/DD/YY, not '" + o.today + "'"};
   o.dir = data_dir(p, environment);
   return o;
 }

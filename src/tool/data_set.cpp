@@ -17,14 +17,14 @@ namespace norbix::tool {
 
 namespace {
 
-using records::kAerobicListFileName;
-using records::kBodybuildingListFileName;
-using records::kMasterFileName;
+using store::kAerobicListFileName;
+using store::kBodybuildingListFileName;
+using store::kMasterFileName;
 constexpr std::array<std::string_view, 7> kDataNames = {kMasterFileName,
-                                                        records::kMonthlyFileNames[0],
-                                                        records::kMonthlyFileNames[1],
-                                                        records::kMonthlyFileNames[2],
-                                                        records::kMonthlyFileNames[3],
+                                                        store::kMonthlyFileNames[0],
+                                                        store::kMonthlyFileNames[1],
+                                                        store::kMonthlyFileNames[2],
+                                                        store::kMonthlyFileNames[3],
                                                         kAerobicListFileName,
                                                         kBodybuildingListFileName};
 

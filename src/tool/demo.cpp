@@ -63,7 +63,7 @@ std::vector<Date> demo_dates(const Date& end, int months) {
   for (Date d = first;;) {
     dates.push_back(d);
     if (d.month == end.month && d.day == end.day && d.year == end.year) break;
-    if (++d.day > calendar_days(d.month, d.year)) {
+    if (++d.day > store::calendar_days(d.month, d.year)) {
       d.day = 1;
       if (++d.month == 13) {
         d.month = 1;
@@ -144,14 +144,14 @@ void fill_lists(store::MasterImage& pty, const std::filesystem::path& executable
     e.set_personal_no(static_cast<std::uint16_t>(r + 1));
     e.set_name(demo::kAerobicExercises[r]);
     e.set_master_no(master_number<store::AerobicMasterList>(
-        executable_dir, records::kAerobicListFileName, demo::kAerobicExercises[r]));
+        executable_dir, store::kAerobicListFileName, demo::kAerobicExercises[r]));
   }
   for (std::size_t s = 0; s < demo::kBodybuildingExercises.size(); ++s) {
     const store::ListEntry e = store::bodybuilding_list(pty, s);
     e.set_personal_no(static_cast<std::uint16_t>(s + 1));
     e.set_name(demo::kBodybuildingExercises[s]);
     e.set_master_no(master_number<store::BodybuildingMasterList>(
-        executable_dir, records::kBodybuildingListFileName, demo::kBodybuildingExercises[s]));
+        executable_dir, store::kBodybuildingListFileName, demo::kBodybuildingExercises[s]));
   }
 }
 
@@ -176,9 +176,9 @@ void fill_charts(store::MasterImage& pty) {
 // The files as CREATE DATA FILES leaves them: the master image and four
 // empty months.
 void write_new_files(DemoFiles& files, const store::MasterImage& pty) {
-  if (!files.save(records::kMasterFileName, pty.bytes)) throw DemoFailure("cannot write fty.dat");
+  if (!files.save(store::kMasterFileName, pty.bytes)) throw DemoFailure("cannot write fty.dat");
   const auto empty = std::make_unique<store::MonthlyImage>();
-  for (const char* name : records::kMonthlyFileNames) {
+  for (const char* name : store::kMonthlyFileNames) {
     if (!files.save(name, empty->bytes)) throw DemoFailure(std::string("cannot write ") + name);
   }
 }
@@ -370,9 +370,9 @@ bool publish(const std::filesystem::path& building, const std::filesystem::path&
       return false;
     }
   }
-  for (const char* name : {records::kMonthlyFileNames[0], records::kMonthlyFileNames[1],
-                           records::kMonthlyFileNames[2], records::kMonthlyFileNames[3],
-                           records::kMasterFileName}) {
+  for (const char* name :
+       {store::kMonthlyFileNames[0], store::kMonthlyFileNames[1], store::kMonthlyFileNames[2],
+        store::kMonthlyFileNames[3], store::kMasterFileName}) {
     std::ifstream in(building / name, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
     if (!in.is_open() || in.bad() || !change.stage_data_file(name, bytes, true).ok()) {

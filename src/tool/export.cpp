@@ -7,6 +7,7 @@
 
 #include "records/aerobic_columns.h"
 #include "records/chart_slots.h"
+#include "store/dates.h"
 #include "store/monthly_files.h"
 #include "store/scale.h"
 #include "store/tables.h"
@@ -94,10 +95,10 @@ template <class Each>
 void for_each_day(const DataSet& data, std::vector<std::string>& notes, Each each) {
   // Only the days a date can be chosen for: a summary counts 29 days for
   // every February, and no date reaches the 29th in the other years.
-  auto days_of = [&](const Years& years, ConstMonthSummary summary,
-                     const store::MonthlyImage& days, const MasterImage& names) {
+  auto days_of = [&](const Years& years, ConstMonthSummary summary, const store::MonthlyImage& days,
+                     const MasterImage& names) {
     const int last = std::min(store::bounded_days_in_month(summary),
-                              calendar_days(summary.month(), summary.year()));
+                              store::calendar_days(summary.month(), summary.year()));
     for (int d = 1; d <= last; ++d) {
       each(years.date(summary.month(), d, summary.year()), store::day_record(days, at(d - 1)),
            names);
@@ -174,15 +175,8 @@ Table aerobic_table(const DataSet& data) {
 
 Table bodybuilding_table(const DataSet& data) {
   Table t{"bodybuilding", {"Date", "Exercise No.", "Exercise"}, {}, false};
-  for (int k = 1; k <= kSets; ++k) {
-    const std::string set = "Set " + std::to_string(k);
-    t.columns.push_back(set + " Reps");
-    t.columns.push_back(set + " Weight (lb)");
-    t.columns.push_back(set + " Rest (min)");
-  }
-  for (const char* total : {"Sets", "Reps", "Weight x Reps", "Average Rest (min)"}) {
-    t.columns.push_back(total);
-  }
+  for (int i = 0; i < 3 * kSets; ++i) t.columns.push_back(set_title(i));
+  for (const char* total : kSetTotalTitles) t.columns.push_back(total);
   std::vector<std::string> ignored;
   for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day,
                                   const MasterImage& names) {
@@ -192,10 +186,10 @@ Table bodybuilding_table(const DataSet& data) {
       std::vector<Cell> row{Cell::of_text(date)};
       row.reserve(t.columns.size());
       add_exercise(row, store::bodybuilding_list(names, at(s)));
-      for (int k = 0; k < kSets; ++k) {
-        row.push_back(value_cell(e.reps(at(k))));
-        row.push_back(value_cell(e.weight(at(k))));
-        row.push_back(tenths_cell(e.rta(at(k))));
+      for (int i = 0; i < 3 * kSets; ++i) {
+        const std::size_t k = at(i / 3);
+        const std::uint16_t v = i % 3 == 0 ? e.reps(k) : i % 3 == 1 ? e.weight(k) : e.rta(k);
+        row.push_back(value_cell(v, set_in_tenths(i)));
       }
       row.push_back(value_cell(e.sets()));
       row.push_back(value_cell(e.reps_total()));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "records/aerobic_columns.h"
+#include "store/dates.h"
 #include "tool/quantities.h"
 
 namespace norbix::tool {
@@ -37,20 +39,12 @@ std::vector<TableShape> table_shapes() {
   shapes.push_back(physical);
   TableShape aerobic{ImportKind::kAerobic, true, kAerobicValues, {}};
   for (int c = 0; c < kAerobicValues; ++c) {
-    // DS and INT are kept in tenths.
-    aerobic.columns.push_back({aerobic_title(c), c, c == 1 || c == 4});
+    aerobic.columns.push_back({aerobic_title(c), c, aerobic::in_tenths(c)});
   }
   shapes.push_back(aerobic);
   TableShape sets{ImportKind::kBodybuilding, true, kSetValues, {}};
-  for (int k = 0; k < 6; ++k) {
-    const std::string set = "Set " + std::to_string(k + 1);
-    sets.columns.push_back({set + " Reps", 3 * k, false});
-    sets.columns.push_back({set + " Weight (lb)", 3 * k + 1, false});
-    sets.columns.push_back({set + " Rest (min)", 3 * k + 2, true});
-  }
-  for (const char* worked_out : {"Sets", "Reps", "Weight x Reps", "Average Rest (min)"}) {
-    sets.columns.push_back({worked_out, -1, false});
-  }
+  for (int i = 0; i < kSetValues; ++i) sets.columns.push_back({set_title(i), i, set_in_tenths(i)});
+  for (const char* worked_out : kSetTotalTitles) sets.columns.push_back({worked_out, -1, false});
   shapes.push_back(sets);
   return shapes;
 }
@@ -67,20 +61,13 @@ std::optional<int> whole(std::string_view s) {
   return v;
 }
 
-bool leap(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 std::optional<ImportDate> iso_date(std::string_view s) {
   if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
   for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
     if (!is_digit(s[i])) return std::nullopt;
   }
   ImportDate d{*whole(s.substr(0, 4)), *whole(s.substr(5, 2)), *whole(s.substr(8, 2))};
-  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (d.month < 1 || d.month > 12 || d.day < 1) return std::nullopt;
-  const int days = kDays[static_cast<std::size_t>(d.month - 1)] + (d.month == 2 && leap(d.year));
-  if (d.day > days) return std::nullopt;
+  if (d.day < 1 || d.day > store::calendar_days(d.month, d.year)) return std::nullopt;
   return d;
 }
 

@@ -15,11 +15,6 @@ using records::EntryKind;
 using records::EntryRefusal;
 using records::RowOutcome;
 
-std::string set_title(int i) {
-  static const char* const kQuantity[] = {"Reps", "Weight (lb)", "Rest (min)"};
-  return "Set " + std::to_string(i / 3 + 1) + " " + kQuantity[i % 3];
-}
-
 std::string title_of(EntryKind kind, int i) {
   return kind == EntryKind::kPhysical  ? physical_title(i)
          : kind == EntryKind::kAerobic ? aerobic_title(i)
@@ -29,7 +24,7 @@ std::string title_of(EntryKind kind, int i) {
 bool in_tenths(EntryKind kind, int i) {
   return kind == EntryKind::kPhysical  ? physical_in_tenths(i)
          : kind == EntryKind::kAerobic ? aerobic::in_tenths(i)
-                                       : i % 3 == 2;
+                                       : set_in_tenths(i);
 }
 
 std::string exercise_name(const store::MasterImage& pty, const records::DayValues& row) {

@@ -54,6 +54,15 @@ std::string aerobic_title(int c) {
   return with_unit(aerobic_word(c), aerobic_unit(c));
 }
 
+std::string set_title(int i) {
+  static constexpr const char* kQuantity[] = {"Reps", "Weight (lb)", "Rest (min)"};
+  return "Set " + std::to_string(i / 3 + 1) + " " + kQuantity[at(((i % 3) + 3) % 3)];
+}
+
+bool set_in_tenths(int i) {
+  return i % 3 == 2;
+}
+
 std::string month_label(int month, int two_digit_year) {
   char text[48];
   if (month >= 1 && month <= 12) {

@@ -44,18 +44,6 @@ Cell Years::date_text(std::string_view text) const {
   return Cell::of_text(utf8_of(text));
 }
 
-int calendar_days(int month, int two_digit_year) {
-  if (month < 1 || month > 12) return 0;
-  if (month == 2) return two_digit_year % 4 == 0 ? 29 : 28;
-  return month == 4 || month == 6 || month == 9 || month == 11 ? 30 : 31;
-}
-
-bool is_calendar_date(std::string_view text) {
-  // Exactly as norbix's date fields take a date: every place filled, so
-  // that "1/1/1" or "03/28/91x" is no date.
-  return store::is_valid_date_text(text);
-}
-
 Years years_of(const store::MasterImage& pty) {
   const store::ConstMonthSummary newest = store::month_summary(pty, 0);
   const bool real = newest.month() >= 1 && newest.month() <= 12;

@@ -35,16 +35,6 @@ class Years {
   int newest_;  // four digits, or -1
 };
 
-// The days month `month` (1..12) has in the calendar the program's date
-// check knows: February has 29 days when the two-digit year divides by 4.
-// 0 for a month outside 1..12.  (A month summary always counts 29 days for
-// February; in the other years the 29th cannot be chosen as a date.)
-int calendar_days(int month, int two_digit_year);
-
-// Exactly "mm/dd/yy" (two digits each, nothing more), a real date of that
-// calendar: the dates norbix's date fields take.
-bool is_calendar_date(std::string_view text);
-
 // The years of a master image: its newest month summary's year.
 Years years_of(const store::MasterImage& pty);
 

@@ -9,8 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "charts/analysis_state.h"
 #include "charts/fake_display.h"
+#include "charts/plot_style.h"
+#include "records/analysis_state.h"
 #include "shell/program_fixture.h"
 #include "store/dates.h"
 #include "store/images.h"
@@ -96,7 +97,7 @@ class AnalysisTest : public ProgramTest {
 
   std::array<store::MonthlyImage, 4> monthly{};
   FakeDisplay display;
-  std::unique_ptr<AnalysisState> state = std::make_unique<AnalysisState>();
+  std::unique_ptr<records::AnalysisState> state = std::make_unique<records::AnalysisState>();
 };
 
 }  // namespace norbix::testing

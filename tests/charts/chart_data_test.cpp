@@ -17,12 +17,12 @@
 namespace norbix::testing {
 namespace {
 
-using charts::chart_period_count;
 using charts::compute_span;
 using charts::fill_series;
 using charts::prepare_chart;
 using charts::prepare_pie;
 using charts::read_daily_values;
+using records::chart_period_count;
 
 const std::string kBlankLegend(72, ' ');
 
@@ -75,7 +75,7 @@ TEST_F(ChartData, PointCountsFollowTheSpanSinceTheStartDate) {
     SCOPED_TRACE(c.start);
     store::master_fields(program->pty).set_start_date_text(c.start);
     set_today(c.month, c.day, c.year);
-    AnalysisState s;
+    records::AnalysisState s;
     compute_span(*program, s);
     EXPECT_EQ(s.span_months, c.months);
     EXPECT_EQ(s.span_days, c.days);
@@ -83,12 +83,12 @@ TEST_F(ChartData, PointCountsFollowTheSpanSinceTheStartDate) {
       s.display_kind = display_kind;
       s.period_kind = period_kind;
       s.pie_period = pie_period;
-      return chart_period_count(s);
+      return records::chart_period_count(s);
     };
-    EXPECT_EQ(count(0, kMonthlyAvg, 0), c.monthly);
-    EXPECT_EQ(count(0, kMonthlyTot, 0), c.monthly);
-    EXPECT_EQ(count(0, k30Days, 0), c.days30);
-    EXPECT_EQ(count(0, k60Days, 0), c.days60);
+    EXPECT_EQ(count(0, records::kMonthlyAvg, 0), c.monthly);
+    EXPECT_EQ(count(0, records::kMonthlyTot, 0), c.monthly);
+    EXPECT_EQ(count(0, records::k30Days, 0), c.days30);
+    EXPECT_EQ(count(0, records::k60Days, 0), c.days60);
     EXPECT_EQ(count(1, 0, 0), c.pie30);
     EXPECT_EQ(count(1, 0, 1), c.pie_year);
   }
@@ -216,7 +216,7 @@ TEST_F(ChartData, DamagedMasterFileGivesZerosWithoutReachingOutside) {
   // file.
   EXPECT_EQ(logged_count("open fty.dat"), 0);
   EXPECT_EQ(program->actfile, kNoFile);
-  prepare(k30Days, 60);
+  prepare(records::k30Days, 60);
   EXPECT_EQ(state->series_count, 4);
   for (int s = 0; s < 4; ++s) EXPECT_EQ(series(s, 60), std::vector<double>(60, 0.0)) << s;
 }
@@ -226,7 +226,7 @@ TEST_F(ChartData, DamagedMasterFileGivesZerosWithoutReachingOutside) {
 TEST_F(ChartData, SeriesCountIsOnePastTheHighestAssignedSlot) {
   assign(1, 2, kPhysical, 0);
   monthly_physical(0, {180});
-  prepare(kMonthlyAvg, 1);
+  prepare(records::kMonthlyAvg, 1);
   EXPECT_EQ(state->series_count, 3);
   EXPECT_EQ(state->legends[0], kBlankLegend);
   EXPECT_EQ(state->legends[1], kBlankLegend);
@@ -235,7 +235,7 @@ TEST_F(ChartData, SeriesCountIsOnePastTheHighestAssignedSlot) {
   EXPECT_EQ(series(0, 1), std::vector<double>{0.0});
 
   assign(1, 2, 0, 0);
-  prepare(kMonthlyAvg, 1);
+  prepare(records::kMonthlyAvg, 1);
   EXPECT_EQ(state->series_count, 0);
 }
 
@@ -251,20 +251,20 @@ TEST_F(ChartData, AutoscaleTakesTheFirstRungAboveTheLargestValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.values[0]);
     monthly_physical(0, c.values);
-    prepare(kMonthlyAvg, 3);
+    prepare(records::kMonthlyAvg, 3);
     EXPECT_EQ(state->series_low[0], 0);
     EXPECT_EQ(state->series_high[0], c.high);
     EXPECT_DOUBLE_EQ(state->series_values[0][0], c.values[0] / c.high);
   }
   // Beyond the top rung the limit stays at the top rung.
-  EXPECT_EQ(charts::automatic_high_limit(2500000), 2500000);
-  EXPECT_EQ(charts::automatic_high_limit(2499999), 2500000);
+  EXPECT_EQ(records::automatic_high_limit(2500000), 2500000);
+  EXPECT_EQ(records::automatic_high_limit(2499999), 2500000);
 }
 
 TEST_F(ChartData, ScaleLimitsPlaceTheValuesBetweenLowAndHigh) {
   assign(1, 0, kPhysical, 0, 0, kRung250, kRung100);
   monthly_physical(0, {175, 50, 300, 100, 250});
-  prepare(kMonthlyAvg, 5);
+  prepare(records::kMonthlyAvg, 5);
   EXPECT_EQ(state->series_low[0], 100);
   EXPECT_EQ(state->series_high[0], 250);
   const std::vector<double> got = series(0, 5);
@@ -273,7 +273,7 @@ TEST_F(ChartData, ScaleLimitsPlaceTheValuesBetweenLowAndHigh) {
   EXPECT_NE(state->legends[0].find("  Range 100 to 250"), std::string::npos);
 
   // Monthly totals find their own range whatever the slot says.
-  prepare(kMonthlyTot, 5);
+  prepare(records::kMonthlyTot, 5);
   EXPECT_EQ(state->series_low[0], 0);
   EXPECT_EQ(state->series_high[0], 400);
   EXPECT_DOUBLE_EQ(state->series_values[0][2], 300.0 / 400);
@@ -285,7 +285,7 @@ TEST_F(ChartData, AnUnassignedSlotBelowTheLastIsAnEmptySeriesOnItsOwnRange) {
   // (the limits stay in its bytes).
   assign(1, 0, 0, 0, 0, kRung250, kRung100);
   assign(1, 1, kPhysical, 0);
-  prepare(kMonthlyAvg, 3);
+  prepare(records::kMonthlyAvg, 3);
   EXPECT_EQ(state->series_count, 2);
   EXPECT_EQ(state->series_low[0], 0);
   EXPECT_EQ(state->series_high[0], 4);
@@ -335,7 +335,8 @@ TEST_F(ChartData, MonthlyChartsReadTheAverageOrTheTotalOfEachField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.level << "/" << c.subcategory);
     assign(1, 0, c.level, c.item, c.subcategory);
-    for (const auto& [kind, want] : {std::pair{kMonthlyAvg, c.average}, {kMonthlyTot, c.total}}) {
+    for (const auto& [kind, want] :
+         {std::pair{records::kMonthlyAvg, c.average}, {records::kMonthlyTot, c.total}}) {
       state->chart_index = 0;
       state->series_count = 1;
       state->period_kind = kind;
@@ -364,7 +365,7 @@ TEST_F(ChartData, DailyChartsScaleTenthsAndWeightTimesReps) {
     state->daily_values[3][0][0] = static_cast<std::uint16_t>(c.stored);
     state->chart_index = 0;
     state->series_count = 1;
-    state->period_kind = k60Days;
+    state->period_kind = records::k60Days;
     state->period_count = 60;
     fill_series(*program, *state);
     EXPECT_DOUBLE_EQ(state->series_values[0][3], c.plotted);
@@ -379,7 +380,7 @@ TEST_F(ChartData, ADayOfWeightTimesRepsIsPlottedToTheNearestTen) {
   EXPECT_EQ(state->daily_values[0][0][0], 1234);
   state->chart_index = 0;
   state->series_count = 1;
-  state->period_kind = k30Days;
+  state->period_kind = records::k30Days;
   state->period_count = 16;
   fill_series(*program, *state);
   EXPECT_EQ(state->series_values[0][0], 12340);
@@ -387,10 +388,10 @@ TEST_F(ChartData, ADayOfWeightTimesRepsIsPlottedToTheNearestTen) {
 
 TEST_F(ChartData, TitlesNameThePeriodTheChartTheUserAndToday) {
   const std::pair<int, const char*> cases[] = {
-      {kMonthlyAvg, "Monthly Averages for Chart No. 1"},
-      {kMonthlyTot, "Monthly Totals for Chart No. 1"},
-      {k30Days, "30 Day Plot for Chart No. 1"},
-      {k60Days, "60 Day Plot for Chart No. 1"},
+      {records::kMonthlyAvg, "Monthly Averages for Chart No. 1"},
+      {records::kMonthlyTot, "Monthly Totals for Chart No. 1"},
+      {records::k30Days, "30 Day Plot for Chart No. 1"},
+      {records::k60Days, "60 Day Plot for Chart No. 1"},
   };
   for (const auto& [kind, title] : cases) {
     prepare(kind, 1);
@@ -410,7 +411,7 @@ TEST_F(ChartData, LegendsNameEachParameterAndItsRange) {
   assign(1, 3, kBodybuilding, 49, kWxr);
   month(0).bodybuilding(49).set_wxr_avg(12345);
 
-  prepare(kMonthlyAvg, 1, 1);
+  prepare(records::kMonthlyAvg, 1, 1);
   EXPECT_EQ(state->legends[0], "A Body Weight                (NO. 01)        Range 0 to 4");
   EXPECT_EQ(state->legends[1], "B JOGGING                    (NO. 03)  CAL   Range 100 to 250");
   EXPECT_EQ(state->legends[2], kBlankLegend);
@@ -419,11 +420,11 @@ TEST_F(ChartData, LegendsNameEachParameterAndItsRange) {
   // The text display mode leads with the scheme's plot character and has
   // no list number.
   program->colour_scheme = 2;
-  prepare(kMonthlyAvg, 1, 0);
+  prepare(records::kMonthlyAvg, 1, 0);
   EXPECT_EQ(state->legends[0], "*A Body Weight                     Range 0 to 4");
   EXPECT_EQ(state->legends[1], "~B JOGGING                   CAL   Range 100 to 250");
   program->colour_scheme = 0;
-  prepare(kMonthlyAvg, 1, 0);
+  prepare(records::kMonthlyAvg, 1, 0);
   EXPECT_EQ(state->legends[0],
             "\xFA"
             "A Body Weight                     Range 0 to 4");
@@ -434,14 +435,15 @@ TEST_F(ChartData, DamagedChartNumbersAndSlotsGiveEmptyCharts) {
     const std::span<std::uint8_t> bytes = slot(1, s).bytes();
     std::fill(bytes.begin(), bytes.end(), 0xFF);  // level 255: unassigned
   }
-  for (const int kind : {kMonthlyAvg, kMonthlyTot, k30Days, k60Days}) {
+  for (const int kind :
+       {records::kMonthlyAvg, records::kMonthlyTot, records::k30Days, records::k60Days}) {
     prepare(kind, 60);
     EXPECT_EQ(state->series_count, 0);
   }
   for (const int index : {-1, 50, 77}) {
     state->chart_index = index;
     state->series_count = 4;
-    state->period_kind = k60Days;
+    state->period_kind = records::k60Days;
     state->period_count = 60;
     fill_series(*program, *state);
     prepare_chart(*program, *state);
@@ -451,7 +453,7 @@ TEST_F(ChartData, DamagedChartNumbersAndSlotsGiveEmptyCharts) {
   assign(1, 0, kPhysical, 0);
   state->chart_index = 0;
   state->series_count = 99;
-  state->period_kind = kMonthlyAvg;
+  state->period_kind = records::kMonthlyAvg;
   state->period_count = 1000;
   fill_series(*program, *state);
 }

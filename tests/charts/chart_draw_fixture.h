@@ -10,11 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "charts/analysis_state.h"
+#include "charts/plot_style.h"
 #include "fake_draw_display.h"
 #include "kit/kit.h"
-#include "terminal/terminal_headless.h"
+#include "records/analysis_state.h"
 #include "shell/program.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix::testing {
 
@@ -97,7 +98,7 @@ class ChartDrawTest : public ::testing::Test {
   Kit kit{term, false};
   Program program{kit};
   FakeDrawDisplay display;
-  AnalysisState state;
+  records::AnalysisState state;
 };
 
 }  // namespace norbix::testing

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "records/statistics.h"
 #include "screen/keys.h"
 #include "shell/program_fixture.h"
 #include "store/layout.h"
@@ -12,13 +13,18 @@
 namespace norbix::testing {
 namespace {
 
-using charts::cumulative_totals;
 using charts::show_cumulative_totals;
 using charts::TotalsOutcome;
 using charts::weight_reps_text;
 
 class CumulativeTotalsTest : public ProgramTest {
  protected:
+  // Two years of labelled months, newest JAN 91.
+  CumulativeTotalsTest() {
+    program->pty = master_starting("01/10/91");
+    label_all_months(program->pty);
+  }
+
   store::MonthSummary month(int k) {
     return store::month_summary(program->pty, static_cast<std::size_t>(k));
   }
@@ -115,7 +121,7 @@ TEST_F(CumulativeTotalsTest, OneMillionPoundsAndAboveAreShownInTons) {
   // Summed over the year in floating point, so no 32-bit month total wraps.
   month(0).bodybuilding(0).set_wxr_total(999999);
   month(1).bodybuilding(1).set_wxr_total(1);
-  const charts::CumulativeTotals t = cumulative_totals(program->pty);
+  const records::CumulativeTotals t = records::cumulative_totals(program->pty);
   EXPECT_EQ(weight_reps_text(t.weight_reps[0]), "  999999 lbs");
   EXPECT_EQ(weight_reps_text(t.weight_reps[1]), "     500 tons");
 }

@@ -58,12 +58,12 @@ const Lines kGraphicSelection = {
 class DataAnalysisTest : public AnalysisTest {
  protected:
   DataAnalysisTest() {
-    viewer.show_column_chart = [this](Program&, AnalysisState& s,
+    viewer.show_column_chart = [this](Program&, records::AnalysisState& s,
                                       const std::function<void()>& reprepare) {
       record("column", s);
       if (on_column) on_column(s, reprepare);
     };
-    viewer.show_pie_chart = [this](Program&, AnalysisState& s) { record("pie", s); };
+    viewer.show_pie_chart = [this](Program&, records::AnalysisState& s) { record("pie", s); };
     viewer.edit_colour_scheme = [this](Program& p) {
       ++colour_setups;
       p.kit.window_clear();
@@ -114,7 +114,7 @@ class DataAnalysisTest : public AnalysisTest {
     return n;
   }
 
-  void record(const char* kind, const AnalysisState& s) {
+  void record(const char* kind, const records::AnalysisState& s) {
     Shown x;
     x.kind = kind;
     x.display_mode = display.mode();
@@ -131,7 +131,7 @@ class DataAnalysisTest : public AnalysisTest {
   }
 
   ChartViewer viewer;
-  std::function<void(AnalysisState&, const std::function<void()>&)> on_column;
+  std::function<void(records::AnalysisState&, const std::function<void()>&)> on_column;
   std::vector<Shown> shown;
   int colour_setups = 0;
 };
@@ -210,7 +210,7 @@ TEST_F(DataAnalysisTest, ColumnChartPathLeadsThroughStylePeriodAndNumber) {
   EXPECT_EQ(c.kind, "column");
   EXPECT_EQ(c.display_mode, 16);
   EXPECT_EQ(c.plot_style, kStacked);
-  EXPECT_EQ(c.period_kind, k30Days);
+  EXPECT_EQ(c.period_kind, records::k30Days);
   EXPECT_EQ(c.chart_index, 6);
   EXPECT_EQ(c.series_count, 1);
   // Started on the 10th, today the 25th: 16 days.
@@ -314,7 +314,8 @@ TEST_F(DataAnalysisTest, DailyValuesAreReadOncePerVisit) {
 TEST_F(DataAnalysisTest, ChartNumberFollowsTheChartShownLast) {
   // In the chart the user pages from chart 50 up to chart 1.
   std::string title_after_paging;
-  on_column = [&title_after_paging](AnalysisState& s, const std::function<void()>& reprepare) {
+  on_column = [&title_after_paging](records::AnalysisState& s,
+                                    const std::function<void()>& reprepare) {
     s.chart_index = 0;
     reprepare();
     title_after_paging = s.title;
@@ -364,7 +365,7 @@ TEST_F(DataAnalysisTest, TextDisplayModeGoesStraightToThePeriodOfAStackedChart) 
   EXPECT_EQ(inside(1), period_menu);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].plot_style, kStacked);
-  EXPECT_EQ(shown[0].period_kind, k60Days);
+  EXPECT_EQ(shown[0].period_kind, records::k60Days);
   EXPECT_EQ(shown[0].series_count, 1);
   // The legend leads with the plot character of series A.
   EXPECT_EQ(shown[0].legend_a.substr(0, 14),

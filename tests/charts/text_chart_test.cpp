@@ -30,7 +30,7 @@ class TextChart : public ChartDrawTest {
   void day_chart(int points) {
     state.display_kind = 0;
     state.plot_style = kStacked;
-    state.period_kind = k30Days;
+    state.period_kind = records::k30Days;
     state.period_count = points;
     state.series_count = 1;
     state.title = "30 Day Plot for Chart No. 7";

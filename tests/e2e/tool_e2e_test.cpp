@@ -2,7 +2,6 @@
 // sound by its check, and then shown by norbix on every statistics window
 // and chart, the charts picture for picture as norbix-tool draws them to
 // files; the files norbix saves on the way are still sound.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/png_file.h"
 #include "norbix_session.h"
 #include "text/cp437.h"
 #include "vterm_session.h"
@@ -19,6 +19,8 @@ namespace norbix::e2e {
 namespace {
 
 namespace fs = std::filesystem;
+using norbix::testing::Png;
+using norbix::testing::read_png;
 
 constexpr int kDemoCharts = 12;
 constexpr int kToolWaitMs = 120000;
@@ -57,33 +59,10 @@ void statistics_show_figures(VtermSession& s, std::initializer_list<int> rows, c
   ASSERT_TRUE(s.wait_for_text_gone("Press any key to continue on!")) << s.screen_text();
 }
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> rgb;
-};
-
-Picture read_png(const fs::path& path) {
-  Picture p;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    p.width = cairo_image_surface_get_width(s);
-    p.height = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* bytes = cairo_image_surface_get_data(s);
-    for (int y = 0; y < p.height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + y * stride);
-      for (int x = 0; x < p.width; ++x) p.rgb.push_back(row[x] & 0xFFFFFF);
-    }
-  }
-  cairo_surface_destroy(s);
-  return p;
-}
-
 // The rows of two 640 x 480 pictures that differ, among those showing the
 // chart window (its last row, 321 of 350, lands on row 441): below it the
 // program shows its key line, which the chart files leave out.
-int chart_rows_unlike(const Picture& a, const Picture& b) {
+int chart_rows_unlike(const Png& a, const Png& b) {
   if (a.width != 640 || a.height != 480 || b.width != 640 || b.height != 480) return -1;
   int rows = 0;
   for (int y = 0; y <= 441; ++y) {

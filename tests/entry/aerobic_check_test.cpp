@@ -36,7 +36,7 @@ class AerobicCheckTest : public AerobicFixture {
     state.day_index = d - 1;
     return take(column, typed);
   }
-  RecordMarks records(int column) const {
+  records::RecordMarks records(int column) const {
     const auto c = static_cast<std::size_t>(column);
     return {state.first[c], state.highest[c], state.lowest[c]};
   }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "entry/aerobic_columns.h"
 #include "entry/aerobic_form.h"
 #include "entry/entry_fixture.h"
+#include "records/aerobic_columns.h"
 #include "store/images.h"
 
 namespace norbix::testing {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "entry/aerobic_fixture.h"
+#include "records/statistics.h"
 
 namespace norbix::testing {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(AerobicStatisticsTest, DailyEntriesInAllTwentyFourMonths) {
   for (int k = 0; k < 24; ++k) {
     set_month(k, 0, {30, 0, 0, 0, 0, 0, 0}, {40, 0, 0, 0, 0, 0, 0}, {1200, 0, 0, 0, 0, 0, 0});
   }
-  const auto y = aerobic_year_figures(program->pty, 0);
+  const auto y = records::aerobic_year_figures(program->pty, 0);
   EXPECT_EQ(y[kThr].count, 720u);
   EXPECT_EQ(y[kThr].sum, 28800u);
   EXPECT_EQ(y[kThr].average, 40u);

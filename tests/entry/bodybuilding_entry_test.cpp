@@ -170,7 +170,7 @@ TEST_F(BodybuildingScreenTest, TheBarMovesOverTheUsedEntriesAndTheListScrolls) {
 TEST_F(BodybuildingScreenTest, TheSetWindowStandsBesideTheHighlightedRow) {
   set_numbered_list(8);
   set_sets(day(15, 5), {{12, 135, 15}, {10, 155, 20}, {8, 175, 0}, {0, 1950, 250}});
-  update_day_totals(day(15, 5));
+  records::update_day_totals(day(15, 5));
   Script script;
   script.key(keys::kDown, 5).key(keys::kEnter);
   const std::size_t editing = script.mark();
@@ -261,12 +261,12 @@ TEST_F(BodybuildingScreenTest, TheCursorStandsInTheFieldOfTheSetMovedTo) {
   const std::size_t moved = script.mark();
   script.key(keys::kF10);
   visit(script);
-  // bb_line 0: the set window's inside at screen row 6, column 58; set 3 on
-  // its row 3, WGT from column 9.
+  // bb_line 0: the set window's inside at screen row 7 (below the help
+  // lines), column 58; set 3 on its row 3, WGT from column 9.
   EXPECT_TRUE(cursor_at_mark(moved).visible);
-  EXPECT_EQ(cursor_at_mark(moved).row, 6 + 3);
+  EXPECT_EQ(cursor_at_mark(moved).row, 7 + 3);
   EXPECT_EQ(cursor_at_mark(moved).col, 58 + 9);
-  EXPECT_EQ(colour_marks(at_mark(moved), kit, 9, 58, 4, {{16, '.'}, {13, 'k'}}), "kkkk");
+  EXPECT_EQ(colour_marks(at_mark(moved), kit, 10, 58, 4, {{16, '.'}, {13, 'k'}}), "kkkk");
 }
 
 TEST_F(BodybuildingScreenTest, EscKeepsWhatWasAccepted) {
@@ -336,18 +336,18 @@ TEST_F(BodybuildingScreenTest, PreloadFillsTheSetWindowOnEachOpening) {
   const Lines all_six = {"│ 1 │  12│ 135│  1.5││", "│ 2 │  10│ 155│  2.0││",
                          "│ 3 │   8│ 175│  2.0││", "│ 4 │   6│ 185│  2.5││",
                          "│ 5 │   4│ 195│  3.0││", "│ 6 │   2│ 205│  0.0││"};
-  EXPECT_EQ(screen_rows(at_mark(opened), 7, 12, 57, 22), all_six);
+  EXPECT_EQ(screen_rows(at_mark(opened), 8, 13, 57, 22), all_six);
   // The window shows the last values; the day has none of them yet.
   EXPECT_EQ(list_rows(at_mark(opened))[1],
             "002│EXERCISE 2              │   0 │   0 │      0│  0.0│");
   // An erased value stays erased while the window is open...
-  EXPECT_EQ(at_mark(erased).row_text(7, 57, 22), "│ 1 │   0│ 135│  1.5││");
+  EXPECT_EQ(at_mark(erased).row_text(8, 57, 22), "│ 1 │   0│ 135│  1.5││");
   // ...F10 gives the day the sets as the window shows them...
   EXPECT_EQ(list_rows(at_mark(closed))[1],
             "002│EXERCISE 2              │   5 │  30 │  5,250│  2.2│");
   // ...and the erased value comes back when the window is opened again,
   // where Esc leaves the day as F10 left it.
-  EXPECT_EQ(screen_rows(at_mark(reopened), 7, 12, 57, 22), all_six);
+  EXPECT_EQ(screen_rows(at_mark(reopened), 8, 13, 57, 22), all_six);
   std::vector<SetValues> taken = last;
   taken[0].reps = 0;
   EXPECT_EQ(sets_of(day(15, 1)), taken);
@@ -365,8 +365,11 @@ TEST_F(BodybuildingScreenTest, WithoutPreloadTheDayIsShownAsItStands) {
   const std::size_t opened = script.mark();
   script.key(keys::kEsc);
   visit(script);
-  EXPECT_EQ(screen_rows(at_mark(opened), 7, 8, 57, 22),
+  EXPECT_EQ(screen_rows(at_mark(opened), 8, 9, 57, 22),
             (Lines{"│ 1 │   0│   0│  0.0││", "│ 2 │   5│  50│  1.0││"}));
+  // The first exercise's window leaves both help lines of its field whole.
+  EXPECT_EQ(screen_rows(at_mark(opened), 4, 5, 57, 21),
+            (Lines{"    Reps = no. of    ", "    repetitions.     "}));
   EXPECT_EQ(sets_of(day(15, 0))[0], (SetValues{0, 0, 0}));
 }
 

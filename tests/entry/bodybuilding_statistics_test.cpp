@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "entry/bodybuilding_fixture.h"
+#include "records/statistics.h"
 
 namespace norbix::testing {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(BodybuildingStatisticsTest, YearFigures) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, MonthFigures>> months;  // summary k and its figures
-    BodybuildingYearFigures expected;
+    records::BodybuildingYearFigures expected;
   };
   const Case cases[] = {
       {"no month counts", {}, {}},
@@ -144,7 +145,7 @@ TEST_F(BodybuildingStatisticsTest, YearFigures) {
       for (std::uint8_t& b : month(static_cast<int>(k), 2).bytes()) b = 0;
     }
     for (const auto& [k, f] : c.months) set_month(k, 2, f);
-    const BodybuildingYearFigures y = bodybuilding_year_figures(program->pty, 2);
+    const records::BodybuildingYearFigures y = records::bodybuilding_year_figures(program->pty, 2);
     EXPECT_EQ(y.months, c.expected.months);
     EXPECT_EQ(y.sets_total, c.expected.sets_total);
     EXPECT_EQ(y.reps_total, c.expected.reps_total);
@@ -154,7 +155,7 @@ TEST_F(BodybuildingStatisticsTest, YearFigures) {
     EXPECT_EQ(y.wxr_avg, c.expected.wxr_avg);
     EXPECT_EQ(y.rest_avg, c.expected.rest_avg);
     // Other exercises are not mixed in.
-    EXPECT_EQ(bodybuilding_year_figures(program->pty, 1).months, 0u);
+    EXPECT_EQ(records::bodybuilding_year_figures(program->pty, 1).months, 0u);
   }
 }
 
@@ -217,8 +218,8 @@ TEST_F(BodybuildingStatisticsTest, ASummaryThatHoldsNoMonthIsLeftOut) {
 }
 
 TEST_F(BodybuildingStatisticsTest, AnExerciseOutsideTheListShowsNothingAndCrashesNothing) {
-  EXPECT_EQ(bodybuilding_year_figures(program->pty, 50).months, 0u);
-  EXPECT_EQ(bodybuilding_year_figures(program->pty, -1).months, 0u);
+  EXPECT_EQ(records::bodybuilding_year_figures(program->pty, 50).months, 0u);
+  EXPECT_EQ(records::bodybuilding_year_figures(program->pty, -1).months, 0u);
   EXPECT_EQ(shown(50)[1], "│                Ex. no.   0                                 │");
 }
 

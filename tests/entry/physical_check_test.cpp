@@ -32,8 +32,8 @@ class PhysicalCheckTest : public PhysicalFixture {
   // number goes to the field's binding (inches for a girth), then the
   // check runs.
   int take(int c, double typed) {
-    if (is_girth(c)) {
-      state.girth_edit[static_cast<std::size_t>(c - kFirstGirth)] = typed;
+    if (records::is_girth(c)) {
+      state.girth_edit[static_cast<std::size_t>(c - records::kFirstGirth)] = typed;
     } else {
       state.edit[static_cast<std::size_t>(c)] = static_cast<std::uint16_t>(typed);
     }
@@ -182,7 +182,7 @@ TEST_F(PhysicalCheckTest, GirthsAreStoredInTenths) {
   }
   // Every girth buffer becomes tenths whichever field is left, but only
   // the field taken reaches the day.
-  state.girth_edit[kRightCalf - kFirstGirth] = 15.5;
+  state.girth_edit[kRightCalf - records::kFirstGirth] = 15.5;
   take(kWeight, 150);
   EXPECT_EQ(state.edit[kRightCalf], 155);
   EXPECT_EQ(day(15).value(kRightCalf), 0);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entry/physical_fixture.h"
+#include "records/statistics.h"
 #include "store/tables.h"
 
 namespace norbix::testing {
@@ -87,7 +88,7 @@ TEST_F(PhysicalStatisticsTest, NothingEverEnteredShowsZeros) {
     SCOPED_TRACE(c);
     const ScreenBuffer s = show(c);
     const int col = c > 15 ? 8 : 45;
-    const char* zero = is_girth(c) ? "  0.0" : "   0 ";
+    const char* zero = records::is_girth(c) ? "  0.0" : "   0 ";
     for (int row = 10; row <= 14; ++row) EXPECT_EQ(s.row_text(row, col + 25, 5), zero) << row;
   }
 }
@@ -112,7 +113,7 @@ TEST_F(PhysicalStatisticsTest, TheWindowStandsClearOfTheField) {
 
 TEST_F(PhysicalStatisticsTest, LargeAveragesAreSummedInThirtyTwoBits) {
   for (int k = 0; k < 24; ++k) month(k).set_physical_summary(kMisc, 65535);
-  EXPECT_EQ(physical_year_average(program->pty, kMisc), 65535);
+  EXPECT_EQ(records::physical_year_average(program->pty, kMisc), 65535);
   EXPECT_EQ(show(kMisc).row_text(14, 10, 28), "24 month average       65535");
 }
 

@@ -4,7 +4,12 @@
 
 #include <vector>
 
+#include "entry/aerobic_check.h"
+#include "entry/aerobic_form.h"
+#include "records/aerobic_columns.h"
+#include "records/aerobic_recording.h"
 #include "shell/program_fixture.h"
+#include "store/images.h"
 
 namespace norbix::testing {
 namespace {
@@ -28,18 +33,31 @@ class RecordNoticeTest : public ProgramTest {
     return r;
   }
 
-  // The record check as the aerobic field check runs it: override, test,
-  // notice only when a first-ever value exists, update, first-ever value.
-  bool check_in_aerobic_order(RecordMarks& marks, std::uint16_t value) {
-    apply_record_override(*program, marks, value);
-    const RecordKind kind = test_record(marks, value);
-    NoticeRequest request;
-    request.item = "ROWING";
-    request.phrase = "total calories in ";
-    if (!confirm_record(*program, kind, marks, value, request, marks.first != 0)) return false;
-    update_record(kind, marks, value);
-    if (marks.first == 0 && value > 0) marks.first = value;
-    return true;
+  // A value of CAL (the total calories) of exercise 2 on day 15 of month
+  // 0, taken by the aerobic field check itself (check_aerobic_field: the
+  // records layer's check, the notice, then the records layer's commit or
+  // decline).  `marks` go into the master image first and are read back
+  // from it.
+  bool check_in_aerobic_order(records::RecordMarks& marks, std::uint16_t value) {
+    constexpr int kRow = 2;
+    constexpr std::size_t kRowIndex = 2;
+    aerobic::set_value(store::aerobic_marks(program->pty, store::mark_first, kRowIndex),
+                       aerobic::kCal, marks.first);
+    aerobic::set_value(store::aerobic_marks(program->pty, store::mark_highest, kRowIndex),
+                       aerobic::kCal, marks.highest);
+    aerobic::set_value(store::aerobic_marks(program->pty, store::mark_lowest, kRowIndex),
+                       aerobic::kCal, marks.lowest);
+    program->actfile = 0;
+    AerobicForm state(*program);
+    state.main_window = main;
+    state.row = kRow;
+    state.day_index = 14;
+    state.values[static_cast<std::size_t>(aerobic::kCal)] = value;
+    const bool taken = check_aerobic_field(state, aerobic::kCal) == 1;
+    const records::AerobicMarks after = records::aerobic_marks_of(program->pty, kRow);
+    const auto cal = static_cast<std::size_t>(aerobic::kCal);
+    marks = {after.first[cal], after.highest[cal], after.lowest[cal]};
+    return taken;
   }
 
   // The first lines of the notice boxes seen since screen `from` (screen
@@ -168,13 +186,13 @@ TEST_F(RecordNoticeTest, RefusedWindowEndsTheProgramWithTheConsoleBox) {
 TEST_F(RecordNoticeTest, RecordCheckInTheAerobicOrder) {
   const struct {
     const char* name;
-    RecordMarks before;
+    records::RecordMarks before;
     std::int16_t override_key;  // record_override when the value is accepted
     std::int16_t notices_off;
     std::uint16_t value;
     std::initializer_list<Key> answer;  // keys for the notice, if one comes
     bool accepted;
-    RecordMarks after;
+    records::RecordMarks after;
     const char* notice;  // the box's first line, "" = no box
   } cases[] = {
       {"first value ever", {0, 0, 0}, 0, 0, 50, {}, true, {50, 50, 50}, ""},
@@ -264,7 +282,7 @@ TEST_F(RecordNoticeTest, RecordCheckInTheAerobicOrder) {
     program->hilo_notice_off = c.notices_off;
     program->entry_message = "To large a no. entered!";
     term.push(c.answer);
-    RecordMarks marks = c.before;
+    records::RecordMarks marks = c.before;
     EXPECT_EQ(check_in_aerobic_order(marks, c.value), c.accepted);
     EXPECT_EQ(term.keys_left(), 0u);
     EXPECT_EQ((std::vector<int>{marks.first, marks.highest, marks.lowest}),
@@ -282,7 +300,7 @@ TEST_F(RecordNoticeTest, RecordCheckInTheAerobicOrder) {
 }
 
 TEST_F(RecordNoticeTest, AfterAltLAndZeroTheNextHighestIsAlsoTheLowest) {
-  RecordMarks marks{10, 30, 10};
+  records::RecordMarks marks{10, 30, 10};
   program->record_override = 2;
   EXPECT_TRUE(check_in_aerobic_order(marks, 0));
   term.push(keys::kEnter);
@@ -293,8 +311,8 @@ TEST_F(RecordNoticeTest, AfterAltLAndZeroTheNextHighestIsAlsoTheLowest) {
 
 TEST_F(RecordNoticeTest, ZeroLowestStaysWhenTheFormSaysSo) {
   // The bodybuilding check keeps a lowest of 0 on a new highest.
-  RecordMarks marks{10, 30, 0};
-  update_record(RecordKind::kHighest, marks, 40, false);
+  records::RecordMarks marks{10, 30, 0};
+  records::update_record(records::RecordKind::kHighest, marks, 40, false);
   EXPECT_EQ((std::vector<int>{marks.first, marks.highest, marks.lowest}),
             (std::vector<int>{10, 40, 0}));
 }

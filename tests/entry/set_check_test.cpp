@@ -55,7 +55,7 @@ TEST_F(DayTotalsTest, CountedSetsAndCaps) {
     e.set_rta_avg(7);
     e.set_sets(7);
     set_sets(e, c.sets);
-    update_day_totals(e);
+    records::update_day_totals(e);
     EXPECT_EQ(e.wxr(), c.wxr);
     EXPECT_EQ(e.reps_total(), c.reps_total);
     EXPECT_EQ(e.rta_avg(), c.rta_avg);
@@ -70,10 +70,10 @@ class MonthSummaryTest : public BodybuildingFixture {
   // Day d of exercise 4 with its sets and the day totals they give.
   void day_with(int d, const std::vector<SetValues>& sets) {
     set_sets(day(d, 4), sets);
-    update_day_totals(day(d, 4));
+    records::update_day_totals(day(d, 4));
   }
   void update(int k = 0) {
-    update_bodybuilding_month(store::month_summary(program->pty, at(k)), program->pte, 4);
+    records::update_bodybuilding_month(store::month_summary(program->pty, at(k)), program->pte, 4);
   }
 };
 
@@ -168,7 +168,7 @@ class SetCheckTest : public BodybuildingFixture {
     return check_set_field(state, field);
   }
   // The marks of a quantity: set 1 of blocks 0..2.
-  RecordMarks marks_of(int field) {
+  records::RecordMarks marks_of(int field) {
     auto q = [&](std::size_t block) {
       const store::BodybuildingEntry e = marks(block, 2);
       return field == kRepsField     ? std::uint16_t{e.reps(0)}
@@ -252,7 +252,7 @@ TEST_F(SetCheckTest, EachValueGoesToTheSetBeingEditedAndItsLastValue) {
 TEST_F(SetCheckTest, FirstValueSetsAllMarksWithoutANotice) {
   // No key is scripted: a notice box would run out of keys.
   ASSERT_EQ(take(kWeightField, 135), 1);
-  const RecordMarks m = marks_of(kWeightField);
+  const records::RecordMarks m = marks_of(kWeightField);
   EXPECT_EQ(m.first, 135);
   EXPECT_EQ(m.highest, 135);
   EXPECT_EQ(m.lowest, 135);
@@ -268,7 +268,7 @@ TEST_F(SetCheckTest, ValuesEqualToTheMarksOrZeroRaiseNoNotice) {
   EXPECT_EQ(take(kWeightField, 0), 1);
   EXPECT_EQ(day(15, 2).weight(1), 0);
   EXPECT_EQ(marks(store::mark_last, 2).weight(1), 90);  // 0 keeps the last value
-  const RecordMarks m = marks_of(kWeightField);
+  const records::RecordMarks m = marks_of(kWeightField);
   EXPECT_EQ(m.highest, 150);
   EXPECT_EQ(m.lowest, 90);
 }
@@ -280,7 +280,7 @@ TEST_F(SetCheckTest, NewHighestIsAskedAboutAndYesTakesIt) {
   EXPECT_TRUE(ever_seen("\"160\" will be the \"HIGHEST\" no. ever recorded in your"));
   EXPECT_TRUE(ever_seen("file for \"WEIGHT LIFTED in  BENCH PRESS\"."));
   EXPECT_TRUE(ever_seen("\"150\" was the \"HIGHEST\" no. previously recorded."));
-  const RecordMarks m = marks_of(kWeightField);
+  const records::RecordMarks m = marks_of(kWeightField);
   EXPECT_EQ(m.first, 100);
   EXPECT_EQ(m.highest, 160);
   EXPECT_EQ(m.lowest, 0);
@@ -316,7 +316,7 @@ TEST_F(SetCheckTest, WithNoticesOffRecordsAreTakenWithoutAsking) {
   program->hilo_notice_off = 1;
   EXPECT_EQ(take(kWeightField, 200), 1);
   EXPECT_EQ(take(kWeightField, 50), 1);
-  const RecordMarks m = marks_of(kWeightField);
+  const records::RecordMarks m = marks_of(kWeightField);
   EXPECT_EQ(m.highest, 200);
   EXPECT_EQ(m.lowest, 50);
   EXPECT_EQ(m.first, 100);
@@ -327,7 +327,7 @@ TEST_F(SetCheckTest, Overrides) {
     const char* what;
     int override_key;  // record_override: 1 first, 2 lowest, 3 highest
     std::uint16_t value;
-    RecordMarks after;
+    records::RecordMarks after;
   };
   const Case cases[] = {
       {"Alt+H: a lower highest without a notice", 3, 120, {100, 120, 90}},
@@ -341,7 +341,7 @@ TEST_F(SetCheckTest, Overrides) {
     program->record_override = static_cast<std::int16_t>(c.override_key);
     EXPECT_EQ(take(kWeightField, c.value), 1);
     EXPECT_EQ(program->record_override, 0);
-    const RecordMarks m = marks_of(kWeightField);
+    const records::RecordMarks m = marks_of(kWeightField);
     EXPECT_EQ(m.first, c.after.first);
     EXPECT_EQ(m.highest, c.after.highest);
     EXPECT_EQ(m.lowest, c.after.lowest);
@@ -353,7 +353,7 @@ TEST_F(SetCheckTest, AnOverrideStaysAfterARefusedNotice) {
   program->record_override = 2;  // Alt+L, then 200 is a new highest: NO
   term.push(keys::kEsc);
   EXPECT_EQ(take(kWeightField, 200), 0);
-  const RecordMarks m = marks_of(kWeightField);
+  const records::RecordMarks m = marks_of(kWeightField);
   EXPECT_EQ(m.lowest, 200);
   EXPECT_EQ(m.highest, 150);
   EXPECT_EQ(day(15, 2).weight(1), 0);
@@ -374,18 +374,6 @@ TEST_F(SetCheckTest, FiguresGoToTheMonthBeingEntered) {
   EXPECT_EQ(month(2, 2).days(), 1);
   EXPECT_EQ(month(2, 2).wxr_total(), 500u);
   EXPECT_EQ(month(0, 2).days(), 0);
-}
-
-TEST(RestTenthsTest, Conversion) {
-  struct Case {
-    double minutes;
-    std::uint16_t tenths;
-  };
-  const Case cases[] = {{0.0, 0}, {1.3, 13}, {25.0, 250}, {25.1, 251}, {-2.0, 0}, {1e9, 65535}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.minutes);
-    EXPECT_EQ(rest_tenths(c.minutes), c.tenths);
-  }
 }
 
 }  // namespace

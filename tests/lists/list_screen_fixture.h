@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "common/faulty_file_system.h"
+#include "kit/kit.h"
 #include "lists/exercise_lists.h"
 #include "screen/keys.h"
-#include "kit/kit.h"
-#include "terminal/terminal_headless.h"
-#include "shell/fake_file_system.h"
 #include "shell/program.h"
 #include "store/images.h"
 #include "store/layout.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix::testing {
 

@@ -7,23 +7,23 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "memory_file_system.h"
-#include "shell/fake_file_system.h"
+#include "common/faulty_file_system.h"
+#include "common/memory_file_system.h"
 
 namespace norbix::records {
 namespace {
 
+using testing::FsOp;
 using testing::MemoryFileSystem;
 using testing::read_bytes;
 using testing::TempDir;
@@ -86,20 +86,20 @@ TEST(DataDirectoryLoad, TheBufferIsClearedSoNothingOfWhatItHeldStays) {
 
 TEST(DataDirectoryLoad, AFailedCallIsReportedWithItsStepAndError) {
   const struct {
-    MemoryFileSystem::Call call;
+    FsOp call;
     int error;
     FileStep step;
   } cases[] = {
-      {MemoryFileSystem::kOpen, EACCES, FileStep::kOpen},
-      {MemoryFileSystem::kFstat, EIO, FileStep::kCheck},
-      {MemoryFileSystem::kRead, EIO, FileStep::kRead},
-      {MemoryFileSystem::kClose, EIO, FileStep::kClose},
+      {FsOp::kOpen, EACCES, FileStep::kOpen},
+      {FsOp::kFstat, EIO, FileStep::kCheck},
+      {FsOp::kRead, EIO, FileStep::kRead},
+      {FsOp::kClose, EIO, FileStep::kClose},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(step_name(c.step));
     MemoryFileSystem fs;
     fs.files[at("f1.dat")] = {1, 2};
-    fs.fail_next(c.call, c.error);
+    fs.fail(c.call, c.error);
     DataDirectory dir(fs, kDir);
     Bytes buffer(2);
     const FileResult r = dir.load("f1.dat", buffer);
@@ -145,23 +145,20 @@ TEST(DataDirectorySave, AMissingFileIsNotCreated) {
 
 TEST(DataDirectorySave, EveryFailureLeavesTheOldFileWholeAndSaysWhere) {
   const struct {
-    MemoryFileSystem::Call call;
+    FsOp call;
     int error;
     FileStep step;
   } cases[] = {
-      {MemoryFileSystem::kOpen, EACCES, FileStep::kOpen},
-      {MemoryFileSystem::kFstat, EIO, FileStep::kCheck},
-      {MemoryFileSystem::kWrite, ENOSPC, FileStep::kWrite},
-      {MemoryFileSystem::kRead, EIO, FileStep::kCopy},
-      {MemoryFileSystem::kFsync, EIO, FileStep::kFlush},
-      {MemoryFileSystem::kRename, EXDEV, FileStep::kRename},
+      {FsOp::kOpen, EACCES, FileStep::kOpen},   {FsOp::kFstat, EIO, FileStep::kCheck},
+      {FsOp::kWrite, ENOSPC, FileStep::kWrite}, {FsOp::kRead, EIO, FileStep::kCopy},
+      {FsOp::kFsync, EIO, FileStep::kFlush},    {FsOp::kRename, EXDEV, FileStep::kRename},
   };
   const Bytes old_file = {1, 1, 1, 7, 7};
   for (const auto& c : cases) {
     SCOPED_TRACE(step_name(c.step));
     MemoryFileSystem fs;
     fs.files[at("fty.dat")] = old_file;
-    fs.fail_next(c.call, c.error);
+    fs.fail(c.call, c.error);
     DataDirectory dir(fs, kDir);
     const FileResult r = dir.save("fty.dat", Bytes{2, 2, 2});
     EXPECT_EQ(r.outcome, FileOutcome::kFailed);
@@ -178,7 +175,7 @@ TEST(DataDirectorySave, EveryFailureLeavesTheOldFileWholeAndSaysWhere) {
 TEST(DataDirectorySave, AFailedDirectoryFlushIsReportedAfterTheNewFileIsInPlace) {
   MemoryFileSystem fs;
   fs.files[at("fty.dat")] = {1};
-  fs.fail_next(MemoryFileSystem::kSyncDir, EIO);
+  fs.fail(FsOp::kSyncDir, EIO);
   FileSave save(fs);
   ASSERT_TRUE(save.open(kDir / "fty.dat").ok());
   ASSERT_TRUE(save.write_temporary(Bytes{2}).ok());
@@ -200,22 +197,22 @@ TEST(SaveWholeFile, MakesOrReplacesAFileAndAFailureLeavesWhatWasThere) {
   EXPECT_EQ(names_in(fs), std::vector<std::string>{at("1990-01.dat")});
 
   const struct {
-    MemoryFileSystem::Call call;
+    FsOp call;
     int error;
     FileStep step;
   } cases[] = {
-      {MemoryFileSystem::kOpen, EACCES, FileStep::kCreateTemporary},
-      {MemoryFileSystem::kWrite, ENOSPC, FileStep::kWrite},
-      {MemoryFileSystem::kFsync, EIO, FileStep::kFlush},
-      {MemoryFileSystem::kClose, EIO, FileStep::kCloseTemporary},
-      {MemoryFileSystem::kRename, EXDEV, FileStep::kRename},
+      {FsOp::kOpen, EACCES, FileStep::kCreateTemporary},
+      {FsOp::kWrite, ENOSPC, FileStep::kWrite},
+      {FsOp::kFsync, EIO, FileStep::kFlush},
+      {FsOp::kClose, EIO, FileStep::kCloseTemporary},
+      {FsOp::kRename, EXDEV, FileStep::kRename},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(step_name(c.step));
     for (const bool old_file : {false, true}) {
       MemoryFileSystem failing;
       if (old_file) failing.files[at("1990-01.dat")] = Bytes{1, 1};
-      failing.fail_next(c.call, c.error);
+      failing.fail(c.call, c.error);
       const FileResult r = save_whole_file(failing, kDir / "1990-01.dat", Bytes{2, 2, 2});
       EXPECT_EQ(r.step, c.step);
       EXPECT_EQ(r.error, c.error);
@@ -231,7 +228,7 @@ TEST(SaveWholeFile, MakesOrReplacesAFileAndAFailureLeavesWhatWasThere) {
 
   // The directory flush comes last: the new file is in place, and said so.
   MemoryFileSystem unsynced;
-  unsynced.fail_next(MemoryFileSystem::kSyncDir, EIO);
+  unsynced.fail(FsOp::kSyncDir, EIO);
   EXPECT_EQ(save_whole_file(unsynced, kDir / "1990-01.dat", Bytes{3}).step,
             FileStep::kSyncDirectory);
   EXPECT_EQ(unsynced.files[at("1990-01.dat")], Bytes{3});

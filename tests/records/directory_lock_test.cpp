@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/fake_file_system.h"
+#include "common/faulty_file_system.h"
 
 namespace norbix::records {
 namespace {

@@ -15,6 +15,7 @@
 
 #include "records/aerobic_columns.h"
 #include "store/create.h"
+#include "store/data_file_names.h"
 #include "store/monthly_files.h"
 
 namespace norbix::records {
@@ -42,8 +43,8 @@ class ImportEntryTest : public ::testing::Test {
     store::ListEntry running = store::aerobic_list(*pty, 0);
     running.set_personal_no(1);
     running.set_name("RUNNING");
-    files[kMasterFileName].assign(pty->bytes.begin(), pty->bytes.end());
-    for (const char* name : kMonthlyFileNames) files[name].assign(store::esize, 0);
+    files[store::kMasterFileName].assign(pty->bytes.begin(), pty->bytes.end());
+    for (const char* name : store::kMonthlyFileNames) files[name].assign(store::esize, 0);
     return files;
   }
 
@@ -69,7 +70,7 @@ class ImportEntryTest : public ::testing::Test {
   aerobic::Values running_on(const ImportEntry& entry, int day) {
     take(entry.change());
     store::MasterImage pty;
-    std::copy(files_[kMasterFileName].begin(), files_[kMasterFileName].end(), pty.bytes.begin());
+    std::copy(files_[store::kMasterFileName].begin(), files_[store::kMasterFileName].end(), pty.bytes.begin());
     store::MonthlyImage month;
     const std::vector<std::uint8_t>& bytes = files_[*store::monthly_file_name(pty, 0)];
     std::copy(bytes.begin(), bytes.end(), month.bytes.begin());

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "memory_file_system.h"
+#include "common/memory_file_system.h"
 #include "records/month_history.h"
 
 namespace norbix::records {

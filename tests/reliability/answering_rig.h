@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "common/faulty_file_system.h"
 #include "kit/kit.h"
-#include "terminal/terminal_headless.h"
-#include "shell/fake_file_system.h"
 #include "shell/program.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix::testing {
 

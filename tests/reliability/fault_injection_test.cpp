@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "answering_rig.h"
-#include "shell/entry_date.h"
 #include "shell/error_box.h"
 #include "shell/file_access.h"
+#include "shell/select_entry_date.h"
 #include "store/create.h"
 #include "store/images.h"
 

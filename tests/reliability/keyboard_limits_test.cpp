@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "entry/aerobic_columns.h"
 #include "program_rig.h"
+#include "records/aerobic_columns.h"
 
 namespace norbix::testing {
 namespace {

@@ -20,19 +20,19 @@
 #include <vector>
 
 #include "charts/chart_setup.h"
+#include "common/faulty_file_system.h"
 #include "entry/aerobic_entry.h"
 #include "entry/bodybuilding_entry.h"
 #include "entry/physical_entry.h"
-#include "lists/exercise_lists.h"
 #include "kit/kit.h"
-#include "terminal/terminal_headless.h"
+#include "lists/exercise_lists.h"
 #include "shell/emergency_save.h"
-#include "shell/fake_file_system.h"
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "shell/run_program.h"
 #include "store/create.h"
 #include "store/images.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix::testing {
 

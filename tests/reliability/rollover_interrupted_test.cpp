@@ -17,8 +17,8 @@
 
 #include "answering_rig.h"
 #include "demo_months.h"
-#include "shell/entry_date.h"
 #include "shell/file_access.h"
+#include "shell/select_entry_date.h"
 #include "store/images.h"
 #include "store/monthly_files.h"
 #include "tool/check.h"

@@ -6,6 +6,8 @@
 // and leaving without it takes a second, explicit answer, after which every
 // file is as it was on the disk.  norbix-tool check finds nothing at every
 // end.
+#include "shell/unsaved_month.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -21,10 +23,9 @@
 #include "demo_months.h"
 #include "records/physical_recording.h"
 #include "shell/emergency_save.h"
-#include "shell/entry_date.h"
 #include "shell/file_access.h"
 #include "shell/main_menu.h"
-#include "shell/unsaved_month.h"
+#include "shell/select_entry_date.h"
 #include "store/images.h"
 #include "store/monthly_files.h"
 #include "tool/check.h"

@@ -6,11 +6,11 @@
 #include <map>
 #include <string>
 
+#include "common/faulty_file_system.h"
 #include "kit/kit.h"
-#include "terminal/terminal_headless.h"
-#include "shell/fake_file_system.h"
 #include "shell/file_access.h"
 #include "shell/program.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix {
 namespace {
@@ -22,7 +22,7 @@ using testing::write_bytes;
 namespace fs = std::filesystem;
 
 // The environment as a table, instead of the process's own.
-EnvLookup env_of(std::map<std::string, std::string> vars) {
+records::EnvLookup env_of(std::map<std::string, std::string> vars) {
   return [vars = std::move(vars)](const char* name) -> const char* {
     const auto it = vars.find(name);
     return it == vars.end() ? nullptr : it->second.c_str();
@@ -60,14 +60,14 @@ TEST(DataLocation, DirectoryPartOfTheStartUpPath) {
       {"/usr/local/games/nx", "/usr/local/games"},
   };
   for (const auto& [argv0, dir] : cases) {
-    EXPECT_EQ(directory_part(argv0), dir) << argv0;
+    EXPECT_EQ(records::directory_part(argv0), dir) << argv0;
   }
-  EXPECT_EQ(directory_part(nullptr), fs::path("."));
+  EXPECT_EQ(records::directory_part(nullptr), fs::path("."));
 }
 
 TEST(DataLocation, ExecutableDirectoryIsWhereTheRunningProgramIs) {
   // Whatever argument 0 claims, the directory holding this test program.
-  const fs::path dir = executable_directory("/somewhere/else/prog");
+  const fs::path dir = records::executable_directory("/somewhere/else/prog");
   EXPECT_TRUE(fs::exists(dir / "shell_tests")) << dir;
 }
 
@@ -210,8 +210,8 @@ TEST(DataLocation, MasterListsMissingFromTheDataPlaceAreTakenFromBesideTheProgra
   write_bytes(exe / "famlist.dat", {6});
   EXPECT_EQ(data_file_path(rig.program, kProgramDrive, "famlist.dat"), exe / "famlist.dat");
   fs::remove(exe / "famlist.dat");
-  EXPECT_EQ(installed_share_directory("/usr/bin"), fs::path("/usr/share/norbix"));
-  EXPECT_EQ(installed_share_directory("/opt/nx/bin/"), fs::path("/opt/nx/share/norbix"));
+  EXPECT_EQ(records::installed_share_directory("/usr/bin"), fs::path("/usr/share/norbix"));
+  EXPECT_EQ(records::installed_share_directory("/opt/nx/bin/"), fs::path("/opt/nx/share/norbix"));
 
   // Through the read itself, from a drive.
   write_bytes(exe / "famlist.dat", {7, 7});

@@ -14,12 +14,12 @@
 #include <tuple>
 #include <vector>
 
+#include "common/faulty_file_system.h"
 #include "kit/kit.h"
 #include "kit/menu.h"
+#include "shell/program.h"
 #include "terminal/terminal_headless.h"
 #include "text/cp437.h"
-#include "shell/fake_file_system.h"
-#include "shell/program.h"
 
 namespace norbix {
 namespace {

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "shell/entry_date.h"
 #include "shell/file_access.h"
 #include "shell/program_fixture.h"
+#include "shell/select_entry_date.h"
 #include "shell/startup.h"
 #include "text/cp437.h"
 

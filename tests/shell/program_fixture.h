@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "common/faulty_file_system.h"
 #include "kit/kit.h"
-#include "terminal/terminal_headless.h"
-#include "shell/fake_file_system.h"
 #include "shell/program.h"
 #include "store/create.h"
 #include "store/images.h"
 #include "store/tables.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix::testing {
 
@@ -58,7 +58,7 @@ inline void label_all_months(store::MasterImage& pty) {
       year = (year + 99) % 100;
     }
     const store::MonthSummary s = store::month_summary(pty, k);
-    s.set_days_in_month(store::days_in_month_table[static_cast<std::size_t>(month)]);
+    s.set_days_in_month(store::days_of_month(month));
     s.set_month_name(store::month_names[static_cast<std::size_t>(month)]);
     s.set_month(static_cast<std::int16_t>(month));
     s.set_year(static_cast<std::int16_t>(year));

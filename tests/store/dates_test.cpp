@@ -86,5 +86,35 @@ TEST(DatesTest, FormatHasTwoDigitsAtLeast) {
   EXPECT_EQ(format_date(INT_MIN, INT_MAX, INT_MIN), "-2147483648/2147483647/-2147483648");
 }
 
+TEST(CalendarTest, TwoDigitYearsLeapEveryFourthYear) {
+  EXPECT_EQ(calendar_days(2, 91), 28);
+  EXPECT_EQ(calendar_days(2, 92), 29);
+  EXPECT_EQ(calendar_days(2, 0), 29);
+  EXPECT_EQ(calendar_days(4, 91), 30);
+  EXPECT_EQ(calendar_days(12, 91), 31);
+  EXPECT_EQ(calendar_days(13, 91), 0);
+  EXPECT_EQ(calendar_days(0, 91), 0);
+  for (int y = 0; y < 100; ++y) EXPECT_EQ(calendar_days(2, y), y % 4 == 0 ? 29 : 28) << y;
+}
+
+TEST(CalendarTest, FourDigitYearsHaveTheGregorianRule) {
+  EXPECT_EQ(calendar_days(2, 1900), 28);
+  EXPECT_EQ(calendar_days(2, 2100), 28);
+  EXPECT_EQ(calendar_days(2, 2000), 29);
+  EXPECT_EQ(calendar_days(2, 1992), 29);
+  EXPECT_EQ(calendar_days(2, 1991), 28);
+}
+
+TEST(CalendarTest, TheDateFieldsTakeExactlyTheCalendarsDates) {
+  EXPECT_TRUE(is_valid_date_text("02/29/92"));
+  EXPECT_TRUE(is_valid_date_text("02/29/00"));
+  EXPECT_FALSE(is_valid_date_text("02/29/91"));
+  EXPECT_FALSE(is_valid_date_text("04/31/91"));
+  EXPECT_FALSE(is_valid_date_text("1/2"));
+  EXPECT_FALSE(is_valid_date_text("1/1/1"));
+  EXPECT_FALSE(is_valid_date_text("03/28/91x"));
+  EXPECT_FALSE(is_valid_date_text(" 3/28/91"));
+}
+
 }  // namespace
 }  // namespace norbix::store

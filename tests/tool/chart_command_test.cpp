@@ -1,30 +1,23 @@
-// A chart drawn to a file is the program's own chart: the PNG holds the
-// pixels of the frame the analysis screens show for the same chart, PDF
-// and SVG files are written at the size asked for, and what cannot be drawn
-// is said.
+// A chart drawn to a file: PNG, PDF and SVG files are written at the size
+// asked for, and what cannot be drawn is said.  That the PNG holds the
+// pixels of the program's own frame is checked beside the analysis screens
+// (tests/charts/chart_file_frame_test.cpp), so that the tool's tests link
+// only what norbix-tool links.
 #include "tool/chart_command.h"
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "charts/chart_draw.h"
-#include "charts/data_analysis.h"
-#include "screen/keys.h"
-#include "kit/kit.h"
-#include "screen/pixel_page.h"
-#include "terminal/terminal_headless.h"
-#include "terminal/video_display.h"
-#include "records/file_system.h"
-#include "tool/data_set.h"
+#include "common/png_file.h"
 #include "tool/tool_fixture.h"
 
 namespace norbix::tool::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace norbix::keys;
+using norbix::testing::Png;
+using norbix::testing::read_png;
 
 // The demo data of three months up to 03/20/91, made once.
 class ChartFileTest : public ::testing::Test {
@@ -51,115 +44,10 @@ class ChartFileTest : public ::testing::Test {
     return run_tool(all, programs->path());
   }
 
-  // The frame the analysis screens put on a terminal that shows pixels,
-  // reached with `keys` from the cumulative totals.
-  PixelPage program_frame(std::initializer_list<Key> keys) {
-    HeadlessTerminal terminal;
-    terminal.set_graphics(GraphicsProtocol::kKitty);
-    Kit kit(terminal);
-    PosixFileSystem files;
-    auto program = std::make_unique<Program>(kit);
-    program->files = &files;
-    program->program_dir = dir();
-    program->executable_dir = programs->path();
-    program->pty = load_data_set(dir(), programs->path())->pty;
-    program->today_text = "03/20/91";
-    program->today_month = 3;
-    program->today_day = 20;
-    program->today_year = 91;
-    VideoDisplay display(terminal, VideoDisplayOptions{settable_modes(true, true), 3, {}});
-    program->display = &display;
-    program->chart_mode = 16;
-    terminal.push(keys);
-    data_analysis(*program);
-    EXPECT_EQ(terminal.keys_left(), 0u);
-    EXPECT_TRUE(terminal.last_frame().has_value());
-    return terminal.last_frame().value_or(PixelPage(1, 1));
-  }
-
   static inline std::unique_ptr<ProgramsDir> programs;
   static inline std::unique_ptr<TempDir> data;
   TempDir out;
 };
-
-struct Png {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row-major
-};
-
-Png read_png(const fs::path& path) {
-  Png png;
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-    png.width = cairo_image_surface_get_width(s);
-    png.height = cairo_image_surface_get_height(s);
-    const int stride = cairo_image_surface_get_stride(s);
-    const unsigned char* bytes = cairo_image_surface_get_data(s);
-    for (int y = 0; y < png.height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(bytes + y * stride);
-      for (int x = 0; x < png.width; ++x) png.rgb.push_back(row[x] & 0xFFFFFF);
-    }
-  }
-  cairo_surface_destroy(s);
-  return png;
-}
-
-std::uint32_t rgb_of(std::uint8_t index) {
-  const Rgb c = kEgaColours[index & 15];
-  return static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
-}
-
-// Rows of the PNG that differ from the frame's, among rows 0..last.
-int rows_unlike(const Png& png, const PixelPage& frame, int last) {
-  int differing = 0;
-  for (int y = 0; y <= last; ++y) {
-    for (int x = 0; x < frame.width(); ++x) {
-      if (png.rgb[static_cast<std::size_t>(y * png.width + x)] != rgb_of(frame.at(x, y))) {
-        ++differing;
-        break;
-      }
-    }
-  }
-  return differing;
-}
-
-TEST_F(ChartFileTest, APngHoldsThePixelsOfTheProgramsFrame) {
-  struct Case {
-    const char* what;
-    std::initializer_list<Key> keys;  // through the analysis menus
-    std::vector<std::string> args;    // the same chart for the tool
-  };
-  const Case cases[] = {
-      {"30-day lines of chart 2",
-       {kEnter, kEnter, kRight, kRight, kEnter, '3', kEnter, '2', kEnter, kF10, kF10},
-       {"--chart", "2", "--period", "30-days", "--style", "line"}},
-      {"monthly columns of chart 7 in scheme 1 with patterns",
-       {kEnter, kEnter, kEnter, kEnter, '7', kEnter, kF5, kF6, kF10, kF10},
-       {"--chart", "7", "--period", "monthly-avg", "--scheme", "1", "--pattern", "1"}},
-      {"a pie of the last 30 days' calories",
-       {kEnter, '2', kEnter, kEnter, kEnter, kEnter, kF10, kF10},
-       {"--pie", "calories", "--period", "30-days"}},
-  };
-  const int bottom = charts::chart_window_bottom(350, 25);
-  for (const Case& c : cases) {
-    const PixelPage frame = program_frame(c.keys);
-    const fs::path file = out.path() / "chart.png";
-    std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--size", "640x350", "--output", file.string()});
-    const ToolRun r = chart(args);
-    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
-    const Png png = read_png(file);
-    ASSERT_EQ(png.width, 640) << c.what;
-    ASSERT_EQ(png.height, 350) << c.what;
-    EXPECT_EQ(rows_unlike(png, frame, bottom), 0) << c.what;
-    // Below the chart window the program writes its key line; the file
-    // leaves the two rows black.
-    for (int y = bottom + 1; y < 350; ++y) {
-      EXPECT_EQ(png.rgb[static_cast<std::size_t>(y * 640 + 100)], 0u) << c.what << " row " << y;
-    }
-  }
-}
 
 TEST_F(ChartFileTest, TheSizeIsThatAskedForAndTheKindThatOfTheName) {
   const fs::path png = out.path() / "big.PNG";

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "entry/set_check.h"
 #include "records/month_history.h"
 #include "records/physical_recording.h"
+#include "records/set_recording.h"
 #include "store/scale.h"
 #include "tool/data_set.h"
 #include "tool/tool_fixture.h"
@@ -179,7 +179,7 @@ TEST(CheckTest, FindsEachKindOfFault) {
          e.set_reps(0, 10);
          e.set_weight(0, 135);
          e.set_rta(0, 20);
-         update_day_totals(e);
+         records::update_day_totals(e);
        },
        {},
        {"DEC 90 (f4.dat): the month summary of BENCH PRESS (no. 1) is days 0, sets 0, reps 0, "

@@ -1,81 +1,90 @@
-// The aerobic statistics window on two years of demo data, whose totals
-// are wider than the window's minimum widths: each stands whole in its
-// column.
+// The aerobic statistics of two years of demo data: the month-to-date and
+// 24-month figures the statistics window prints (records/statistics.h) for
+// CYCLING - ROAD, whose totals are wider than the window's minimum widths
+// (the entry screens' tests show that each stands whole in its column).
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "entry/aerobic_form.h"
-#include "entry/aerobic_statistics.h"
-#include "shell/program_fixture.h"
+#include "records/aerobic_columns.h"
+#include "records/statistics.h"
 #include "store/images.h"
 #include "tool/demo.h"
 #include "tool/tool_fixture.h"
 
-namespace norbix::testing {
+namespace norbix::tool::testing {
 namespace {
 
-class DemoStatisticsTest : public ProgramTest {
+using namespace aerobic;
+
+class DemoStatisticsTest : public ::testing::Test {
  protected:
   DemoStatisticsTest() {
-    tool::DemoOptions o;
+    DemoOptions o;
     o.dir = data.path() / "demo";
     o.executable_dir = lists.path();
     o.seed = 5;
     o.months = 24;
     o.end_date = "06/30/91";
     std::ostringstream out, err;
-    EXPECT_EQ(tool::run_demo(o, out, err), 0) << err.str();
+    EXPECT_EQ(run_demo(o, out, err), 0) << err.str();
     const std::vector<std::uint8_t> bytes = read_bytes(o.dir / "fty.dat");
-    EXPECT_EQ(bytes.size(), program->pty.bytes.size());
-    if (bytes.size() == program->pty.bytes.size()) {
-      std::copy(bytes.begin(), bytes.end(), program->pty.bytes.begin());
-    }
-    program->actfile = 0;  // JUN 91, the month the demo ends in
+    EXPECT_EQ(bytes.size(), pty.bytes.size());
+    if (bytes.size() == pty.bytes.size()) std::copy(bytes.begin(), bytes.end(), pty.bytes.begin());
   }
 
   // The exercise of the personal aerobic list named `name`, or -1.
   int aerobic_row(const std::string& name) const {
     for (std::size_t r = 0; r < store::aerobic_count; ++r) {
-      if (store::aerobic_list(std::as_const(program->pty), r).name() == name) {
-        return static_cast<int>(r);
-      }
+      if (store::aerobic_list(pty, r).name() == name) return static_cast<int>(r);
     }
     return -1;
   }
 
-  tool::testing::ProgramsDir lists;
+  TempDir data;
+  ProgramsDir lists;
+  store::MasterImage pty;
 };
 
-TEST_F(DemoStatisticsTest, CyclingRoadShowsEveryTotalWhole) {
+TEST_F(DemoStatisticsTest, CyclingRoadFigures) {
   const int row = aerobic_row("CYCLING - ROAD");
   ASSERT_GE(row, 0);
-  const auto r = static_cast<std::size_t>(row);
-  const store::MasterImage& pty = std::as_const(program->pty);
-  AerobicForm state(*program);
-  state.row = row;
-  state.first = aerobic::values(store::aerobic_marks(pty, store::mark_first, r));
-  state.highest = aerobic::values(store::aerobic_marks(pty, store::mark_highest, r));
-  state.lowest = aerobic::values(store::aerobic_marks(pty, store::mark_lowest, r));
-  term.push(' ');
-  show_aerobic_statistics(state);
-  // The sums agree with the monthly_aerobic table of the export: 188 days,
-  // 10488 THR minutes, 3890.8 miles, 14967 minutes, 134727 calories.
-  EXPECT_EQ(screen_rows(seen().back(), 14, 20, 5, 70),
-            (Lines{
-                "│    X's entered     9│       9│     9│     9│       9│   0│       9││",
-                "│    Averages       62│    25.3│     1│    89│   189.2│   0│     805││",
-                "│    Totals        565│   228.3│     9│   805│                  7245││",
-                "│  24 month                                                          │",
-                "│    X's entered   188│     188│   188│   188│      24│   0│     188││",
-                "│    Averages       55│    20.6│     1│    79│   170.0│   0│     716││",
-                "│    Totals      10488│  3890.8│   188│ 14967│                134727││",
-            }));
+  // Month-to-date, JUN 91 (month summary 0), as the window's first lines.
+  const store::ConstAerobicSummary june =
+      store::month_summary(pty, 0).aerobic(static_cast<std::size_t>(row));
+  const std::array<int, kColumnCount> counts = {9, 9, 9, 9, 9, 0, 9};
+  const std::array<int, kColumnCount> averages = {62, 253, 1, 89, 1892, 0, 805};
+  for (int c = 0; c < kColumnCount; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_EQ(month_count(june, c), counts[static_cast<std::size_t>(c)]);
+    EXPECT_EQ(month_average(june, c), averages[static_cast<std::size_t>(c)]);
+  }
+  EXPECT_EQ(month_total(june, kThr), 565u);
+  EXPECT_EQ(month_total(june, kDs), 2283u);
+  EXPECT_EQ(month_total(june, kNu), 9u);
+  EXPECT_EQ(month_total(june, kTime), 805u);
+  EXPECT_EQ(month_total(june, kCal), 7245u);
+
+  // The 24 months agree with the monthly_aerobic table of the export: 188
+  // days, 10488 THR minutes, 3890.8 miles, 14967 minutes, 134727 calories.
+  const auto y = records::aerobic_year_figures(pty, row);
+  const std::array<std::uint32_t, kColumnCount> year_counts = {188, 188, 188, 188, 24, 0, 188};
+  const std::array<std::uint32_t, kColumnCount> year_averages = {55, 206, 1, 79, 1700, 0, 716};
+  const std::array<std::uint32_t, kColumnCount> year_sums = {10488,       38908, 188,   14967,
+                                                             y[kInt].sum, 0,     134727};
+  for (int c = 0; c < kColumnCount; ++c) {
+    SCOPED_TRACE(c);
+    const auto i = static_cast<std::size_t>(c);
+    EXPECT_EQ(y[i].count, year_counts[i]);
+    EXPECT_EQ(y[i].average, year_averages[i]);
+    EXPECT_EQ(y[i].sum, year_sums[i]);
+  }
 }
 
 }  // namespace
-}  // namespace norbix::testing
+}  // namespace norbix::tool::testing

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "charts/chart_data.h"
-#include "entry/aerobic_columns.h"
+#include "records/aerobic_columns.h"
+#include "records/analysis_state.h"
 #include "tool/chart_command.h"
 #include "tool/check.h"
 #include "tool/data_set.h"
@@ -133,12 +133,12 @@ TEST_F(DemoYearTest, EveryExerciseHasMarksAndFiguresInTheNewestMonthAndTheYear) 
 // Each demo chart, in each period and as both pies, has points to draw.
 TEST_F(DemoYearTest, EveryChartHasSomethingToShow) {
   for (int n = 1; n <= static_cast<int>(demo::demo_charts().size()); ++n) {
-    for (int period = kMonthlyAvg; period <= k60Days; ++period) {
+    for (int period = records::kMonthlyAvg; period <= records::k60Days; ++period) {
       ChartOptions o;
       o.chart = n;
       o.period_kind = period;
       o.today = "12/15/24";
-      auto state = std::make_unique<AnalysisState>();
+      auto state = std::make_unique<records::AnalysisState>();
       prepare_chart_state(*data, o, *state);
       ASSERT_GT(state->series_count, 0) << n;
       for (int s = 0; s < state->series_count; ++s) {
@@ -156,7 +156,7 @@ TEST_F(DemoYearTest, EveryChartHasSomethingToShow) {
       o.pie_quantity = quantity;
       o.pie_period = period;
       o.today = "12/15/24";
-      auto state = std::make_unique<AnalysisState>();
+      auto state = std::make_unique<records::AnalysisState>();
       prepare_chart_state(*data, o, *state);
       EXPECT_GE(state->series_count, 4) << quantity << " " << period;
       for (int s = 0; s < state->series_count; ++s) {

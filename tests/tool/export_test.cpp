@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "entry/set_check.h"
+#include "records/set_recording.h"
 #include "store/scale.h"
 #include "tool/data_set.h"
 #include "tool/tool_fixture.h"
@@ -41,7 +41,7 @@ class ExportTest : public ::testing::Test {
     bench.set_reps(1, 8);
     bench.set_weight(1, 145);
     bench.set_rta(1, 25);
-    update_day_totals(bench);
+    records::update_day_totals(bench);
     // FEB 91 (f2.dat), the 28th: a weigh-in only.
     files.day(1, 28).set_physical(0, 152);
 

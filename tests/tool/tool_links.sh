@@ -5,6 +5,8 @@
 # libraries given after it defines, or names the headless terminal, its
 # "keys ran out" signal or the kit.
 #
+# The tool's test program is held to the same.
+#
 # usage: tool_links.sh NORBIX_TOOL FORBIDDEN_LIBRARY...
 set -eu
 
@@ -30,14 +32,14 @@ for lib in "$@"; do
   defined "$lib" > "$work/lib"
   comm -12 "$work/tool" "$work/lib" > "$work/common"
   if [ -s "$work/common" ]; then
-    echo "norbix-tool holds code of $(basename "$lib"), e.g.:"
+    echo "$(basename "$tool") holds code of $(basename "$lib"), e.g.:"
     head -n 5 "$work/common" | sed 's/^/  /'
     status=1
   fi
 done
 
 if nm -C "$tool" | grep -E 'HeadlessTerminal|KeysExhausted|norbix::Kit::' > "$work/names"; then
-  echo "norbix-tool names the headless terminal, scripted keys or the kit:"
+  echo "$(basename "$tool") names the headless terminal, scripted keys or the kit:"
   head -n 5 "$work/names" | sed 's/^/  /'
   status=1
 fi

@@ -1,4 +1,4 @@
-#include "shell/entry_date.h"
+#include "shell/select_entry_date.h"
 
 #include <gtest/gtest.h>
 

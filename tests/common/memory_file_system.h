@@ -1,13 +1,14 @@
-// A file system in memory for the records tests: regular files only, one
-// flat namespace of full paths, and two ways to make trouble:
+// A file system in memory: one flat namespace of full paths.  Directories
+// are names in `dirs`; a renamed directory takes its files along.  Faults
+// are made as on the disk, through the one fault layer of the tests
+// (faulty_file_system.h):
 //
-//   fs.fail_next(MemoryFileSystem::kRename, EIO);  // the next rename fails
+//   fs.fail(FsOp::kRename, EIO);  // the next rename fails
+//   fs.kill_after(12);  // the 12th call that changes something is the last
+//
+// and one trouble of its own:
+//
 //   fs.endless = "/d/fty.dat";  // reads of that file never reach an end
-//   fs.kill_after(12);  // the 12th call that changes something is the last:
-//                       // from then on every call fails and changes nothing,
-//                       // as if the process had been killed there
-//
-// Directories are names in `dirs`; a renamed directory takes its files along.
 //
 // An endless file still reports its stored size to fstat, as a file that
 // grows while it is read would.
@@ -21,47 +22,21 @@
 #include <string>
 #include <vector>
 
+#include "common/faulty_file_system.h"
 #include "records/file_system.h"
 
 namespace norbix::testing {
 
-class MemoryFileSystem : public FileSystem {
+// The files themselves, with no faults.
+class MemoryFiles : public FileSystem {
  public:
-  enum Call {
-    kOpen,
-    kRead,
-    kWrite,
-    kFsync,
-    kClose,
-    kRename,
-    kUnlink,
-    kSyncDir,
-    kFstat,
-    kMkdir,
-    kCalls
-  };
-
   std::map<std::string, std::vector<std::uint8_t>> files;
   std::set<std::string> dirs;
   std::string endless;
 
-  void kill_after(long calls) { calls_left_ = calls; }
-  // The `n`th call from now that changes something (1 = the next) fails
-  // with `error` and changes nothing.
-  void fail_changing_call(long n, int error) {
-    fail_at_ = changing_calls_ + n;
-    fail_error_ = error;
-  }
-  bool killed() const { return calls_left_ == 0; }
-  // The calls that changed something (or tried to) so far.
-  long changing_calls() const { return changing_calls_; }
-
-  void fail_next(Call call, int error) { failing_[call] = error; }
   std::size_t open_descriptors() const { return open_.size(); }
 
   int open(const std::filesystem::path& path, OpenMode mode, unsigned) override {
-    if (dead(mode != OpenMode::kReadOnly)) return fail(dead_error());
-    if (int e = take(kOpen)) return fail(e);
     const std::string p = path.string();
     const bool there = files.count(p) != 0;
     switch (mode) {
@@ -84,8 +59,6 @@ class MemoryFileSystem : public FileSystem {
     return next_fd_++;
   }
   std::ptrdiff_t read(int fd, void* buffer, std::size_t count) override {
-    if (dead(false)) return fail(EIO);
-    if (int e = take(kRead)) return fail(e);
     Open* o = find(fd);
     if (o == nullptr) return fail(EBADF);
     if (o->path == endless) {
@@ -99,8 +72,6 @@ class MemoryFileSystem : public FileSystem {
     return static_cast<std::ptrdiff_t>(n);
   }
   std::ptrdiff_t write(int fd, const void* buffer, std::size_t count) override {
-    if (dead(true)) return fail(dead_error());
-    if (int e = take(kWrite)) return fail(e);
     Open* o = find(fd);
     if (o == nullptr) return fail(EBADF);
     std::vector<std::uint8_t>& bytes = files[o->path];
@@ -109,26 +80,15 @@ class MemoryFileSystem : public FileSystem {
     o->pos += count;
     return static_cast<std::ptrdiff_t>(count);
   }
-  int fsync(int fd) override {
-    if (dead(true)) return fail(dead_error());
-    if (int e = take(kFsync)) return fail(e);
-    return find(fd) ? 0 : fail(EBADF);
-  }
+  int fsync(int fd) override { return find(fd) ? 0 : fail(EBADF); }
   int rewind(int fd) override {
     Open* o = find(fd);
     if (o == nullptr) return fail(EBADF);
     o->pos = 0;
     return 0;
   }
-  int close(int fd) override {
-    if (dead(false)) return fail(EIO);
-    if (open_.erase(fd) == 0) return fail(EBADF);
-    if (int e = take(kClose)) return fail(e);
-    return 0;
-  }
+  int close(int fd) override { return open_.erase(fd) != 0 ? 0 : fail(EBADF); }
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-    if (dead(true)) return fail(dead_error());
-    if (int e = take(kRename)) return fail(e);
     if (dirs.count(from.string()) != 0) return rename_directory(from.string(), to.string());
     const auto it = files.find(from.string());
     if (it == files.end()) return fail(ENOENT);
@@ -139,17 +99,10 @@ class MemoryFileSystem : public FileSystem {
     return 0;
   }
   int unlink(const std::filesystem::path& path) override {
-    if (dead(true)) return fail(dead_error());
-    if (int e = take(kUnlink)) return fail(e);
     return files.erase(path.string()) != 0 ? 0 : fail(ENOENT);
   }
-  int sync_directory(const std::filesystem::path&) override {
-    if (dead(true)) return fail(dead_error());
-    if (int e = take(kSyncDir)) return fail(e);
-    return 0;
-  }
+  int sync_directory(const std::filesystem::path&) override { return 0; }
   int stat(const std::filesystem::path& path, FileStatus& status) override {
-    if (dead(false)) return fail(EIO);
     if (dirs.count(path.string()) != 0) {
       status = FileStatus{true, false, 0, 0700};
       return 0;
@@ -160,8 +113,6 @@ class MemoryFileSystem : public FileSystem {
     return 0;
   }
   int fstat(int fd, FileStatus& status) override {
-    if (dead(false)) return fail(EIO);
-    if (int e = take(kFstat)) return fail(e);
     Open* o = find(fd);
     if (o == nullptr) return fail(EBADF);
     status = FileStatus{false, true, files[o->path].size(), 0644};
@@ -169,7 +120,6 @@ class MemoryFileSystem : public FileSystem {
   }
   int list_directory(const std::filesystem::path& dir, std::vector<std::string>& names) override {
     names.clear();
-    if (dead(false)) return fail(EIO);
     for (const auto& [path, bytes] : files) {
       const std::filesystem::path p(path);
       if (p.parent_path() == dir) names.push_back(p.filename().string());
@@ -181,8 +131,6 @@ class MemoryFileSystem : public FileSystem {
     return 0;
   }
   int make_directory(const std::filesystem::path& dir, unsigned) override {
-    if (dead(true)) return fail(dead_error());
-    if (int e = take(kMkdir)) return fail(e);
     if (dirs.count(dir.string()) != 0 || files.count(dir.string()) != 0) return fail(EEXIST);
     dirs.insert(dir.string());
     return 0;
@@ -196,21 +144,6 @@ class MemoryFileSystem : public FileSystem {
   Open* find(int fd) {
     const auto it = open_.find(fd);
     return it == open_.end() ? nullptr : &it->second;
-  }
-  // True when the process counts as killed.  A call that changes something
-  // uses up one of the calls left; the last one still happens.
-  int dead_error() const { return calls_left_ == 0 ? EIO : fail_error_; }
-  bool dead(bool changes) {
-    if (calls_left_ == 0) return true;
-    if (changes) {
-      ++changing_calls_;
-      if (calls_left_ > 0) --calls_left_;
-      if (changing_calls_ == fail_at_) {
-        fail(fail_error_);
-        return true;
-      }
-    }
-    return false;
   }
   int rename_directory(const std::string& from, const std::string& to) {
     if (dirs.count(to) != 0 || files.count(to) != 0) return fail(EEXIST);
@@ -237,19 +170,26 @@ class MemoryFileSystem : public FileSystem {
     dirs.merge(renamed);
     return 0;
   }
-  int take(Call call) {
-    const int e = failing_[call];
-    failing_[call] = 0;
-    return e;
-  }
-
   std::map<int, Open> open_;
   int next_fd_ = 3;
-  long calls_left_ = -1;
-  long changing_calls_ = 0;
-  long fail_at_ = -1;
-  int fail_error_ = 0;
-  int failing_[kCalls] = {};
+};
+
+namespace memory_detail {
+// Holds the files so that they are made before the fault layer on them.
+struct FilesHolder {
+  MemoryFiles memory;
+};
+}  // namespace memory_detail
+
+// The files in memory behind the one fault layer of the tests.
+class MemoryFileSystem : private memory_detail::FilesHolder, public FaultyFileSystem {
+ public:
+  MemoryFileSystem() : FaultyFileSystem(memory) {}
+
+  std::map<std::string, std::vector<std::uint8_t>>& files = memory.files;
+  std::set<std::string>& dirs = memory.dirs;
+  std::string& endless = memory.endless;
+  std::size_t open_descriptors() const { return memory.open_descriptors(); }
 };
 
 }  // namespace norbix::testing

@@ -1,5 +1,7 @@
-// A fault-injecting file system for tests: the real POSIX calls on a real
-// (temporary) directory, with any call made to fail or come up short.
+// The one fault-injecting file system of the tests: the calls of another
+// file system (the real POSIX calls on a real, temporary directory, or the
+// files in memory of memory_file_system.h), with any call made to fail or
+// come up short.
 //
 //   fs.fail(FsOp::kWrite, EIO);                    // the next write fails
 //   fs.fail(FsOp::kRead, EIO, {.file = "f1.dat"}); // a read of f1.dat fails
@@ -13,6 +15,18 @@
 // A save's temporary file has a unique name (".fty.dat.<pid>.<n>.tmp"); it
 // is logged, and matched by a fault's file, as ".fty.dat.tmp", so that
 // tests can name it.  fstat and list_directory are not logged.
+//
+// And a kill, as of the process at a chosen point:
+//
+//   fs.kill_after(12);               // the 12th call that changes something
+//                                    // is the last: from then on every call
+//                                    // fails (EIO) and changes nothing
+//   fs.fail_changing_call(3, EIO);   // the 3rd such call from now fails
+//
+// The calls that change something are open for writing, write, fsync,
+// rename, unlink, the directory flush and make_directory.  A descriptor
+// closed after the kill is released below all the same (the system would
+// release it), but the close fails.
 #pragma once
 
 #include <stdlib.h>
@@ -83,6 +97,13 @@ struct FaultWhere {
 
 class FaultyFileSystem : public FileSystem {
  public:
+  // On the real POSIX calls.
+  FaultyFileSystem() : real_(own_) {}
+  // On the calls of `base`, which must outlive this.
+  explicit FaultyFileSystem(FileSystem& base) : real_(base) {}
+  FaultyFileSystem(const FaultyFileSystem&) = delete;
+  FaultyFileSystem& operator=(const FaultyFileSystem&) = delete;
+
   void fail(FsOp op, int error, FaultWhere where = {}) {
     faults_.push_back(Fault{op, error, -1, std::move(where)});
   }
@@ -94,6 +115,17 @@ class FaultyFileSystem : public FileSystem {
   // Every fault still waiting is dropped (the disk has room again).
   void heal() { faults_.clear(); }
 
+  void kill_after(long calls) { calls_left_ = calls; }
+  // The `n`th call from now that changes something (1 = the next) fails
+  // with `error` and changes nothing.
+  void fail_changing_call(long n, int error) {
+    fail_at_ = changing_calls_ + n;
+    fail_error_ = error;
+  }
+  bool killed() const { return calls_left_ == 0; }
+  // The calls that changed something (or tried to) so far.
+  long changing_calls() const { return changing_calls_; }
+
   const std::vector<std::string>& log() const { return log_; }
   bool logged(const std::string& entry) const {
     for (const std::string& e : log_) {
@@ -104,6 +136,7 @@ class FaultyFileSystem : public FileSystem {
   std::size_t open_descriptors() const { return paths_.size(); }
 
   int open(const std::filesystem::path& path, OpenMode mode, unsigned permissions) override {
+    if (dead(mode != OpenMode::kReadOnly)) return fail_with(dead_error());
     note(FsOp::kOpen, path);
     if (const Fault* f = take(FsOp::kOpen, path)) return fail_with(f->error);
     const int fd = real_.open(path, mode, permissions);
@@ -112,6 +145,7 @@ class FaultyFileSystem : public FileSystem {
     return fd;
   }
   std::ptrdiff_t read(int fd, void* buffer, std::size_t count) override {
+    if (dead(false)) return fail_with(EIO);
     const std::filesystem::path path = path_of(fd);
     note(FsOp::kRead, path);
     if (const Fault* f = take(FsOp::kRead, path)) {
@@ -122,6 +156,7 @@ class FaultyFileSystem : public FileSystem {
     return n < 0 ? fail_with(real_.error()) : n;
   }
   std::ptrdiff_t write(int fd, const void* buffer, std::size_t count) override {
+    if (dead(true)) return fail_with(dead_error());
     const std::filesystem::path path = path_of(fd);
     note(FsOp::kWrite, path);
     if (const Fault* f = take(FsOp::kWrite, path)) {
@@ -132,12 +167,18 @@ class FaultyFileSystem : public FileSystem {
     return n < 0 ? fail_with(real_.error()) : n;
   }
   int fsync(int fd) override {
+    if (dead(true)) return fail_with(dead_error());
     return simple(FsOp::kFsync, path_of(fd), [&] { return real_.fsync(fd); });
   }
   int rewind(int fd) override {
     return simple(FsOp::kRewind, path_of(fd), [&] { return real_.rewind(fd); });
   }
   int close(int fd) override {
+    if (dead(false)) {
+      paths_.erase(fd);
+      real_.close(fd);
+      return fail_with(EIO);
+    }
     const std::filesystem::path path = path_of(fd);
     note(FsOp::kClose, path);
     const Fault* f = take(FsOp::kClose, path);
@@ -147,35 +188,45 @@ class FaultyFileSystem : public FileSystem {
     return r < 0 ? fail_with(real_.error()) : r;
   }
   int rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (dead(true)) return fail_with(dead_error());
     note(FsOp::kRename, to);
     if (const Fault* f = take(FsOp::kRename, to)) return fail_with(f->error);
     const int r = real_.rename(from, to);
     return r < 0 ? fail_with(real_.error()) : r;
   }
   int unlink(const std::filesystem::path& path) override {
+    if (dead(true)) return fail_with(dead_error());
     return simple(FsOp::kUnlink, path, [&] { return real_.unlink(path); });
   }
   int sync_directory(const std::filesystem::path& dir) override {
+    if (dead(true)) return fail_with(dead_error());
     return simple(FsOp::kSyncDir, dir, [&] { return real_.sync_directory(dir); });
   }
   int stat(const std::filesystem::path& path, FileStatus& status) override {
+    if (dead(false)) return fail_with(EIO);
     // Not logged: existence checks are not file access.
     if (const Fault* f = take(FsOp::kStat, path)) return fail_with(f->error);
     const int r = real_.stat(path, status);
     return r < 0 ? fail_with(real_.error()) : r;
   }
   int fstat(int fd, FileStatus& status) override {
+    if (dead(false)) return fail_with(EIO);
     if (const Fault* f = take(FsOp::kFstat, path_of(fd))) return fail_with(f->error);
     const int r = real_.fstat(fd, status);
     return r < 0 ? fail_with(real_.error()) : r;
   }
   int list_directory(const std::filesystem::path& dir, std::vector<std::string>& names) override {
+    if (dead(false)) {
+      names.clear();
+      return fail_with(EIO);
+    }
     if (const Fault* f = take(FsOp::kList, dir)) return fail_with(f->error);
     const int r = real_.list_directory(dir, names);
     return r < 0 ? fail_with(real_.error()) : r;
   }
 
   int make_directory(const std::filesystem::path& dir, unsigned permissions) override {
+    if (dead(true)) return fail_with(dead_error());
     return simple(FsOp::kMkdir, dir, [&] { return real_.make_directory(dir, permissions); });
   }
 
@@ -267,6 +318,20 @@ class FaultyFileSystem : public FileSystem {
 
   int fail_with(int error) { return FileSystem::fail(error); }
 
+  // True when the process counts as killed, or this is the changing call
+  // chosen to fail.  A call that changes something uses up one of the calls
+  // left; the last one still happens.
+  int dead_error() const { return calls_left_ == 0 ? EIO : fail_error_; }
+  bool dead(bool changes) {
+    if (calls_left_ == 0) return true;
+    if (changes) {
+      ++changing_calls_;
+      if (calls_left_ > 0) --calls_left_;
+      if (changing_calls_ == fail_at_) return true;
+    }
+    return false;
+  }
+
   template <class Call>
   int simple(FsOp op, const std::filesystem::path& path, Call call) {
     note(op, path);
@@ -275,10 +340,15 @@ class FaultyFileSystem : public FileSystem {
     return r < 0 ? fail_with(real_.error()) : r;
   }
 
-  PosixFileSystem real_;
+  PosixFileSystem own_;
+  FileSystem& real_;
   std::vector<Fault> faults_;
   std::vector<std::string> log_;
   std::map<int, std::filesystem::path> paths_;
+  long calls_left_ = -1;
+  long changing_calls_ = 0;
+  long fail_at_ = -1;
+  int fail_error_ = 0;
 };
 
 }  // namespace norbix::testing

@@ -1,4 +1,4 @@
-#include "shell/entry_date.h"
+#include "shell/select_entry_date.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +25,7 @@ namespace norbix {
 
 namespace {
 
-constexpr const char* kMasterFile = records::kMasterFileName;
+constexpr const char* kMasterFile = store::kMasterFileName;
 constexpr int kMaxActiveMonths = records::kActiveMonths;
 
 // Fatal box codes, one for each place that can fail.
