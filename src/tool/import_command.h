@@ -2,8 +2,8 @@
 // activity files from watches and phone apps, each of them also
 // gzip-compressed (import_source.h), entered into the data files through
 // the records' rules (records/import_entry.h: the tool reads the files,
-// hands the rows over and prints what came of them).  A directory stands for every file
-// in it and below whose name ends in .csv, .gpx, .tcx or .fit (each
+// hands the rows over and prints what came of them).  A directory stands
+// for every file in it and below whose name ends in .csv, .gpx, .tcx or .fit (each
 // perhaps with .gz): a Strava or Garmin bulk export.  There, a CSV file
 // that is none of norbix's tables (Strava's activities.csv, profile.csv)
 // is passed over with a note rather than refused.
@@ -12,11 +12,17 @@
 // be read, or any of whose rows or activities is refused, is reported with
 // its name and the reasons and leaves nothing behind; the others go on.
 // With skip_refused the good rows of a file are taken and the refused ones
-// listed with their reasons.  A row dated after `today` is refused.  Every
-// value that changes is printed, a line each ("1991-03-05 RUNNING,
-// Distance (mi): 3.1 -> 3.4").  With dry_run nothing is written; otherwise
-// the data files are written once at the end (with the month history of
-// any roll-over), while the data directory is locked against a running
+// listed with their reasons.  A row dated after `today` is refused.  An
+// activity adds to the day's session and goes into the ledger of imports;
+// one the ledger holds changes nothing and is told so.  A date after the
+// newest month rolls the files over only with roll_over (else the file is
+// refused with the sentence that says what would happen); a roll-over is
+// told before any change line.  Every value that changes is printed, a
+// line each ("1991-03-05 RUNNING, Distance (mi): 3.1 -> 3.4"), and every
+// record it beats ("new highest distance for RUNNING: 3.4 (was 3.1)").
+// With dry_run nothing is written; otherwise everything is written at the
+// end as one change (the data files, the months that leave for history/,
+// the ledger), while the data directory is locked against a running
 // norbix.  With more than one file, one summary line ends the output; on a
 // terminal (progress), a progress line on the error stream tells which
 // file is being read.
