@@ -120,6 +120,14 @@ bool roll_over(State& s, int month, int yy, int n, const std::string& saved_date
   return true;
 }
 
+void refuse_over(EntryRefusal& refusal, int column, std::uint32_t value, std::uint32_t on_day) {
+  refusal.why = EntryRefusal::Why::kOutOfRange;
+  refusal.column = column;
+  refusal.value = value;
+  refusal.on_day = on_day;
+  refusal.largest = aerobic_largest(column);
+}
+
 // The values an activity leaves on the day: its own added to the day's
 // session.  `refusal` is set when a sum goes past its column's largest.
 std::vector<std::optional<std::uint32_t>> session_sums(const aerobic::Values& day,
@@ -136,7 +144,7 @@ std::vector<std::optional<std::uint32_t>> session_sums(const aerobic::Values& da
     const std::optional<std::uint32_t> v = given(c);
     if (!v) continue;
     if (*v > aerobic_largest(c)) {
-      refusal = {EntryRefusal::Why::kOutOfRange, 0, 0, c, *v, 0, aerobic_largest(c), ""};
+      refuse_over(refusal, c, *v, 0);
       return {};
     }
     std::uint32_t on_day = day[at(c)];
@@ -149,7 +157,7 @@ std::vector<std::optional<std::uint32_t>> session_sums(const aerobic::Values& da
       sum = on_day + *v;
     }
     if (sum > aerobic_largest(c)) {
-      refusal = {EntryRefusal::Why::kOutOfRange, 0, 0, c, sum, on_day, aerobic_largest(c), ""};
+      refuse_over(refusal, c, sum, on_day);
       return {};
     }
     out[at(c)] = sum;
