@@ -1,10 +1,10 @@
 // One change across several files of the data directory, all or nothing.
 //
 // A roll-over (emptied monthly files, fty.dat, the months that leave into
-// history/), the save of a month with fty.dat, CREATE DATA FILES and an
-// import each change several files.  Each file alone is crash-safe (see
-// data_directory.h), but a kill between two files would pair new files
-// with an old one.  A Transaction makes such a change one step:
+// history/), the save of a month with fty.dat, CREATE DATA FILES, an import
+// and a list save that moves values each change several files.  Each file
+// alone is crash-safe (see data_directory.h), but a kill between two files
+// would pair new files with an old one.  A Transaction makes such a change one step:
 //
 //   1. stage: every new file is written to a temporary file beside its old
 //      one (the names of data_directory.h), flushed and closed;

@@ -513,6 +513,9 @@ struct MonthOfDays {
   const store::MonthlyImage* days;
   std::string name;  // "MAR 91" or "MAR 91 (history/1991-03.dat)"
   int length;
+  // The fty.dat whose lists name the month's exercise positions: the
+  // active one, or a history month's own copy.
+  const store::MasterImage* names;
 };
 
 std::vector<MonthOfDays> months_of_days(const DataSet& data) {
@@ -521,7 +524,8 @@ std::vector<MonthOfDays> months_of_days(const DataSet& data) {
     const store::MonthlyImage* days = month_days(data, k);
     const ConstMonthSummary s = store::month_summary(data.pty, k);
     if (days != nullptr && real_header(s)) {
-      out.push_back({days, month_label(s.month(), s.year()), store::bounded_days_in_month(s)});
+      out.push_back(
+          {days, month_label(s.month(), s.year()), store::bounded_days_in_month(s), &data.pty});
     }
   }
   for (const auto& h : data.history) {
@@ -529,55 +533,84 @@ std::vector<MonthOfDays> months_of_days(const DataSet& data) {
     if (k < 0 || !h->days_file.present) continue;
     const ConstMonthSummary s = store::month_summary(h->master, at(k));
     out.push_back({&h->days, month_label(s.month(), s.year()) + " (" + h->days_file.name + ")",
-                   store::bounded_days_in_month(s)});
+                   store::bounded_days_in_month(s), &h->master});
   }
   return out;
 }
 
-// The highest and lowest physical marks against every day kept.
+// One measured quantity's highest and lowest marks against the days that
+// hold it.  `day_value` gives a day's value (0 for none, or for a month
+// whose lists put another exercise at that position).
+template <class DayValue>
+void check_one_mark(Findings& f, const std::vector<MonthOfDays>& months, const std::string& what,
+                    bool tenths, int high, int low, DayValue day_value) {
+  const auto shown = [tenths](int v) { return format_value(v, tenths); };
+  if (high != 0 && low != 0 && high < low) {
+    f.add("the marks", capital("the highest mark of " + what + " (" + shown(high) +
+                               ") is below its lowest (" + shown(low) + "), which no entry leaves."));
+  }
+  int max = 0, min = 0;
+  std::string max_at, min_at;
+  for (const MonthOfDays& m : months) {
+    for (int d = 0; d < m.length; ++d) {
+      const int v = day_value(m, d);
+      if (v == 0) continue;
+      if (v > max) {
+        max = v;
+        max_at = m.name + " day " + std::to_string(d + 1);
+      }
+      if (min == 0 || v < min) {
+        min = v;
+        min_at = m.name + " day " + std::to_string(d + 1);
+      }
+    }
+  }
+  if (high != 0 && max > high) {
+    f.remark(capital("the highest mark of " + what + " is " + shown(high) + ", but " + max_at +
+                     " holds " + shown(max) +
+                     "; Alt+H in the entry screen sets it so on purpose, else it is out of "
+                     "date."));
+  }
+  if (low != 0 && min != 0 && min < low) {
+    f.remark(capital("the lowest mark of " + what + " is " + shown(low) + ", but " + min_at +
+                     " holds " + shown(min) +
+                     "; Alt+L in the entry screen sets it so on purpose, else it is out of "
+                     "date."));
+  }
+}
+
+// The highest and lowest physical and aerobic marks against every day
+// kept.  A history month counts for an aerobic exercise only where its own
+// fty.dat puts the same exercise (by name) at that position.
 void check_marks_against_days(Findings& f, const DataSet& data) {
   const std::vector<MonthOfDays> months = months_of_days(data);
   const auto highest = store::physical_marks(data.pty, store::mark_highest);
   const auto lowest = store::physical_marks(data.pty, store::mark_lowest);
   for (std::size_t i = 0; i < store::physical_count; ++i) {
-    const int high = highest.value(i);
-    const int low = lowest.value(i);
-    const std::string what = physical_title(static_cast<int>(i));
-    const bool tenths = physical_in_tenths(static_cast<int>(i));
-    const auto shown = [tenths](int v) { return format_value(v, tenths); };
-    if (high != 0 && low != 0 && high < low) {
-      f.add("the marks", capital("the highest mark of " + what + " (" + shown(high) +
-                                 ") is below its lowest (" + shown(low) +
-                                 "), which no entry leaves."));
-    }
-    int max = 0, min = 0;
-    std::string max_at, min_at;
-    for (const MonthOfDays& m : months) {
-      for (int d = 0; d < m.length; ++d) {
-        const int v = store::day_record(*m.days, at(d)).physical(i);
-        if (v == 0) continue;
-        const std::string day = m.name + " day " + std::to_string(d + 1);
-        if (v > max) {
-          max = v;
-          max_at = day;
-        }
-        if (min == 0 || v < min) {
-          min = v;
-          min_at = day;
-        }
-      }
-    }
-    if (high != 0 && max > high) {
-      f.remark(capital("the highest mark of " + what + " is " + shown(high) + ", but " +
-                       max_at + " holds " + shown(max) +
-                       "; Alt+H in the entry screen sets it so on purpose, else it is out of "
-                       "date."));
-    }
-    if (low != 0 && min != 0 && min < low) {
-      f.remark(capital("the lowest mark of " + what + " is " + shown(low) + ", but " +
-                       min_at + " holds " + shown(min) +
-                       "; Alt+L in the entry screen sets it so on purpose, else it is out of "
-                       "date."));
+    check_one_mark(f, months, physical_title(static_cast<int>(i)),
+                   physical_in_tenths(static_cast<int>(i)), highest.value(i), lowest.value(i),
+                   [i](const MonthOfDays& m, int d) {
+                     return static_cast<int>(store::day_record(*m.days, at(d)).physical(i));
+                   });
+  }
+  for (std::size_t r = 0; r < store::aerobic_count; ++r) {
+    const store::ConstListEntry exercise = store::aerobic_list(data.pty, r);
+    if (exercise.personal_no() == 0) continue;
+    const std::string name = exercise.name();
+    const auto high = store::aerobic_marks(data.pty, store::mark_highest, r);
+    const auto low = store::aerobic_marks(data.pty, store::mark_lowest, r);
+    for (int c = 0; c < aerobic::kColumnCount; ++c) {
+      const std::string what = aerobic_title(c) + " of " +
+                               exercise_label("aerobic", static_cast<int>(r), exercise);
+      check_one_mark(f, months, what, aerobic::in_tenths(c), aerobic::value(high, c),
+                     aerobic::value(low, c), [&](const MonthOfDays& m, int d) {
+                       if (m.names != &data.pty &&
+                           store::aerobic_list(*m.names, r).name() != name) {
+                         return 0;
+                       }
+                       return static_cast<int>(
+                           aerobic::value(store::day_record(*m.days, at(d)).aerobic(r), c));
+                     });
     }
   }
 }
