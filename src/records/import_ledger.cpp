@@ -92,6 +92,23 @@ FileResult load_ledger_text(FileSystem& files, const std::filesystem::path& data
   return r;
 }
 
+bool move_ledger_exercises(Ledger& ledger, std::span<const int> source) {
+  bool changed = false;
+  std::vector<LedgerEntry> kept;
+  for (LedgerEntry& e : ledger.entries) {
+    int now = -1;
+    for (std::size_t n = 0; n < source.size(); ++n) {
+      if (source[n] == e.exercise - 1) now = static_cast<int>(n) + 1;
+    }
+    changed = changed || now != e.exercise;
+    if (now < 0) continue;
+    e.exercise = now;
+    kept.push_back(std::move(e));
+  }
+  ledger.entries = std::move(kept);
+  return changed;
+}
+
 std::optional<std::string> utc_time_text(std::int64_t seconds) {
   const std::time_t t = static_cast<std::time_t>(seconds);
   std::tm tm{};

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,13 @@ std::string ledger_text(const Ledger& ledger);
 // read (kNotRegular, or kFailed with EFBIG).
 FileResult load_ledger_text(FileSystem& files, const std::filesystem::path& data_dir,
                             std::string& text);
+
+// The ledger after a save of the personal aerobic list that moves values
+// (list_moves.h; source[n]: the position, 0-based, whose values position n
+// takes): each entry follows its exercise to its new position, and an entry
+// whose exercise leaves is dropped (its values are deleted with it, so
+// importing the activity again enters it again).  True when it changed.
+bool move_ledger_exercises(Ledger& ledger, std::span<const int> source);
 
 // "2027-01-05T07:12:00Z"; nothing for a time outside the years 1..9999.
 std::optional<std::string> utc_time_text(std::int64_t seconds);

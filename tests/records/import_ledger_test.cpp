@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace norbix::records {
 namespace {
 
@@ -56,6 +58,21 @@ TEST(ImportLedgerTest, TheSameActivityIsTheSameExerciseWithinAMinute) {
   EXPECT_NE(ledger.find(940, 2), nullptr);
   EXPECT_EQ(ledger.find(1061, 2), nullptr);
   EXPECT_EQ(ledger.find(1000, 3), nullptr);
+}
+
+// A list save that moves the aerobic exercises moves the ledger's too.
+TEST(ImportLedgerTest, EntriesFollowTheirExerciseAndLeaveWithIt) {
+  Ledger ledger;
+  for (const int exercise : {1, 2, 3}) ledger.entries.push_back({exercise * 100, exercise, "", ""});
+  // Position 0 takes position 2's values, 1 keeps its own, 0 leaves.
+  const std::vector<int> source = {2, 1, -1};
+  EXPECT_TRUE(move_ledger_exercises(ledger, source));
+  ASSERT_EQ(ledger.entries.size(), 2u);
+  EXPECT_EQ(ledger.entries[0].start, 200);
+  EXPECT_EQ(ledger.entries[0].exercise, 2);
+  EXPECT_EQ(ledger.entries[1].start, 300);
+  EXPECT_EQ(ledger.entries[1].exercise, 1);
+  EXPECT_FALSE(move_ledger_exercises(ledger, std::vector<int>{0, 1, 2}));
 }
 
 }  // namespace
