@@ -10,6 +10,7 @@
 
 #include "kit/menu.h"
 #include "records/entry_date.h"
+#include "records/import_ledger.h"
 #include "records/list_move_files.h"
 #include "records/transaction.h"
 #include "shell/data_location.h"
@@ -169,7 +170,21 @@ MovedSave save_moved_list(Program& program, records::ListKind kind,
 
   const std::span<std::uint8_t> list = personal_list(*master, kind);
   std::copy_n(saved_list.begin(), std::min(saved_list.size(), list.size()), list.begin());
-  const records::FileChange change = records::list_save_change(*master, moved, folder);
+  // The ledger of imports names aerobic exercises by position: they move too.
+  std::optional<std::string> ledger;
+  if (kind == records::ListKind::kAerobic) {
+    std::string text;
+    records::LedgerRead read_ledger;
+    if (records::load_ledger_text(*program.files, *dir, text).ok() && !text.empty()) {
+      read_ledger = records::read_ledger(text);
+      // A damaged ledger is left as it is: check tells of it.
+      if (read_ledger.damage.empty() &&
+          records::move_ledger_exercises(read_ledger.ledger, moves.source)) {
+        ledger = records::ledger_text(read_ledger.ledger);
+      }
+    }
+  }
+  const records::FileChange change = records::list_save_change(*master, moved, folder, ledger);
   switch (commit_change(program, program.data_drive, change,
                         "Problem is with the Monthly Data File.")) {
     case records::ChangeAnswer::kMade:

@@ -1,5 +1,6 @@
 #include "records/list_move_files.h"
 
+#include "records/import_ledger.h"
 #include "store/data_file_names.h"
 
 namespace norbix::records {
@@ -34,7 +35,7 @@ std::string free_previous_folder(FileSystem& files, const std::filesystem::path&
 }
 
 FileChange list_save_change(const store::MasterImage& master, const ActiveMonths& months,
-                            std::string_view folder) {
+                            std::string_view folder, const std::optional<std::string>& ledger) {
   FileChange change;
   change.previous_folder = std::string(folder);
   auto add = [&](const char* name, std::span<const std::uint8_t> bytes) {
@@ -44,6 +45,10 @@ FileChange list_save_change(const store::MasterImage& master, const ActiveMonths
   add(store::kMasterFileName, master.bytes);
   for (std::size_t i = 0; i < months.size(); ++i) {
     if (months[i]) add(store::kMonthlyFileNames[i], months[i]->bytes);
+  }
+  if (ledger) {
+    add(kImportLedgerFileName,
+        std::span(reinterpret_cast<const std::uint8_t*>(ledger->data()), ledger->size()));
   }
   return change;
 }

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,8 +60,11 @@ std::string free_previous_folder(FileSystem& files, const std::filesystem::path&
 // The change that saves the list: fty.dat as `master` and each monthly file
 // of `months` that is not null, every one of them moved first into
 // previous/<folder>/ so that the folder holds the files as they were.  Only
-// files that are there are named (a missing monthly file stays null).
+// files that are there are named (a missing monthly file stays null).  A
+// `ledger` given is the ledger of imports's new text (its exercises moved:
+// move_ledger_exercises), its old file moved likewise.
 FileChange list_save_change(const store::MasterImage& master, const ActiveMonths& months,
-                            std::string_view folder);
+                            std::string_view folder,
+                            const std::optional<std::string>& ledger = std::nullopt);
 
 }  // namespace norbix::records

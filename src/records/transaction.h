@@ -80,7 +80,7 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   // Stages `bytes` as the whole new contents of data file `name` (fty.dat,
-  // f1.dat .. f4.dat), replacing the one there; a missing file gives
+  // f1.dat .. f4.dat, or the ledger of imports), replacing the one there; a missing file gives
   // kMissing unless `create` (as a single save never creates one).  Bytes
   // of the old file beyond `bytes` are kept, as a single save keeps them.
   FileResult stage_data_file(std::string_view name, std::span<const std::uint8_t> bytes,

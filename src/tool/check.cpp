@@ -477,6 +477,14 @@ void check_journal(Findings& f, const DataSet& data) {
             "norbix-tool import, export or chart, finishes or undoes it when it starts there.");
 }
 
+void check_imports(Findings& f, const DataSet& data) {
+  if (data.imports_problem.empty()) return;
+  f.add("the files", std::string(records::kImportLedgerFileName) +
+                         ", the ledger of imported activities, " + data.imports_problem +
+                         "; import refuses to run until it is mended (docs/file_format.md) or "
+                         "removed, and without it an activity imported again is added twice.");
+}
+
 void check_temporaries(Findings& f, const DataSet& data) {
   for (const std::string& name : data.leftover_temporaries) {
     f.add("the files", name +
@@ -809,6 +817,7 @@ CheckResult check_data_set(const DataSet& data, CheckPart part) {
     check_file(f, data.famlist_file, store::famlist_size, "the master aerobic list", true);
     check_file(f, data.fbmlist_file, store::fbmlist_size, "the master bodybuilding list", true);
     check_journal(f, data);
+    check_imports(f, data);
     check_temporaries(f, data);
   }
   if (wanted(CheckPart::kMasterLists)) {

@@ -58,7 +58,7 @@ constexpr const char* kUsage =
     "      (default today), entered through norbix's own entry rules.  The same\n"
     "      seed (default 1), months and end date give the same files.\n"
     "  import FILE|DIR... [--exercise N] [--dry-run] [--skip-refused]\n"
-    "         [--today MM/DD/YY]\n"
+    "         [--roll-over] [--today MM/DD/YY]\n"
     "      Enters CSV tables as export writes them (physical, aerobic,\n"
     "      bodybuilding; empty cells leave a value as it is) and GPX, TCX or FIT\n"
     "      activity files, each also gzip-compressed (one aerobic session per\n"
@@ -68,7 +68,9 @@ constexpr const char* kUsage =
     "      each value that changes; --dry-run writes nothing.  A file with a\n"
     "      refused row or activity is refused whole; --skip-refused takes the\n"
     "      rest of it and lists what is refused.  Dates after today (--today,\n"
-    "      default today) are refused.\n"
+    "      default today) are refused.  Activities of one day and exercise add\n"
+    "      up; one imported before (imports.txt) changes nothing.  A date after\n"
+    "      the newest month rolls the files over only with --roll-over.\n"
     "  chart --chart N --period P [--style S] --output FILE [chart options]\n"
     "  chart --pie Q --period P [--slices N] --output FILE [chart options]\n"
     "      Draws one chart as norbix draws it, into FILE: PNG, PDF or SVG by its\n"
@@ -97,7 +99,9 @@ const std::map<std::string, std::vector<OptionSpec>>& command_options() {
       {"export", {{"format", true}, {"table", true}, {"output", true}, {"history", false}}},
       {"check", {}},
       {"demo", {{"seed", true}, {"months", true}, {"end", true}}},
-      {"import", {{"exercise", true}, {"dry-run", false}, {"skip-refused", false}, {"today", true}}},
+      {"import",
+       {{"exercise", true}, {"dry-run", false}, {"skip-refused", false}, {"roll-over", false},
+        {"today", true}}},
       {"chart",
        {{"output", true}, {"size", true}, {"chart", true}, {"period", true}, {"style", true},
         {"pie", true}, {"slices", true}, {"scheme", true}, {"pattern", true}, {"today", true}}},
@@ -356,6 +360,7 @@ OrUsage<ImportOptions> read_import(const Parsed& p, const ToolEnvironment& envir
   }
   o.dry_run = option(p, "dry-run") != nullptr;
   o.skip_refused = option(p, "skip-refused") != nullptr;
+  o.roll_over = option(p, "roll-over") != nullptr;
   const std::string today = option(p, "today") ? *option(p, "today") : today_text(environment);
   if (!store::is_valid_date_text(today))
     return Usage{"--today is a date MM/DD/YY, not '" + today + "'"};

@@ -98,7 +98,8 @@ std::vector<std::string> temporaries_in(const std::filesystem::path& dir) {
   for (const std::filesystem::directory_entry& e : it) {
     const std::string name = e.path().filename().string();
     if (std::any_of(kDataNames.begin(), kDataNames.end(),
-                    [&](std::string_view d) { return is_temporary_of(name, d); })) {
+                    [&](std::string_view d) { return is_temporary_of(name, d); }) ||
+        is_temporary_of(name, records::kImportLedgerFileName)) {
       out.push_back(name);
     }
   }
@@ -151,6 +152,17 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
   data->leftover_temporaries = temporaries_in(dir);
   PosixFileSystem files;
   data->journal_left = records::journal_left(files, dir);
+  std::string ledger;
+  const records::FileResult read = records::load_ledger_text(files, dir, ledger);
+  if (!read.ok()) {
+    data->imports_problem = read.outcome == records::FileOutcome::kNotRegular
+                                ? "is not a regular file"
+                                : std::string("cannot be read (") + std::strerror(read.error) + ")";
+  } else {
+    records::LedgerRead ledger_read = records::read_ledger(ledger);
+    data->imports = std::move(ledger_read.ledger);
+    if (!ledger_read.damage.empty()) data->imports_problem = "is damaged: " + ledger_read.damage;
+  }
   return data;
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "records/import_ledger.h"
 #include "store/images.h"
 
 namespace norbix::tool {
@@ -73,6 +74,11 @@ struct DataSet {
   // sorted (load_history fills them).
   std::vector<std::string> history_conflicts;
 
+  // The ledger of imported activities (records/import_ledger.h), and why
+  // it cannot be read or is damaged ("" when it is whole or not there).
+  records::Ledger imports;
+  std::string imports_problem;
+
   // Temporary files a save left behind in the directory: dot-files whose
   // name starts with "." and a data file's name and ends in ".tmp".
   std::vector<std::string> leftover_temporaries;
@@ -102,8 +108,8 @@ bool is_temporary_of(std::string_view name, std::string_view data_name);
 // lists from `dir` or, where `dir` lacks one, from `executable_dir` (where
 // the program finds them too), with plain reads and no lock: a running
 // norbix may hold the directory.  Never fails: what cannot be read is
-// marked in its FileFound and leaves its image zero.  Lists the temporary
-// files left in `dir`.
+// marked in its FileFound and leaves its image zero.  Reads the ledger of
+// imports, and lists the temporary files left in `dir`.
 std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
                                        const std::filesystem::path& executable_dir);
 

@@ -426,6 +426,20 @@ void charts_table(const MasterImage& pty, TableSink& out) {
   out.end();
 }
 
+// ---- the ledger of imported activities ----
+
+void imports_table(const DataSet& data, TableSink& out) {
+  out.begin({"imports", {"Start (UTC)", "Exercise No.", "Exercise", "Sport", "File"}, false});
+  for (const records::LedgerEntry& e : data.imports.entries) {
+    Row row{Cell::of_text(records::utc_time_text(e.start).value_or(""))};
+    add_exercise(row, store::aerobic_list(data.pty, at(e.exercise - 1)));
+    row.push_back(Cell::of_text(e.sport));
+    row.push_back(Cell::of_text(e.file));
+    out.row(row);
+  }
+  out.end();
+}
+
 }  // namespace
 
 const std::vector<std::string>& export_table_names() {
@@ -438,7 +452,8 @@ const std::vector<std::string>& export_table_names() {
                                                  "monthly_bodybuilding",
                                                  "marks",
                                                  "lists",
-                                                 "charts"};
+                                                 "charts",
+                                                 "imports"};
   return names;
 }
 
@@ -454,6 +469,7 @@ void export_table(const DataSet& data, std::string_view name, TableSink& out,
   if (name == "marks") marks_table(data.pty, out);
   if (name == "lists") lists_table(data.pty, out);
   if (name == "charts") charts_table(data.pty, out);
+  if (name == "imports") imports_table(data, out);
 }
 
 }  // namespace norbix::tool

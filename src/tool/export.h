@@ -1,7 +1,7 @@
 // Everything the data files record, as tables a person can read: the daily
 // values of the four active months with their dates, the 24 month
 // summaries, the first/highest/lowest/last marks, the personal exercise
-// lists and the chart definitions.
+// lists, the chart definitions, and the ledger of imported activities.
 //
 // Values are in their units (tenths of an inch, of a mile, of a minute
 // become decimals); a value of 0, which means that nothing was entered, is
@@ -22,7 +22,7 @@ namespace norbix::tool {
 
 // The tables in their order: user, physical, aerobic, bodybuilding,
 // monthly_physical, monthly_aerobic, monthly_bodybuilding, marks, lists,
-// charts.
+// charts, imports (the ledger: one row an activity, as import entered it).
 const std::vector<std::string>& export_table_names();
 
 // The daily tables (physical, aerobic, bodybuilding) hold the days of the

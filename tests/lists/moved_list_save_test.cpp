@@ -127,6 +127,11 @@ class MovedListSaveTest : public ListScreenTest {
 
 TEST_F(MovedListSaveTest, ARenumberedExerciseTakesItsValuesAlongInEveryFile) {
   seed_log();
+  // The ledger of imports names RUNNING and CYCLING by their positions.
+  const std::string ledger =
+      "norbix imports 1\n1991-03-08T07:00:00Z\t1\trunning\t/r.gpx\n"
+      "1991-03-09T07:00:00Z\t2\tride\t/c.tcx\n";
+  write_bytes(path("imports.txt"), {ledger.begin(), ledger.end()});
   open_form('1', '1');
   type("4");  // RUNNING becomes no. 4, after SWIMMING
   keys({keys::kEnter, keys::kF10});
@@ -147,6 +152,10 @@ TEST_F(MovedListSaveTest, ARenumberedExerciseTakesItsValuesAlongInEveryFile) {
   EXPECT_EQ(store::chart_def(master, 2).param(0).item(), 0);
   EXPECT_EQ(store::chart_def(master, 3).param(0).item(), 1);
   EXPECT_EQ(store::chart_def(master, 1).param(0).high_step(), 3);
+  const std::vector<std::uint8_t> moved_ledger = read_bytes(path("imports.txt"));
+  EXPECT_EQ(std::string(moved_ledger.begin(), moved_ledger.end()),
+            "norbix imports 1\n1991-03-08T07:00:00Z\t3\trunning\t/r.gpx\n"
+            "1991-03-09T07:00:00Z\t1\tride\t/c.tcx\n");
 
   // The images are the files: the month held moved with them.
   EXPECT_EQ(program.pty.bytes, master.bytes);
@@ -160,6 +169,8 @@ TEST_F(MovedListSaveTest, ARenumberedExerciseTakesItsValuesAlongInEveryFile) {
   for (std::size_t f = 0; f < kFiles; ++f) {
     EXPECT_EQ(read_bytes(folders[0] / month_file(f)), old_files[f]) << month_file(f);
   }
+  EXPECT_EQ(read_bytes(folders[0] / "imports.txt"),
+            std::vector<std::uint8_t>(ledger.begin(), ledger.end()));
   EXPECT_FALSE(fs::exists(path(records::kJournalFileName)));
   EXPECT_TRUE(temporary_files(dir.path()).empty());
 }
