@@ -25,9 +25,9 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
+#include "chart_picture/plot_style.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
-#include "charts/plot_style.h"
 #include "graphics/chart.h"
 #include "graphics/frame_encode.h"
 #include "records/analysis_state.h"

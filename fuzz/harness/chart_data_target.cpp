@@ -4,10 +4,10 @@
 #include <memory>
 #include <utility>
 
+#include "chart_picture/plot_style.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
 #include "charts/cumulative_totals.h"
-#include "charts/plot_style.h"
 #include "charts/text_chart.h"
 #include "fuzz_input.h"
 #include "records/analysis_state.h"

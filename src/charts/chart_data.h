@@ -5,7 +5,7 @@
 // (its pop-ups when a file cannot be read) under the "READING FILES!" box.
 #pragma once
 
-#include "charts/plot_style.h"
+#include "chart_picture/plot_style.h"
 #include "records/analysis_state.h"
 #include "records/chart_series.h"
 #include "shell/program.h"

@@ -4,8 +4,8 @@
 // the chart.
 #pragma once
 
-#include "charts/chart_picture.h"
-#include "charts/plot_style.h"
+#include "chart_picture/chart_picture.h"
+#include "chart_picture/plot_style.h"
 #include "records/analysis_state.h"
 #include "shell/program.h"
 

@@ -3,8 +3,8 @@
 // 50 chart definitions of column and line charts.
 #include <functional>
 
+#include "chart_picture/chart_tables.h"
 #include "charts/chart_draw.h"
-#include "charts/chart_tables.h"
 #include "charts/chart_view.h"
 #include "charts/text_chart.h"
 #include "screen/keys.h"

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "charts/plot_style.h"
+#include "chart_picture/plot_style.h"
 #include "records/analysis_state.h"
 #include "shell/program.h"
 

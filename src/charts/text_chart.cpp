@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "charts/chart_tables.h"
+#include "chart_picture/chart_tables.h"
 
 namespace norbix::charts {
 namespace {

@@ -16,7 +16,7 @@
 // every value below 0.025 or not a number) is not plotted.
 #pragma once
 
-#include "charts/plot_style.h"
+#include "chart_picture/plot_style.h"
 #include "records/analysis_state.h"
 #include "shell/program.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "charts/chart_tables.h"
+#include "chart_picture/chart_tables.h"
 #include "graphics/chart.h"
 #include "graphics/frame_encode.h"
 #include "graphics/video.h"

@@ -14,8 +14,8 @@
 #include <ostream>
 #include <string>
 
-#include "charts/chart_picture.h"
-#include "charts/plot_style.h"
+#include "chart_picture/chart_picture.h"
+#include "chart_picture/plot_style.h"
 #include "records/analysis_state.h"
 #include "screen/pixel_page.h"
 #include "tool/data_set.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "chart_picture/plot_style.h"
 #include "charts/fake_display.h"
-#include "charts/plot_style.h"
 #include "records/analysis_state.h"
 #include "shell/program_fixture.h"
 #include "store/dates.h"

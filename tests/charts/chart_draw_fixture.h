@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "charts/plot_style.h"
+#include "chart_picture/plot_style.h"
 #include "fake_draw_display.h"
 #include "kit/kit.h"
 #include "records/analysis_state.h"

@@ -41,8 +41,8 @@
 #include "kit/form.h"
 #include "kit/kit.h"
 #include "kit/menu.h"
-#include "terminal/terminal_ncurses.h"
 #include "terminal/video_display.h"
+#include "tty/terminal_ncurses.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <array>
 
-#include "charts/chart_tables.h"
-#include "charts/plot_style.h"
+#include "chart_picture/chart_tables.h"
+#include "chart_picture/plot_style.h"
 #include "graphics/chart.h"
 #include "records/analysis_state.h"
 

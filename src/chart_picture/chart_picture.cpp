@@ -1,4 +1,4 @@
-#include "charts/chart_picture.h"
+#include "chart_picture/chart_picture.h"
 
 #include <algorithm>
 #include <array>
