@@ -16,9 +16,9 @@ allowed() {
     store) echo "store" ;;
     screen) echo "screen text" ;;
     graphics) echo "graphics screen text" ;;
-    kit) echo "kit screen text store" ;;
-    terminal) echo "terminal kit graphics screen text store" ;;
-    tty) echo "tty terminal kit graphics screen text store" ;;
+    kit) echo "kit screen text" ;;
+    terminal) echo "terminal kit graphics screen text" ;;
+    tty) echo "tty terminal kit graphics screen text" ;;
     records) echo "records store" ;;
     chart_picture) echo "chart_picture records store graphics screen text" ;;
     shell) echo "shell records store kit terminal graphics screen text" ;;

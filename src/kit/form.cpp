@@ -199,8 +199,8 @@ struct Form::Impl {
     int accepted = 1;
     if (form.field_check) {
       accepted = form.field_check(form);
-    } else if (f.def.kind == FieldKind::kDate) {
-      accepted = refuse_unless_date(form, f.edit.value_text(false)) ? 0 : 1;
+    } else if (f.def.refusal) {
+      accepted = refuse_with_notice(form, f.def.refusal(f.edit.value_text(false))) ? 0 : 1;
     }
     if (accepted == 0) {
       form.current_ = i;
@@ -418,6 +418,12 @@ void Form::reload_field(int index) {
   FieldState& f = impl_->fields[static_cast<std::size_t>(index)];
   Impl::show(f, Impl::read(f));
   if (impl_->running) impl_->draw_field(index);
+}
+
+bool refuse_with_notice(Form& form, std::string_view why) {
+  if (why.empty()) return false;
+  form.notice(why);
+  return true;
 }
 
 std::string Form::field_text(int index) const {

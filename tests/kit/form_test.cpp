@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/dates.h"
 #include "terminal/terminal_headless.h"
 
 namespace norbix {
@@ -29,6 +30,8 @@ FieldDef field(int row, int prompt_col, std::string prompt, int value_col, std::
   d.binding = std::move(binding);
   d.kind = kind;
   d.options = options;
+  // The date fields check the calendar as the program's do.
+  if (kind == FieldKind::kDate) d.refusal = store::date_refusal;
   return d;
 }
 
