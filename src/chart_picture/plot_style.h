@@ -1,6 +1,5 @@
-// How a chart of the charts screens draws its series: side by side,
-// stacked, or as lines.  The analysis state it is kept in is the records
-// layer's (records/analysis_state.h); the plot style is the drawing's own.
+// How a column or line chart draws its series: side by side, stacked, or
+// as lines (kept in a PictureState, picture_state.h).
 #pragma once
 
 namespace norbix {
