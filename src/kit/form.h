@@ -115,9 +115,10 @@ struct FieldDef {
   std::function<std::string(std::string_view)> refusal = {};
 };
 
-enum FormEnd : int {
-  kFormEscaped = 0,   // left by Esc (all fields restored)
-  kFormFinished = 1,  // left by a finish key (all values kept)
+// How a form's run ended.
+enum class FormEnd {
+  kEscaped,   // left by Esc (all fields restored)
+  kFinished,  // left by a finish key (all values kept)
 };
 
 class Form {
@@ -131,10 +132,11 @@ class Form {
   // A fixed text; colour -1 = the form's fixed-text colour setting.
   void text_define(int row, int col, std::string text, int colour = -1);
 
-  // Runs the form until a finish key or a confirmed Esc; returns FormEnd.
-  // On a window that is not open it returns kFormEscaped at once, reading
-  // no key and changing nothing.  Starts in current_field() (0 unless set).
-  int run();
+  // Runs the form until a finish key or a confirmed Esc and says which.
+  // On a window that is not open it returns FormEnd::kEscaped at once,
+  // reading no key and changing nothing.  Starts in current_field() (0
+  // unless set).
+  FormEnd run();
 
   std::function<Key(Form&)> key_source;
   std::function<int(Form&)> field_entry;

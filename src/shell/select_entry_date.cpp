@@ -235,9 +235,9 @@ bool run_date_form(Selection& s, std::string& field) {
   form.leave_confirm = [&program](Form&) { return confirm_leave_save(program); };
   program.entry_outcome = 3;
   kit.cursor_on();
-  const int end = form.run();
+  const FormEnd end = form.run();
   kit.cursor_off();
-  return end == kFormFinished;
+  return end == FormEnd::kFinished;
 }
 
 // One pass of the date screen, from drawing it to what the chosen date asks.

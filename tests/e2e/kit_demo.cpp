@@ -117,7 +117,7 @@ void run_menus(norbix::Kit& kit) {
                      kFieldShowBuffer | kFieldAutoClear});
   form.field_define({1, 0, "DATE:", 6, 0, "99/99/99", bind_string(date), FieldKind::kDate,
                      kFieldShowBuffer, norbix::store::date_refusal});
-  const int end = form.run();
+  const int end = form.run() == FormEnd::kFinished ? 1 : 0;
   kit.window_close(fw);
   kit.printf_at(results, 2, 0, "FORM %d %s %u %s", end, name.c_str(), static_cast<unsigned>(count),
                 date.c_str());

@@ -134,7 +134,7 @@ TEST_F(FormPopupsTest, ConfirmAbortLeavesOnlyForYesAbort) {
 // A form that asks for Abort Verification on Esc, as the exercise lists do.
 class LeavingFormTest : public FormPopupsTest {
  protected:
-  int run_form(std::initializer_list<Key> script) {
+  FormEnd run_form(std::initializer_list<Key> script) {
     term.push(script);
     Form form(kit, main);
     FieldDef def;
@@ -152,12 +152,12 @@ class LeavingFormTest : public FormPopupsTest {
 };
 
 TEST_F(LeavingFormTest, EscThenYesAbortLeavesWithTheOldValue) {
-  EXPECT_EQ(run_form({keys::kF2, '5', keys::kEsc, keys::kDown, keys::kEnter}), kFormEscaped);
+  EXPECT_EQ(run_form({keys::kF2, '5', keys::kEsc, keys::kDown, keys::kEnter}), FormEnd::kEscaped);
   EXPECT_EQ(value, 7);
 }
 
 TEST_F(LeavingFormTest, EscOnAbortVerificationStaysInTheForm) {
-  EXPECT_EQ(run_form({keys::kF2, '5', keys::kEsc, keys::kEsc, keys::kF10}), kFormFinished);
+  EXPECT_EQ(run_form({keys::kF2, '5', keys::kEsc, keys::kEsc, keys::kF10}), FormEnd::kFinished);
   EXPECT_EQ(value, 5);
 }
 
