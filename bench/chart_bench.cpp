@@ -25,12 +25,12 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
+#include "chart_picture/picture_state.h"
 #include "chart_picture/plot_style.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
 #include "graphics/chart.h"
 #include "graphics/frame_encode.h"
-#include "chart_picture/picture_state.h"
 #include "screen/pixel_page.h"
 #include "store/dates.h"
 #include "terminal/terminal_headless.h"

@@ -4,13 +4,13 @@
 #include <memory>
 #include <utility>
 
+#include "chart_picture/picture_state.h"
 #include "chart_picture/plot_style.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
 #include "charts/cumulative_totals.h"
 #include "charts/text_chart.h"
 #include "fuzz_input.h"
-#include "chart_picture/picture_state.h"
 #include "records/statistics.h"
 #include "targets.h"
 #include "terminal/video_display.h"

@@ -191,8 +191,7 @@ void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
   layer.chart_label(env, data.x1 - 15, data.y2 - 6, axes, "Lo");
 }
 
-void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
-              const PictureState& state) {
+void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look, const PictureState& state) {
   const int slices = bounded_slices(state);
   // The slices' percentages are the pie's labels: the axis colour.
   env.x_axis.colour = look.colours[kAxesColour];
@@ -218,8 +217,8 @@ int chart_window_bottom(int height, int text_rows) {
   return height - 1 - 2 * (height / rows);
 }
 
-void draw_chart_picture(ChartLayer& layer, const ChartLook& look,
-                        const PictureState& state, int bottom) {
+void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const PictureState& state,
+                        int bottom) {
   if (!chart_has_data(state)) return;
   const bool pie = is_pie(state);
   layer.chart_init();

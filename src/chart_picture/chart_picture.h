@@ -8,9 +8,9 @@
 #include <array>
 
 #include "chart_picture/chart_tables.h"
+#include "chart_picture/picture_state.h"
 #include "chart_picture/plot_style.h"
 #include "graphics/chart.h"
-#include "chart_picture/picture_state.h"
 
 namespace norbix::charts {
 
@@ -42,7 +42,7 @@ int chart_window_bottom(int height, int text_rows);
 // 4 series of 60 points, 15 slices.  Draws nothing unless
 // chart_has_data(state).  Leaves the layer's palette and styles at their
 // defaults.
-void draw_chart_picture(ChartLayer& layer, const ChartLook& look,
-                        const PictureState& state, int bottom);
+void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const PictureState& state,
+                        int bottom);
 
 }  // namespace norbix::charts

@@ -5,8 +5,8 @@
 // (its pop-ups when a file cannot be read) under the "READING FILES!" box.
 #pragma once
 
-#include "chart_picture/plot_style.h"
 #include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "records/chart_series.h"
 #include "shell/program.h"
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "chart_picture/chart_picture.h"
-#include "chart_picture/plot_style.h"
 #include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "shell/program.h"
 
 namespace norbix::charts {

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "chart_picture/plot_style.h"
 #include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "shell/program.h"
 
 namespace norbix {

@@ -16,8 +16,8 @@
 // every value below 0.025 or not a number) is not plotted.
 #pragma once
 
-#include "chart_picture/plot_style.h"
 #include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "shell/program.h"
 
 namespace norbix::charts {

@@ -233,7 +233,7 @@ bool run_date_form(Selection& s, std::string& field) {
   form.esc = request_leave;
   form.help = key_help(KeyHelpScreen::kEntryDate);
   form.leave_confirm = [&program](Form&) { return confirm_leave_save(program); };
-  program.entry_outcome = 3;
+  program.entry_outcome = EntryOutcome::kNotAsked;
   kit.cursor_on();
   const FormEnd end = form.run();
   kit.cursor_off();

@@ -35,8 +35,7 @@ bool ends_with(const std::filesystem::path& path, const char* ext) {
 
 }  // namespace
 
-void prepare_chart_state(const DataSet& data, const ChartOptions& o,
-                         charts::PictureState& state) {
+void prepare_chart_state(const DataSet& data, const ChartOptions& o, charts::PictureState& state) {
   records::ChartContext context;
   const store::ScannedDate today = store::scan_date(o.today);
   context.today_month = today.month;

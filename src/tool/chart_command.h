@@ -15,8 +15,8 @@
 #include <string>
 
 #include "chart_picture/chart_picture.h"
-#include "chart_picture/plot_style.h"
 #include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "screen/pixel_page.h"
 #include "tool/data_set.h"
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "chart_picture/picture_state.h"
 #include "chart_picture/plot_style.h"
 #include "charts/fake_display.h"
-#include "chart_picture/picture_state.h"
 #include "shell/program_fixture.h"
 #include "store/dates.h"
 #include "store/images.h"

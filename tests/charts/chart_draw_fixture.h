@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "chart_picture/picture_state.h"
 #include "chart_picture/plot_style.h"
 #include "fake_draw_display.h"
 #include "kit/kit.h"
-#include "chart_picture/picture_state.h"
 #include "shell/program.h"
 #include "terminal/terminal_headless.h"
 

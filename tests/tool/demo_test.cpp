@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "records/aerobic_columns.h"
 #include "chart_picture/picture_state.h"
+#include "records/aerobic_columns.h"
 #include "tool/chart_command.h"
 #include "tool/check.h"
 #include "tool/data_set.h"
