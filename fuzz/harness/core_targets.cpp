@@ -11,6 +11,7 @@
 
 #include "file_parts.h"
 #include "records/chart_series.h"
+#include "records/list_moves.h"
 #include "records/list_sort.h"
 #include "store/codec.h"
 #include "store/dates.h"
@@ -174,7 +175,9 @@ int list_sort(const std::uint8_t* data, std::size_t size) {
       if (number(entry(i)) != 0) numbered.push_back(entry(i));
     }
     const Entry first = entry(0);
-    records::sort_and_compact(list, place.entry_size, place.count);
+    const Entry before(list.begin(), list.end());
+    const std::vector<std::size_t> order =
+        records::sort_and_compact(list, place.entry_size, place.count);
 
     // The numbered entries first, by number, equal numbers in their old
     // order (a stable sort of what was there); then all-zero entries, but
@@ -196,6 +199,46 @@ int list_sort(const std::uint8_t* data, std::size_t size) {
     records::sort_and_compact(list, place.entry_size, place.count);
     require(std::equal(sorted.begin(), sorted.end(), list.begin()),
             "sorting twice is sorting once");
+
+    // The values follow the entries: whatever the chart bytes and lists
+    // hold, each position ends with its source's values or none, and a
+    // chart parameter of the list's level names where its item went.
+    const records::ListKind kind = place.count == store::aerobic_count
+                                       ? records::ListKind::kAerobic
+                                       : records::ListKind::kBodybuilding;
+    const records::ListMoves moves = records::work_out_list_moves(kind, before, order, true);
+    require(moves.source.size() == place.count, "a source for every position");
+    std::vector<int> seen(place.count, 0);
+    for (const int from : moves.source) {
+      if (from != records::kNoSource) ++seen[static_cast<std::size_t>(from)];
+    }
+    for (std::size_t p = 0; p < place.count; ++p) {
+      const bool is_dropped = std::find(moves.dropped.begin(), moves.dropped.end(),
+                                        static_cast<int>(p)) != moves.dropped.end();
+      require(seen[p] <= 1 && (seen[p] == 0) == is_dropped,
+              "each position is the source of one at most, or dropped");
+    }
+    static store::MasterImage moved;
+    moved = pty;
+    records::move_master_values(moved, moves);
+    const int level = records::list_chart_level(kind);
+    for (std::size_t n = 1; n <= store::chart_def_count; ++n) {
+      for (std::size_t p = 0; p < store::chart_param_count; ++p) {
+        const store::ConstChartParam old_slot = store::chart_def(std::as_const(pty), n).param(p);
+        const store::ConstChartParam new_slot = store::chart_def(std::as_const(moved), n).param(p);
+        if (old_slot.level() != level || old_slot.item() >= place.count) {
+          require(std::ranges::equal(old_slot.bytes(), new_slot.bytes()),
+                  "other chart parameters are left alone");
+        } else if (new_slot.level() != 0) {
+          require(moves.source[new_slot.item()] == old_slot.item(),
+                  "a chart parameter names where its exercise went");
+        } else {
+          require(all_zero(Entry(new_slot.bytes().begin(), new_slot.bytes().end())) &&
+                      seen[old_slot.item()] == 0,
+                  "a parameter is cleared only when its exercise's values went");
+        }
+      }
+    }
   }
   return 0;
 }

@@ -46,7 +46,9 @@ int master_file(const std::uint8_t* data, std::size_t size);
 int rollover(const std::uint8_t* data, std::size_t size);
 
 // The personal lists of fty.dat sorted and compacted: stably by number,
-// emptied entries cleared, and a second sort changes nothing.
+// emptied entries cleared, and a second sort changes nothing; the moves of
+// the values worked out from the sort take each position's values from one
+// source at most, and chart parameters follow their exercise.
 int list_sort(const std::uint8_t* data, std::size_t size);
 
 // The chart month reader over fty.dat and four monthly files, and one

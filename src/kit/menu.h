@@ -25,7 +25,7 @@ struct PopupOptions {
   int highlight = 7;  // logical colour of the highlighted item
   std::string title;  // "" = none
   std::vector<MenuItem> items;
-  std::string message;  // message line ("" = none)
+  std::string message;  // message line ("" = none); each '\n' starts another line
   // A line of its own below the message and help ("" = none); one wider
   // than kPopupLineWidth keeps its end.
   std::string note;

@@ -34,6 +34,17 @@ static_assert(kPopupLineWidth == kMaxInside - 2);
 
 }  // namespace
 
+std::vector<std::string> message_lines(const std::string& message) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t end = message.find('\n', from);
+    lines.push_back(message.substr(from, end == std::string::npos ? end : end - from));
+    if (end == std::string::npos) return lines;
+    from = end + 1;
+  }
+}
+
 int next_item_starting_with(const std::vector<MenuItem>& items, int from, Key key) {
   if (!keys::is_char(key) || !is_alnum_ascii(key)) return -1;
   const int n = static_cast<int>(items.size());
@@ -72,7 +83,9 @@ MenuBox::MenuBox(Kit& kit, const MenuBoxOptions& box_options) : kit_(kit), optio
     any_help = any_help || !item.help.empty();
   }
   width = std::max(width, text_width(options_.title) + 2);
-  width = std::max(width, text_width(options_.message) + 2);
+  for (const std::string& line : message_lines(options_.message)) {
+    width = std::max(width, text_width(line) + 2);
+  }
   width = std::max(width, text_width(options_.note) + 2);
   width_ = std::min(width, kMaxInside);
 
@@ -83,7 +96,10 @@ MenuBox::MenuBox(Kit& kit, const MenuBoxOptions& box_options) : kit_(kit), optio
   int rule_row = -1;
   if (any_help || !options_.message.empty()) {
     rule_row = rows++;
-    if (!options_.message.empty()) message_row_ = rows++;
+    if (!options_.message.empty()) {
+      message_row_ = rows;
+      rows += static_cast<int>(message_lines(options_.message).size());
+    }
     if (any_help) help_row_ = rows++;
   }
   const int note_row = options_.note.empty() ? -1 : rows++;
@@ -113,7 +129,12 @@ MenuBox::MenuBox(Kit& kit, const MenuBoxOptions& box_options) : kit_(kit), optio
     for (int c = 0; c < width_; ++c) line += "─";
     kit_.print_at(window_, rule_row, 0, line);
   }
-  if (message_row_ >= 0) kit_.print_at(window_, message_row_, 1, options_.message);
+  if (message_row_ >= 0) {
+    int row = message_row_;
+    for (const std::string& line : message_lines(options_.message)) {
+      kit_.print_at(window_, row++, 1, line);
+    }
+  }
   if (note_row >= 0) kit_.print_at(window_, note_row, 1, options_.note);
   kit_.window_show(window_, 1);
 }

@@ -17,6 +17,9 @@ namespace norbix::menu_detail {
 // digit.
 int next_item_starting_with(const std::vector<MenuItem>& items, int from, Key key);
 
+// The lines of a message: its text split at each '\n'.
+std::vector<std::string> message_lines(const std::string& message);
+
 // Up/Down on a list of `count` items, wrapping round; other keys leave
 // `index` alone.  Returns true when the key was one of the two.
 bool step_item(Key key, int count, int& index);
@@ -31,13 +34,13 @@ struct MenuBoxOptions {
   // box): when the box does not fit below it, it opens above it instead.
   int keep_free_row = -1;
   std::string title;                             // first inside row, centred ("" = none)
-  std::string message;                           // fixed line under the items ("" = none)
+  std::string message;                           // fixed lines under the items ("" = none)
   std::string note;                              // a last line of its own ("" = none)
   const std::vector<MenuItem>* items = nullptr;  // not empty; outlives the box
 };
 
 // A bordered box: the title row, one row per item, and, when there is a
-// message or any help, a rule with the message line and the help line of
+// message or any help, a rule with the message lines and the help line of
 // the highlighted item below it; then the note, when there is one.  The box
 // is moved as far as needed to stay on the 25 x 80 screen.  It is shown (and
 // so current) from the start and closed when the MenuBox goes; restoring the

@@ -5,9 +5,12 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "lists/list_form.h"
 #include "lists/list_menu.h"
+#include "lists/moved_list_save.h"
+#include "records/list_moves.h"
 #include "records/list_sort.h"
 #include "shell/data_location.h"
 #include "shell/error_box.h"
@@ -148,7 +151,25 @@ bool edit_list(ListScreen& screen, int list_mode, int list_kind) {
   // itself carries would throw the user's list away.
   const bool keep_personal = list_mode == kListMaster && end == FormEnd::kEscaped;
   if (!keep_personal) {
-    records::sort_and_compact(work, entry_size, static_cast<std::size_t>(list.entry_count()));
+    const std::vector<std::size_t> order =
+        records::sort_and_compact(work, entry_size, static_cast<std::size_t>(list.entry_count()));
+    const records::ListKind kind =
+        bodybuilding ? records::ListKind::kBodybuilding : records::ListKind::kAerobic;
+    const records::ListMoves moves =
+        records::work_out_list_moves(kind, personal, order, list_mode == kListMaintain);
+    if (!moves.moves_nothing()) {
+      // The exercises' values go with them, all files in one change.
+      const MovedSave moved = save_moved_list(program, kind, work.first(personal.size()), moves);
+      if (moved == MovedSave::kGaveUp) {
+        kit.window_close(form_window);
+        return false;
+      }
+      if (moved != MovedSave::kNothingMoved) {
+        kit.window_clear(form_window);
+        kit.window_close(form_window, screen.main);
+        return true;
+      }
+    }
     std::copy_n(work.begin(), personal.size(), personal.begin());
   }
 

@@ -15,7 +15,10 @@ namespace norbix {
 // the list is sorted by personal number, emptied entries are removed, the
 // result replaces the personal list in program.pty, and fty.dat is written
 // at once.  Exception: an aborted master selection leaves the personal list
-// as it was (the user asked that nothing be taken over).
+// as it was (the user asked that nothing be taken over).  When the sort puts
+// an exercise at another position or takes one out, the values recorded for
+// the exercises go with them, in fty.dat and the four monthly files at once,
+// after a confirmation when values would be deleted (moved_list_save.h).
 //
 // Sets the form engine's finish keys to F10 and its erase-field key to F2
 // and leaves them so.  Failures (a window that cannot be opened, a master

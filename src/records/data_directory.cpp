@@ -1,5 +1,7 @@
 #include "records/data_directory.h"
 
+#include "records/import_ledger.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "records/import_ledger.h"
 #include "store/data_file_names.h"
 
 namespace norbix::records {
@@ -167,7 +170,7 @@ std::optional<std::string> temporary_file_owner(std::string_view name) {
   const std::size_t pid = middle.rfind('.');
   if (pid == std::string_view::npos || !all_digits(middle.substr(pid + 1))) return std::nullopt;
   middle = middle.substr(0, pid);
-  if (!is_data_file_name(middle)) return std::nullopt;
+  if (!is_data_file_name(middle) && middle != kImportLedgerFileName) return std::nullopt;
   return std::string(middle);
 }
 

@@ -101,7 +101,7 @@ struct [[nodiscard]] FileResult {
 // ".<name>.<pid>.<sequence>.tmp".
 std::string temporary_name(std::string_view name, long pid, unsigned sequence);
 
-// The data file a temporary file of ours belongs to ("fty.dat" for
+// The data file (or the ledger of imports) a temporary file of ours belongs to ("fty.dat" for
 // ".fty.dat.123.0.tmp", and for ".fty.dat.tmp", the fixed name earlier
 // versions used); nothing for any other name.
 std::optional<std::string> temporary_file_owner(std::string_view name);

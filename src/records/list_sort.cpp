@@ -14,8 +14,9 @@ constexpr std::size_t kPersonalNo = store::list_entry_layout::personal_no;
 
 }  // namespace
 
-void sort_and_compact(std::span<std::uint8_t> list, std::size_t entry_size, std::size_t count) {
-  if (entry_size < kPersonalNo + 2 || count > list.size() / entry_size) return;
+std::vector<std::size_t> sort_and_compact(std::span<std::uint8_t> list, std::size_t entry_size,
+                                          std::size_t count) {
+  if (entry_size < kPersonalNo + 2 || count > list.size() / entry_size) return {};
   auto entry = [&](std::size_t i) { return list.subspan(i * entry_size, entry_size); };
   auto number = [&](std::size_t i) { return store::load_u16(entry(i), kPersonalNo); };
 
@@ -36,6 +37,7 @@ void sort_and_compact(std::span<std::uint8_t> list, std::size_t entry_size, std:
   for (std::size_t i = std::max<std::size_t>(order.size(), 1); i < count; ++i) {
     std::ranges::fill(entry(i), std::uint8_t{0});
   }
+  return order;
 }
 
 }  // namespace norbix::records

@@ -15,6 +15,9 @@
 //   tenths.h              a typed number as the tenths a field keeps
 //   target_heart_rate.h   the heart rates for the age on a day
 //   statistics.h          the 24-month statistics and the cumulative totals
+//   day_values.h          a day's values as an import brings them
+//   import_entry.h        entering imported rows with every rule, as one change
+//   import_ledger.h       the ledger of imported activities (imports.txt)
 #pragma once
 
 namespace norbix::records {}

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <utility>
 
+#include "records/import_ledger.h"
 #include "records/month_history.h"
 
 namespace norbix::records {
@@ -502,7 +503,8 @@ FileResult Transaction::stage_data_file(std::string_view name, std::span<const s
                                         bool create) {
   const std::string target(name);
   failed_file_ = target;
-  if (!is_data_file_name(target) || staged_as(target)) {
+  const bool ours = is_data_file_name(target) || target == kImportLedgerFileName;
+  if (!ours || staged_as(target)) {
     return FileResult::failed(FileStep::kCreateTemporary, EINVAL);
   }
   if (!create) {

@@ -1,10 +1,10 @@
 // One change across several files of the data directory, all or nothing.
 //
 // A roll-over (emptied monthly files, fty.dat, the months that leave into
-// history/), the save of a month with fty.dat, CREATE DATA FILES and an
-// import each change several files.  Each file alone is crash-safe (see
-// data_directory.h), but a kill between two files would pair new files
-// with an old one.  A Transaction makes such a change one step:
+// history/), the save of a month with fty.dat, CREATE DATA FILES, an import
+// and a list save that moves values each change several files.  Each file
+// alone is crash-safe (see data_directory.h), but a kill between two files
+// would pair new files with an old one.  A Transaction makes such a change one step:
 //
 //   1. stage: every new file is written to a temporary file beside its old
 //      one (the names of data_directory.h), flushed and closed;
@@ -80,7 +80,7 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   // Stages `bytes` as the whole new contents of data file `name` (fty.dat,
-  // f1.dat .. f4.dat), replacing the one there; a missing file gives
+  // f1.dat .. f4.dat, or the ledger of imports), replacing the one there; a missing file gives
   // kMissing unless `create` (as a single save never creates one).  Bytes
   // of the old file beyond `bytes` are kept, as a single save keeps them.
   FileResult stage_data_file(std::string_view name, std::span<const std::uint8_t> bytes,

@@ -9,6 +9,7 @@
 
 #include "kit/form.h"
 #include "records/file_change.h"
+#include "records/import_ledger.h"
 #include "records/month_history.h"
 #include "records/transaction.h"
 #include "shell/data_location.h"
@@ -121,14 +122,17 @@ store::NewUser ask_user(Program& program, WindowId w) {
 }
 
 // The old log's files that CREATE DATA FILES moves aside: the five data
-// files and history/, those that are there.
+// files, history/ and the ledger of imports (it tells which activities
+// the old log holds: kept, it would pass them over in the new one), those
+// that are there.
 std::vector<std::string> old_log(Program& program) {
   std::vector<std::string> names;
   const std::optional<std::filesystem::path> dir = drive_directory(program, program.data_drive);
   if (!dir || dir->empty() || program.files == nullptr) return names;
   for (const char* name :
        {store::kMasterFileName, store::kMonthlyFileNames[0], store::kMonthlyFileNames[1],
-        store::kMonthlyFileNames[2], store::kMonthlyFileNames[3], records::kHistoryDirName}) {
+        store::kMonthlyFileNames[2], store::kMonthlyFileNames[3], records::kHistoryDirName,
+        records::kImportLedgerFileName}) {
     if (exists(*program.files, *dir / name)) names.push_back(name);
   }
   return names;

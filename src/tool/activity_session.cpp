@@ -233,6 +233,8 @@ ActivitySession activity_session(const Activity& activity, const HeartRange& ran
   row.kind = ImportKind::kAerobic;
   row.date = *date;
   row.values.assign(kAerobicValues, std::nullopt);
+  row.activity = records::ActivityStamp{static_cast<std::int64_t>(std::floor(*start)),
+                                        activity.sport.empty() ? activity.name : activity.sport};
 
   const Steps steps = steps_of(activity);
   const double seconds =

@@ -15,6 +15,7 @@
 //    days, totals and averages, bodybuilding summaries), each day's
 //    bodybuilding totals agree with its six sets, and no day past a month's
 //    end holds values;
+//  - the ledger of imported activities, when there is one, reads whole;
 //  - the chart definitions and the exercise lists hold only bytes the
 //    program can have written (levels, items, subcategories, scale limits;
 //    personal numbers, order, names);
@@ -48,7 +49,7 @@ struct CheckResult {
 
 // The groups of checks, in the order the report tells them.
 enum class CheckPart {
-  kFiles,         // the seven files' presence and sizes, leftover temporary files
+  kFiles,         // the seven files' presence and sizes, the ledger, leftover temporaries
   kMasterLists,   // famlist.dat and fbmlist.dat
   kMonths,        // the monthly file names and the month summaries' headers
   kMonthFigures,  // the four newest months' figures against their days

@@ -58,7 +58,7 @@ constexpr const char* kUsage =
     "      (default today), entered through norbix's own entry rules.  The same\n"
     "      seed (default 1), months and end date give the same files.\n"
     "  import FILE|DIR... [--exercise N] [--dry-run] [--skip-refused]\n"
-    "         [--today MM/DD/YY]\n"
+    "         [--roll-over] [--today MM/DD/YY]\n"
     "      Enters CSV tables as export writes them (physical, aerobic,\n"
     "      bodybuilding; empty cells leave a value as it is) and GPX, TCX or FIT\n"
     "      activity files, each also gzip-compressed (one aerobic session per\n"
@@ -68,7 +68,9 @@ constexpr const char* kUsage =
     "      each value that changes; --dry-run writes nothing.  A file with a\n"
     "      refused row or activity is refused whole; --skip-refused takes the\n"
     "      rest of it and lists what is refused.  Dates after today (--today,\n"
-    "      default today) are refused.\n"
+    "      default today) are refused.  Activities of one day and exercise add\n"
+    "      up; one imported before (imports.txt) changes nothing.  A date after\n"
+    "      the newest month rolls the files over only with --roll-over.\n"
     "  chart --chart N --period P [--style S] --output FILE [chart options]\n"
     "  chart --pie Q --period P [--slices N] --output FILE [chart options]\n"
     "      Draws one chart as norbix draws it, into FILE: PNG, PDF or SVG by its\n"
@@ -97,7 +99,9 @@ const std::map<std::string, std::vector<OptionSpec>>& command_options() {
       {"export", {{"format", true}, {"table", true}, {"output", true}, {"history", false}}},
       {"check", {}},
       {"demo", {{"seed", true}, {"months", true}, {"end", true}}},
-      {"import", {{"exercise", true}, {"dry-run", false}, {"skip-refused", false}, {"today", true}}},
+      {"import",
+       {{"exercise", true}, {"dry-run", false}, {"skip-refused", false}, {"roll-over", false},
+        {"today", true}}},
       {"chart",
        {{"output", true}, {"size", true}, {"chart", true}, {"period", true}, {"style", true},
         {"pie", true}, {"slices", true}, {"scheme", true}, {"pattern", true}, {"today", true}}},
@@ -267,9 +271,17 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
     }
     if (auto why = not_writable_dir(*r.output, *r.output)) return fail(err, "export", *why);
   }
+  // Each daily table tells of the same months it leaves out: once is enough.
+  std::vector<std::string> told;
   std::vector<std::string> notes;
-  const std::vector<Table> tables = export_tables(*data, notes);
-  for (const std::string& note : notes) err << "norbix-tool: export: " << note << '\n';
+  auto tell_notes = [&] {
+    for (const std::string& note : notes) {
+      if (std::find(told.begin(), told.end(), note) != told.end()) continue;
+      err << "norbix-tool: export: " << note << '\n';
+      told.push_back(note);
+    }
+    notes.clear();
+  };
 
   auto write_to = [&](const std::filesystem::path& path, auto&& write) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -282,22 +294,31 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
     return true;
   };
 
+  // Each table is written as it is made, row by row, never held whole.
   if (r.to_directory) {
-    for (const Table& t : tables) {
-      if (!write_to(std::filesystem::path(*r.output) / (t.name + ".csv"),
-                    [&](std::ostream& o) { write_csv(o, t); })) {
-        return kExitFailed;
-      }
+    for (const std::string& name : export_table_names()) {
+      const bool written =
+          write_to(std::filesystem::path(*r.output) / (name + ".csv"), [&](std::ostream& o) {
+            CsvWriter csv(o);
+            export_table(*data, name, csv, notes);
+          });
+      tell_notes();
+      if (!written) return kExitFailed;
     }
     return kExitOk;
   }
   auto emit = [&](std::ostream& o) {
     if (r.json) {
-      write_json(o, tables);
+      JsonWriter json(o);
+      for (const std::string& name : export_table_names()) {
+        export_table(*data, name, json, notes);
+        tell_notes();
+      }
+      json.finish();
     } else {
-      const auto it = std::find_if(tables.begin(), tables.end(),
-                                   [&](const Table& t) { return t.name == *r.table; });
-      write_csv(o, *it);
+      CsvWriter csv(o);
+      export_table(*data, *r.table, csv, notes);
+      tell_notes();
     }
   };
   if (!r.output) {
@@ -339,6 +360,7 @@ OrUsage<ImportOptions> read_import(const Parsed& p, const ToolEnvironment& envir
   }
   o.dry_run = option(p, "dry-run") != nullptr;
   o.skip_refused = option(p, "skip-refused") != nullptr;
+  o.roll_over = option(p, "roll-over") != nullptr;
   const std::string today = option(p, "today") ? *option(p, "today") : today_text(environment);
   if (!store::is_valid_date_text(today))
     return Usage{"--today is a date MM/DD/YY, not '" + today + "'"};

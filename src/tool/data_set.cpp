@@ -98,7 +98,8 @@ std::vector<std::string> temporaries_in(const std::filesystem::path& dir) {
   for (const std::filesystem::directory_entry& e : it) {
     const std::string name = e.path().filename().string();
     if (std::any_of(kDataNames.begin(), kDataNames.end(),
-                    [&](std::string_view d) { return is_temporary_of(name, d); })) {
+                    [&](std::string_view d) { return is_temporary_of(name, d); }) ||
+        is_temporary_of(name, records::kImportLedgerFileName)) {
       out.push_back(name);
     }
   }
@@ -151,11 +152,22 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
   data->leftover_temporaries = temporaries_in(dir);
   PosixFileSystem files;
   data->journal_left = records::journal_left(files, dir);
+  std::string ledger;
+  const records::FileResult read = records::load_ledger_text(files, dir, ledger);
+  if (!read.ok()) {
+    data->imports_problem = read.outcome == records::FileOutcome::kNotRegular
+                                ? "is not a regular file"
+                                : std::string("cannot be read (") + std::strerror(read.error) + ")";
+  } else {
+    records::LedgerRead ledger_read = records::read_ledger(ledger);
+    data->imports = std::move(ledger_read.ledger);
+    if (!ledger_read.damage.empty()) data->imports_problem = "is damaged: " + ledger_read.damage;
+  }
   return data;
 }
 
 void load_history(DataSet& data) {
-  data.history.clear();
+  data.history_months.clear();
   data.history_conflicts.clear();
   data.history_temporaries.clear();
   PosixFileSystem files;
@@ -172,15 +184,29 @@ void load_history(DataSet& data) {
       if (records::history_conflict_month_of(name)) data.history_conflicts.push_back(name);
     }
   }
-  for (const std::string& month : records::history_months(files, data.dir)) {
-    auto h = std::make_unique<HistoryMonthFiles>();
-    h->month = month;
-    const std::filesystem::path dir = data.dir / records::kHistoryDirName;
-    const std::string days = records::history_days_file(month);
-    const std::string master = records::history_master_file(month);
-    h->days_file = read_front("history/" + days, dir / days, h->days.bytes);
-    h->master_file = read_front("history/" + master, dir / master, h->master.bytes);
-    data.history.push_back(std::move(h));
+  data.history_months = records::history_months(files, data.dir);
+}
+
+void read_history_month(const DataSet& data, const std::string& month, HistoryMonthFiles& into) {
+  into.month = month;
+  const std::filesystem::path dir = data.dir / records::kHistoryDirName;
+  const std::string days = records::history_days_file(month);
+  const std::string master = records::history_master_file(month);
+  // The buffer held the month before: a file shorter than its image, or
+  // one that cannot be read, must leave zeros, not that month's bytes.
+  std::fill(into.days.bytes.begin(), into.days.bytes.end(), std::uint8_t{0});
+  std::fill(into.master.bytes.begin(), into.master.bytes.end(), std::uint8_t{0});
+  into.days_file = read_front("history/" + days, dir / days, into.days.bytes);
+  into.master_file = read_front("history/" + master, dir / master, into.master.bytes);
+}
+
+void for_each_history_month(const DataSet& data,
+                            const std::function<void(const HistoryMonthFiles&)>& each) {
+  if (data.history_months.empty()) return;
+  const auto month = std::make_unique<HistoryMonthFiles>();  // 110 KB: not on the stack
+  for (const std::string& name : data.history_months) {
+    read_history_month(data, name, *month);
+    each(*month);
   }
 }
 

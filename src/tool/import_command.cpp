@@ -17,7 +17,10 @@
 #include <tuple>
 
 #include "records/directory_lock.h"
+#include "records/file_change.h"
 #include "records/file_system.h"
+#include "records/import_entry.h"
+#include "records/import_ledger.h"
 #include "records/month_history.h"
 #include "records/target_heart_rate.h"
 #include "records/transaction.h"
@@ -26,6 +29,7 @@
 #include "tool/activity_session.h"
 #include "tool/fit_file.h"
 #include "tool/import_csv.h"
+#include "tool/import_report.h"
 #include "tool/import_source.h"
 #include "tool/table.h"
 
@@ -406,18 +410,20 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     err << "norbix-tool: import: " << access.dir << ": " << why << ".\n";
     return 1;
   }
-  ImportData data;
-  if (!data.load(access.load, why)) {
+  records::ImportEntry entry;
+  if (!entry.load(access.load, access.load_ledger, why)) {
     err << "norbix-tool: import: " << access.dir << ": " << why << ".\n";
     return 1;
   }
+  records::EntryOptions entry_options;
+  entry_options.roll_over = options.roll_over;
   const std::vector<ImportFileName> files = files_to_read(options.files);
   bool refused = false;
-  std::size_t changed = 0;
   std::size_t taken = 0, refused_files = 0, passed_over = 0, refused_parts = 0;
   Progress progress(options.progress && files.size() > 1, err);
-  // What changes is told once it is written (or, in a dry run, at the end).
-  std::ostringstream told;
+  // What changes is told once it is written (or, in a dry run, at the end);
+  // a roll-over before any change line.
+  std::ostringstream rolls, told;
   std::size_t index = 0;
   ReadAhead ahead(files);
   for (const ImportFileName& name : files) {
@@ -425,7 +431,7 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     progress.show(index + 1, files.size(), file);
     ParsedFile parsed = ahead.take(index++);
     FileRows got = std::move(parsed.out);
-    if (parsed.activities) activity_rows(*parsed.activities, options, data.master(), file, got);
+    if (parsed.activities) activity_rows(*parsed.activities, options, entry.master(), file, got);
     if (got.error.empty() && got.note.empty() && options.today.year != 0) {
       // Nothing is entered for a day that has not come.
       std::vector<ImportRow> kept;
@@ -445,36 +451,28 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       ++passed_over;
       continue;
     }
-    std::vector<std::string> lines;
     std::string problem = got.error;
     if (problem.empty() && !got.refused.empty() && !options.skip_refused) {
       problem = got.refused.size() == 1
                     ? got.refused.front()
                     : std::to_string(got.refused.size()) +
-                          " of its parts are refused (--skip-refused takes the others): " +
-                          [&] {
+                          " of its parts are refused (--skip-refused takes the others): " + [&] {
                             std::string all;
-                            for (const std::string& r : got.refused) all += (all.empty() ? "" : "; ") + r;
+                            for (const std::string& r : got.refused) {
+                              all += (all.empty() ? "" : "; ") + r;
+                            }
                             return all;
                           }();
     }
+    records::FileEntry entered;
     if (problem.empty()) {
-      if (options.skip_refused) {
-        // One row at a time, in date order, so that a refused one leaves the
-        // others in.
-        std::stable_sort(got.rows.begin(), got.rows.end(), [](const ImportRow& a, const ImportRow& b) {
-          return std::tie(a.date.year, a.date.month, a.date.day) <
-                 std::tie(b.date.year, b.date.month, b.date.day);
-        });
-        for (ImportRow& row : got.rows) {
-          std::vector<ImportRow> one;
-          one.push_back(std::move(row));
-          const std::string no = data.enter(std::move(one), lines);
-          if (!no.empty()) got.refused.push_back(no);
-        }
-      } else {
-        problem = data.enter(std::move(got.rows), lines);
-      }
+      std::error_code ec;
+      std::filesystem::path whole_path = std::filesystem::absolute(name.path, ec);
+      if (ec) whole_path = name.path;
+      entered = entry.enter(
+          {whole_path.lexically_normal().string(), std::move(got.rows), !options.skip_refused},
+          entry_options);
+      if (!entered.taken) problem = refusal_text(entered.rows.back());
     }
     progress.wipe();
     if (!problem.empty()) {
@@ -482,6 +480,29 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       refused = true;
       ++refused_files;
       continue;
+    }
+    std::vector<std::string> lines, notes;
+    std::size_t values = 0;
+    for (const records::RowOutcome& row : entered.rows) {
+      if (row.result == records::RowOutcome::Result::kRefused) {
+        got.refused.push_back(refusal_text(row));
+        continue;
+      }
+      if (row.result == records::RowOutcome::Result::kAlreadyImported) {
+        notes.push_back(file + ": " + already_imported_text(row, entry.master()) + ".");
+        continue;
+      }
+      if (row.roll_over) {
+        rolls << roll_over_sentence(*row.roll_over) << ".\n";
+        for (const std::string& month : row.roll_over->kept) {
+          notes.push_back(month + " leaves the four active months" +
+                          (options.dry_run ? " and would be kept" : " and is kept") +
+                          " in history/.");
+        }
+      }
+      for (std::string& line : change_lines(row, entry.master())) lines.push_back(std::move(line));
+      values += row.changes.size();
+      for (std::string& line : record_lines(row, entry.master())) lines.push_back(std::move(line));
     }
     for (const std::string& r : got.refused) {
       err << "norbix-tool: import: " << file << ": " << r << "; refused, the rest of the file is "
@@ -492,15 +513,11 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     ++taken;
     for (const std::string& line : got.told) told << line << "\n";
     for (const std::string& line : lines) told << line << "\n";
-    told << file << ": " << lines.size() << (lines.size() == 1 ? " value" : " values")
+    for (const std::string& line : notes) told << line << "\n";
+    told << file << ": " << values << (values == 1 ? " value" : " values")
          << (options.dry_run ? " would change" : " changed") << ".\n";
-    changed += lines.size();
   }
   progress.wipe();
-  for (const HistoryMonth& h : data.history()) {
-    told << h.name << " leaves the four active months"
-         << (options.dry_run ? " and would be kept" : " and is kept") << " in history/.\n";
-  }
   if (files.size() > 1) {
     told << files.size() << " files: " << taken << " taken, " << refused_files << " refused, "
          << passed_over << " passed over";
@@ -508,19 +525,16 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     told << ".\n";
   }
   if (options.dry_run) {
-    out << told.str() << "Dry run: nothing was written.\n";
-  } else if (changed > 0 || !data.history().empty()) {
-    if (!data.save(access.save, access.save_history, why) ||
-        (access.commit && !access.commit(why))) {
-      err << "norbix-tool: import: " << access.dir << ": " << why
-          << " could not be written, so nothing was changed: every file is as it was.  Import "
-             "the files again once the disk is right.\n";
-      return 1;
-    }
-    out << told.str();
-  } else {
-    out << told.str();
+    out << rolls.str() << told.str() << "Dry run: nothing was written.\n";
+    return refused ? 1 : 0;
   }
+  if (entry.changed() && !access.commit(entry.change(), why)) {
+    err << "norbix-tool: import: " << access.dir << ": " << why
+        << " could not be written, so nothing was changed: every file is as it was.  Import "
+           "the files again once the disk is right.\n";
+    return 1;
+  }
+  out << rolls.str() << told.str();
   return refused ? 1 : 0;
 }
 
@@ -563,21 +577,24 @@ int import_into(FileSystem& files, const std::filesystem::path& dir, const Impor
     const records::ReadVerdict verdict = records::judge_read(size, read, bytes.size());
     return verdict == records::ReadVerdict::kWhole || verdict == records::ReadVerdict::kEmpty;
   };
-  // Every file import writes is one change: staged here, made by commit.
-  records::Transaction change(files, dir);
-  std::string failed;
-  access.save = [&](const std::string& name, std::span<const std::uint8_t> bytes) {
-    const bool staged = change.stage_data_file(name, bytes).ok();
-    if (!staged) failed = name;
-    return staged;
+  access.load_ledger = [&](std::string& text) {
+    return records::load_ledger_text(files, dir, text).ok();
   };
-  access.save_history = [&](const HistoryMonth& h) {
-    return change.stage_history_month(h.name, h.days, h.master).ok();
-  };
-  access.commit = [&](std::string& why) {
-    const records::FileResult r = change.commit();
+  // Every file import writes is one change (records/transaction.h).
+  access.commit = [&](const records::FileChange& change, std::string& why) {
+    records::Transaction t(files, dir);
+    records::FileResult r = records::stage_change(t, change);
+    if (r.ok()) r = t.commit();
     if (r.ok()) return true;
-    why = change.failed_file() + " (" + std::strerror(r.error) + ")";
+    const char* reason = "not a regular file";
+    if (r.error != 0) {
+      reason = std::strerror(r.error);
+    } else if (r.outcome == records::FileOutcome::kOversized) {
+      reason = "far longer than it should be";
+    } else if (r.outcome == records::FileOutcome::kMissing) {
+      reason = "missing";
+    }
+    why = t.failed_file() + " (" + reason + ")";
     return false;
   };
   return run_import(options, access, out, err);

@@ -1,8 +1,9 @@
 // norbix-tool import: CSV tables as export writes them, and GPX, TCX or FIT
 // activity files from watches and phone apps, each of them also
 // gzip-compressed (import_source.h), entered into the data files through
-// the records' rules (import_apply.h).  A directory stands for every file
-// in it and below whose name ends in .csv, .gpx, .tcx or .fit (each
+// the records' rules (records/import_entry.h: the tool reads the files,
+// hands the rows over and prints what came of them).  A directory stands
+// for every file in it and below whose name ends in .csv, .gpx, .tcx or .fit (each
 // perhaps with .gz): a Strava or Garmin bulk export.  There, a CSV file
 // that is none of norbix's tables (Strava's activities.csv, profile.csv)
 // is passed over with a note rather than refused.
@@ -11,11 +12,17 @@
 // be read, or any of whose rows or activities is refused, is reported with
 // its name and the reasons and leaves nothing behind; the others go on.
 // With skip_refused the good rows of a file are taken and the refused ones
-// listed with their reasons.  A row dated after `today` is refused.  Every
-// value that changes is printed, a line each ("1991-03-05 RUNNING,
-// Distance (mi): 3.1 -> 3.4").  With dry_run nothing is written; otherwise
-// the data files are written once at the end (with the month history of
-// any roll-over), while the data directory is locked against a running
+// listed with their reasons.  A row dated after `today` is refused.  An
+// activity adds to the day's session and goes into the ledger of imports;
+// one the ledger holds changes nothing and is told so.  A date after the
+// newest month rolls the files over only with roll_over (else the file is
+// refused with the sentence that says what would happen); a roll-over is
+// told before any change line.  Every value that changes is printed, a
+// line each ("1991-03-05 RUNNING, Distance (mi): 3.1 -> 3.4"), and every
+// record it beats ("new highest distance for RUNNING: 3.4 (was 3.1)").
+// With dry_run nothing is written; otherwise everything is written at the
+// end as one change (the data files, the months that leave for history/,
+// the ledger), while the data directory is locked against a running
 // norbix.  With more than one file, one summary line ends the output; on a
 // terminal (progress), a progress line on the error stream tells which
 // file is being read.
@@ -28,7 +35,9 @@
 #include <vector>
 
 #include "records/entry_date.h"
-#include "tool/import_apply.h"
+#include "records/file_change.h"
+#include "records/import_entry.h"
+#include "tool/import_rows.h"
 
 namespace norbix::tool {
 
@@ -40,6 +49,9 @@ struct ImportOptions {
   int exercise = 0;
   bool dry_run = false;
   bool skip_refused = false;
+  // A date after the newest month may roll the files over (the months
+  // that leave go into history/); without it such a row is refused.
+  bool roll_over = false;
   // Rows dated after this day are refused; year 0: no day is.
   ImportDate today;
   // Writes a progress line to the error stream (a terminal).
@@ -53,12 +65,12 @@ struct ImportAccess {
   // or another writer has it.
   std::function<bool(std::string& why)> lock;
   records::LoadFile load;
-  // save and save_history stage the new files; commit then makes them all
-  // at once (records/transaction.h), so that a failure or a kill anywhere
-  // leaves every file as it was, or every file imported.
-  records::SaveFile save;
-  ImportData::SaveHistory save_history;
-  std::function<bool(std::string& why)> commit;
+  // The ledger of imported activities' text ("" when there is none).
+  records::ImportEntry::LoadLedger load_ledger;
+  // Makes the import's one change (records/transaction.h), so that a
+  // failure or a kill anywhere leaves every file as it was, or every file
+  // imported; false, with the file that failed, when it was not made.
+  std::function<bool(const records::FileChange& change, std::string& why)> commit;
 };
 
 // Exit status 0 when every file was entered, 1 when any was refused or the

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
 #include "kit/menu.h"
+#include "menu_fixture.h"
 
 namespace norbix {
 namespace {
@@ -122,6 +122,28 @@ TEST_F(PopupMenuTest, BoxAtTheProgramsPositions) {
       "║ Ready to move on!               ║", "╚═════════════════════════════════╝",
   };
   EXPECT_EQ(rows_of(term.history()[1], 18, 23, 15, 35), update_box);
+}
+
+TEST_F(PopupMenuTest, AMessageOfSeveralLinesTakesARowForEach) {
+  PopupOptions o;
+  o.row = 8;
+  o.col = 15;
+  o.colour = 8;
+  o.highlight = 16;
+  o.title = "Delete Verification.";
+  o.items = {{"1. NO", "Go back!"}, {"2. YES DELETE", ""}};
+  o.message = "Values of RUNNING,\nSWIMMING will be deleted.";
+  o.note = "Kept.";
+  term.keep_history = true;
+  ASSERT_EQ(run(o, {keys::kEsc}), 0);
+  const Lines box = {
+      "╔═══════════════════════════╗", "║   Delete Verification.    ║",
+      "║ 1. NO                     ║", "║ 2. YES DELETE             ║",
+      "║───────────────────────────║", "║ Values of RUNNING,        ║",
+      "║ SWIMMING will be deleted. ║", "║ Go back!                  ║",
+      "║ Kept.                     ║", "╚═══════════════════════════╝",
+  };
+  EXPECT_EQ(rows_of(term.history()[0], 8, 17, 15, 29), box);
 }
 
 TEST_F(PopupMenuTest, KeysChooseAnItem) {

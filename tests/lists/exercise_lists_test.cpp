@@ -184,7 +184,9 @@ TEST_F(ExerciseListsTest, AFailedSaveKeepsTheNewListInMemoryForExit) {
 // fty.dat waits for them: the month's save is tried first, and when the user
 // goes on past it again the new list stays in memory with the month.
 TEST_F(ExerciseListsTest, WhileAMonthIsUnsavedTheMasterFileWaitsForIt) {
-  set_aerobic({{12, 2, "TWO"}, {11, 1, "ONE"}});
+  // A name edited: nothing moves, so the list waits in memory with the
+  // month.
+  set_aerobic({{11, 1, "ONE"}, {12, 2, "TWO"}});
   for (int k = 0; k < 4; ++k) {
     store::master_fields(program.pty)
         .set_monthly_file_name(static_cast<std::size_t>(k), "f" + std::to_string(k + 1) + ".dat");
@@ -194,6 +196,8 @@ TEST_F(ExerciseListsTest, WhileAMonthIsUnsavedTheMasterFileWaitsForIt) {
   program.monthly_unsaved = true;
   files.fail(FsOp::kWrite, ENOSPC, {".f1.dat.tmp", 0, -1});
   open_form('1', '1');
+  keys({keys::kEnter, keys::kEnter, keys::kEnter, keys::kF2});  // entry 1's name
+  type("TOO");
   keys({keys::kF10});
   const std::size_t popup = mark();
   type("2");  // "2. CONTINUE"
@@ -205,21 +209,22 @@ TEST_F(ExerciseListsTest, WhileAMonthIsUnsavedTheMasterFileWaitsForIt) {
   EXPECT_TRUE(shows(popup, "Problem is with the Monthly Data File.")) << all_text(popup);
   EXPECT_FALSE(files.logged("open .fty.dat.tmp")) << "fty.dat was written";
   EXPECT_EQ(describe(saved_aerobic_bytes(), store::aerobic_list_entry_size),
-            "2 TWO/12 | 1 ONE/11 | +13 zero");
-  EXPECT_EQ(describe(store::aerobic_list_bytes(program.pty), store::aerobic_list_entry_size),
             "1 ONE/11 | 2 TWO/12 | +13 zero");
+  EXPECT_EQ(describe(store::aerobic_list_bytes(program.pty), store::aerobic_list_entry_size),
+            "1 ONE/11 | 2 TOO/12 | +13 zero");
   EXPECT_EQ(program.master_dirty, 1);
   EXPECT_TRUE(program.monthly_unsaved);
 }
 
-TEST_F(ExerciseListsTest, SavingWritesOnlyTheListIntoTheMasterFile) {
-  // Everything outside the list travels unchanged, including the day data
-  // tied to the positions (marks, month summaries, chart definitions).
+TEST_F(ExerciseListsTest, WhenNothingMovesSavingWritesOnlyTheListIntoTheMasterFile) {
+  // The exercises keep their positions: everything outside the list
+  // travels unchanged, including what is tied to the positions (marks,
+  // month summaries, chart definitions).
   for (std::size_t i = 0; i < program.pty.bytes.size(); ++i) {
     program.pty.bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
   }
   const store::MasterImage before = program.pty;
-  set_aerobic({{5, 2, "B"}, {6, 1, "A"}});
+  set_aerobic({{6, 1, "A"}, {5, 2, "B"}});
   for (std::size_t r = 2; r < store::aerobic_count; ++r) {
     store::aerobic_list(program.pty, r).set_personal_no(0);
   }

@@ -111,6 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
                                {{1, 300, "BIG"}, {2, 45, "SMALL"}},
                                "[2 45 SMALL A1][1 300 BIG A0][zero]"}));
 
+TEST(SortAndCompactOrder, SaysWhereEachNumberedEntryCameFrom) {
+  // The save follows each exercise through the sort with it.
+  std::vector<std::uint8_t> list =
+      make_list(30, 5, {{1, 2, "FIRST TWO"}, {2, 0, "GONE"}, {3, 1, "ONE"}, {4, 2, "SECOND TWO"}});
+  EXPECT_EQ(sort_and_compact(list, 30, 5), (std::vector<std::size_t>{2, 0, 3}));
+  std::vector<std::uint8_t> none = make_list(32, 3, {{5, 0, "KEPT"}});
+  EXPECT_TRUE(sort_and_compact(none, 32, 3).empty()) << "entry 0 kept without a number";
+  EXPECT_TRUE(sort_and_compact(none, 32, 4).empty()) << "a count beyond the buffer";
+}
+
 TEST(SortAndCompactBounds, LeavesEntriesBeyondTheCountAlone) {
   std::vector<std::uint8_t> list =
       make_list(32, 4, {{1, 2, "B"}, {2, 1, "A"}, {3, 0, "OUTSIDE"}, {4, 0, "OUTSIDE TOO"}});

@@ -1,7 +1,8 @@
 // A kill at every file call of the changes that span files, on a real
 // directory: a roll-over by three months that keeps the leaving months in
 // history/, an import that rolls over, and CREATE DATA FILES over a log
-// with a history.  The process is stopped at the call (nothing after it
+// with a history, and an import of an activity that writes the ledger of
+// imports for the first time.  The process is stopped at the call (nothing after it
 // reaches the disk); then a fresh start (the journal finished or undone,
 // temporaries removed) must find every file and every history month wholly
 // as before or wholly as after, and no month's days missing anywhere.
@@ -153,6 +154,10 @@ struct Sweep {
   std::function<void(const std::filesystem::path&)> prepare;
   // The change, through `files`.
   std::function<void(FileSystem& files, const std::filesystem::path&)> change;
+  // The change moves months (into history/, previous/) and edits none, so
+  // every month of the old state must be somewhere afterwards; a change
+  // that edits a month's days replaces it by design.
+  bool moves_months = true;
 };
 
 // The demo's four months ending MAR 91 rolled over to JUN 91 as norbix
@@ -182,9 +187,25 @@ const Sweep kSweeps[] = {
                          '-', '0', '6', '-', '0', '2', ',', '1', '8',  '1', '\n'});
        tool::ImportOptions options;
        options.files = {dir.parent_path() / "june.csv"};
+       options.roll_over = true;
        std::ostringstream out, err;
        (void)tool::import_into(files, dir, options, out, err);
      }},
+    {"an import of an activity that starts the ledger of imports", write_demo_months,
+     [](FileSystem& files, const std::filesystem::path& dir) {
+       const std::string tcx =
+           "<TrainingCenterDatabase><Activities><Activity Sport=\"Running\">"
+           "<Id>1991-03-15T12:00:00Z</Id><Lap StartTime=\"1991-03-15T12:00:00Z\">"
+           "<TotalTimeSeconds>1500</TotalTimeSeconds><DistanceMeters>5000</DistanceMeters>"
+           "</Lap></Activity></Activities></TrainingCenterDatabase>\n";
+       write_bytes(dir.parent_path() / "run.tcx", Bytes(tcx.begin(), tcx.end()));
+       tool::ImportOptions options;
+       options.files = {dir.parent_path() / "run.tcx"};
+       options.exercise = 1;
+       std::ostringstream out, err;
+       (void)tool::import_into(files, dir, options, out, err);
+     },
+     false},
     {"CREATE DATA FILES over a log with history",
      [](const std::filesystem::path& dir) {
        write_demo_months(dir);
@@ -238,7 +259,7 @@ TEST(ChangeKillSweepTest, AKillAtEveryFileCallLeavesTheOldStateOrTheNewAfterTheN
         ++torn;
         ADD_FAILURE() << "a kill at call " << k << " of " << calls << " left neither state";
       }
-      lost += months_lost(before, now);
+      if (sweep.moves_months) lost += months_lost(before, now);
     }
     EXPECT_EQ(torn, 0);
     EXPECT_EQ(lost, 0);

@@ -289,6 +289,10 @@ TEST_F(CreateDataFilesTest, AnOldLogIsMovedIntoPreviousAndTheFinalStepSaysSo) {
   write_bytes(data_file("f3.dat"), std::vector<std::uint8_t>(store::esize, 0x33));
   std::filesystem::create_directory(data_file("history"));
   write_bytes(data_file("history") / "1989-11.dat", std::vector<std::uint8_t>(store::esize, 9));
+  // The ledger of what the old log imported goes with it: the new log
+  // holds none of those activities.
+  const std::string ledger = "norbix imports 1\n1991-03-08T07:00:00Z\t1\trunning\t/a.gpx\n";
+  write_bytes(data_file("imports.txt"), std::vector<std::uint8_t>(ledger.begin(), ledger.end()));
   push_full_run("jane", "q", "doe", "070460", "030591");
   create_data_files(*program);
   EXPECT_TRUE(ever_seen(" The log already here (fty.dat, f1.dat .. f4.dat, history/) is"));
@@ -305,6 +309,9 @@ TEST_F(CreateDataFilesTest, AnOldLogIsMovedIntoPreviousAndTheFinalStepSaysSo) {
   EXPECT_EQ(read_bytes(folders[0] / "history" / "1989-11.dat"),
             std::vector<std::uint8_t>(store::esize, 9));
   EXPECT_FALSE(std::filesystem::exists(data_file("history")));
+  EXPECT_EQ(read_bytes(folders[0] / "imports.txt"),
+            std::vector<std::uint8_t>(ledger.begin(), ledger.end()));
+  EXPECT_FALSE(std::filesystem::exists(data_file("imports.txt")));
   EXPECT_EQ(file_bytes("fty.dat"), bytes_of(expected_master("JANE", "Q", "DOE", "07/04/60",
                                                             "03/05/91")));
   EXPECT_EQ(file_bytes("f3.dat"), std::vector<std::uint8_t>(store::esize, 0));

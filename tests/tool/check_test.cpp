@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "records/aerobic_columns.h"
+#include "records/aerobic_recording.h"
 #include "records/month_history.h"
 #include "records/physical_recording.h"
 #include "records/set_recording.h"
@@ -381,6 +383,17 @@ TEST(CheckTest, HistoryDirectoryAndMarksAgainstTheDays) {
         "The lowest mark of Body Weight (lb) is 170, but MAR 91 day 3 holds 160; Alt+L in the "
         "entry "
         "screen sets it so on purpose, else it is out of date."}},
+      {"an aerobic highest below a day",
+       [](DataFiles& f) {
+         name(aerobic(f, 0), 1, "RUNNING");
+         aerobic::set_value(f.day(0, 4).aerobic(0), aerobic::kDs, 101);
+         records::aerobic_month_figures(f.month(0), f.monthly[0], 0, aerobic::kDs);
+         aerobic::set_value(store::aerobic_marks(f.pty, store::mark_highest, 0), aerobic::kDs, 83);
+       },
+       {},
+       {},
+       {"The highest mark of Distance (mi) of RUNNING (no. 1) is 8.3, but MAR 91 day 4 holds "
+        "10.1; Alt+H in the entry screen sets it so on purpose, else it is out of date."}},
       {"history is a file",
        {},
        [](const fs::path& d) {

@@ -159,8 +159,11 @@ TEST_F(ImportTest, ADateInTheNextMonthRollsOverAndKeepsTheLeavingMonth) {
   const std::string dec90 = store::monthly_file_name(pty, 3).value();
   const auto dec90_days = read_bytes(dir() / dec90);
   write_text(file("weight.csv"), "Date,Body Weight (lb)\n1991-04-02,181\n");
-  const ToolRun r = in_dir({"import", file("weight.csv").string(), "--today", "04/02/91"});
+  const ToolRun r =
+      in_dir({"import", file("weight.csv").string(), "--today", "04/02/91", "--roll-over"});
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("the files roll over to APR 91; DEC 90 leaves for history/.\n", 0), 0u)
+      << r.out;
   EXPECT_NE(r.out.find("1990-12 leaves the four active months and is kept in history/.\n"),
             std::string::npos)
       << r.out;
@@ -259,10 +262,10 @@ TEST_F(ImportTest, AFailedSaveTellsNoChangeAsDone) {
     std::copy_n(b.begin(), std::min(b.size(), bytes.size()), bytes.begin());
     return !b.empty();
   };
-  access.save = [](const std::string& name, std::span<const std::uint8_t>) {
-    return name != "fty.dat";
+  access.commit = [](const records::FileChange&, std::string& why) {
+    why = "fty.dat";
+    return false;
   };
-  access.save_history = [](const HistoryMonth&) { return true; };
   ImportOptions options;
   options.files = {file("good.csv")};
   std::ostringstream out, err;
@@ -419,8 +422,7 @@ TEST_F(ImportTest, AProgressLineIsShownAndWipedOnATerminal) {
     std::copy_n(b.begin(), std::min(b.size(), bytes.size()), bytes.begin());
     return !b.empty();
   };
-  access.save = [](const std::string&, std::span<const std::uint8_t>) { return true; };
-  access.save_history = [](const HistoryMonth&) { return true; };
+  access.commit = [](const records::FileChange&, std::string&) { return true; };
   ImportOptions options;
   options.files = {file("a.csv"), file("b.csv")};
   options.progress = true;

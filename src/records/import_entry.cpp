@@ -1,0 +1,409 @@
+#include "records/import_entry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <tuple>
+#include <utility>
+
+#include "records/aerobic_columns.h"
+#include "records/aerobic_recording.h"
+#include "records/month_history.h"
+#include "records/physical_limits.h"
+#include "records/physical_recording.h"
+#include "records/set_recording.h"
+#include "store/data_file_names.h"
+#include "store/monthly_files.h"
+
+namespace norbix::records {
+
+namespace {
+
+constexpr int kAerobicSlots = 15;
+constexpr int kBodybuildingSlots = 50;
+
+std::size_t at(int i) {
+  return static_cast<std::size_t>(i);
+}
+
+// Four-digit year x 12 + month - 1: months apart by subtraction.
+int month_number(int year, int month) {
+  return year * 12 + (month - 1);
+}
+
+bool earlier(const EntryDate& a, const EntryDate& b) {
+  return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
+std::uint16_t set_largest(int i) {
+  static constexpr std::uint16_t kLargest[] = {kMostReps, kMostWeight, kMostRest};
+  return kLargest[i % 3];
+}
+
+bool exercise_known(const store::MasterImage& pty, EntryKind kind, int exercise) {
+  const int slots = kind == EntryKind::kAerobic ? kAerobicSlots : kBodybuildingSlots;
+  if (exercise < 1 || exercise > slots) return false;
+  const std::size_t slot = at(exercise - 1);
+  return kind == EntryKind::kAerobic ? !store::aerobic_list(pty, slot).name().empty()
+                                     : !store::bodybuilding_list(pty, slot).name().empty();
+}
+
+// INT and EL of two sessions: the mean weighted by their times.
+std::uint32_t weighted_mean(std::uint32_t old_value, std::uint32_t old_time,
+                            std::uint32_t new_value, std::uint32_t new_time) {
+  if (old_value == 0) return new_value;
+  const std::uint64_t weights = std::uint64_t{old_time} + new_time;
+  if (weights == 0) return (old_value + new_value + 1) / 2;
+  const std::uint64_t sum =
+      std::uint64_t{old_value} * old_time + std::uint64_t{new_value} * new_time;
+  return static_cast<std::uint32_t>((sum + weights / 2) / weights);
+}
+
+}  // namespace
+
+struct ImportEntry::State {
+  store::MasterImage pty;
+  std::map<std::string, store::MonthlyImage> months;  // by file name
+  std::set<std::string> changed;                      // data files to write
+  std::vector<FileChange::Month> history;
+  std::optional<EntryDate> newest_entered;
+  Ledger ledger;
+  bool ledger_changed = false;
+};
+
+namespace {
+
+using State = ImportEntry::State;
+
+// The months that leave when the files roll over by `n`: the oldest `n`
+// of the four, oldest first.
+std::vector<std::pair<int, int>> leaving_months(const store::MasterImage& pty, int n) {
+  std::vector<std::pair<int, int>> out;
+  for (int k = kActiveMonths - 1; k > kActiveMonths - 1 - n; --k) {
+    const store::ConstMonthSummary s = store::month_summary(pty, at(k));
+    out.emplace_back(s.month(), s.year());
+  }
+  return out;
+}
+
+// The roll-over of the entry screens (roll_over_change), made in memory:
+// its change is taken into the import's one change.
+bool roll_over(State& s, int month, int yy, int n, const std::string& saved_date, RollOver& told) {
+  told.leaving = leaving_months(s.pty, n);
+  const LoadFile load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
+    const auto it = s.months.find(name);
+    if (it == s.months.end()) return false;
+    std::copy(it->second.bytes.begin(), it->second.bytes.end(), bytes.begin());
+    return true;
+  };
+  std::vector<std::string> emptied;
+  std::vector<FileChange::Month> left;
+  const CommitChange take = [&](const FileChange& change) {
+    for (const FileChange::DataFile& f : change.data_files) {
+      if (f.name != store::kMasterFileName) emptied.push_back(f.name);
+    }
+    left = change.history;
+    return ChangeAnswer::kMade;
+  };
+  auto scratch = std::make_unique<store::MonthlyImage>();
+  const RollOutcome outcome =
+      roll_over_change(s.pty, *scratch, month, yy, n, saved_date, load, take);
+  if (outcome.result != RollResult::kRolled) return false;
+  for (const std::string& name : emptied) {
+    s.months[name] = store::MonthlyImage{};
+    s.changed.insert(name);
+  }
+  s.changed.insert(store::kMasterFileName);
+  for (FileChange::Month& m : left) {
+    told.kept.push_back(m.year_month);
+    s.history.push_back(std::move(m));
+  }
+  return true;
+}
+
+void refuse_over(EntryRefusal& refusal, int column, std::uint32_t value, std::uint32_t on_day) {
+  refusal.why = EntryRefusal::Why::kOutOfRange;
+  refusal.column = column;
+  refusal.value = value;
+  refusal.on_day = on_day;
+  refusal.largest = aerobic_largest(column);
+}
+
+// The values an activity leaves on the day: its own added to the day's
+// session.  `refusal` is set when a sum goes past its column's largest.
+std::vector<std::optional<std::uint32_t>> session_sums(const aerobic::Values& day,
+                                                       const DayValues& row,
+                                                       EntryRefusal& refusal) {
+  using namespace aerobic;
+  std::vector<std::optional<std::uint32_t>> out(kColumnCount);
+  const auto given = [&](int c) -> std::optional<std::uint32_t> {
+    return at(c) < row.values.size() ? row.values[at(c)] : std::nullopt;
+  };
+  const bool held = std::any_of(day.begin(), day.end(), [](std::uint16_t v) { return v != 0; });
+  const std::uint32_t new_time = given(kTime).value_or(0);
+  for (int c = 0; c < kColumnCount; ++c) {
+    const std::optional<std::uint32_t> v = given(c);
+    if (!v) continue;
+    if (*v > aerobic_largest(c)) {
+      refuse_over(refusal, c, *v, 0);
+      return {};
+    }
+    std::uint32_t on_day = day[at(c)];
+    if (c == kNu && on_day == 0 && held) on_day = 1;
+    std::uint32_t sum = 0;
+    if (c == kInt || c == kEl) {
+      sum = weighted_mean(on_day, day[at(kTime)], *v, new_time);
+      on_day = 0;
+    } else {
+      sum = on_day + *v;
+    }
+    if (sum > aerobic_largest(c)) {
+      refuse_over(refusal, c, sum, on_day);
+      return {};
+    }
+    out[at(c)] = sum;
+  }
+  return out;
+}
+
+// Enters one row into `s`; false, with `out.refusal`, when it is refused
+// (`s` is then part way and is thrown away by the caller).
+bool enter_row(State& s, const DayValues& row, const std::string& file, const EntryOptions& options,
+               RowOutcome& out) {
+  using Why = EntryRefusal::Why;
+  EntryRefusal& refusal = out.refusal;
+  const store::ConstMasterFields master = store::master_fields(std::as_const(s.pty));
+  const int newest_month = master.current_month();
+  const int newest_yy = master.current_year();
+  refusal.newest_month = newest_month;
+  refusal.newest_year = newest_yy;
+  const int distance = month_number(row.date.year, row.date.month) -
+                       month_number(four_digit_year(newest_yy, newest_yy), newest_month);
+  const auto refuse = [&](Why why) {
+    refusal.why = why;
+    out.result = RowOutcome::Result::kRefused;
+    return false;
+  };
+  if (distance > kFurthestStep) return refuse(Why::kTooFarAhead);
+  if (distance < 1 - kActiveMonths) return refuse(Why::kBeforeOldest);
+  const int yy = row.date.year % 100;
+  DatePlan plan = plan_entry_date(s.pty, kNoMonth, row.date.month, yy);
+  // Two-digit years compared as numbers cannot follow the turn of a
+  // century; the four-digit distance above is the true one.
+  const bool agrees =
+      (plan.choice == DateChoice::kRollOver && distance > 0) ||
+      (plan.choice != DateChoice::kRollOver && distance <= 0 &&
+       plan.choice != DateChoice::kBeforeOldest && plan.choice != DateChoice::kTooFarAhead);
+  if (!agrees) return refuse(Why::kAcrossCentury);
+  if (row.kind != EntryKind::kPhysical && !exercise_known(s.pty, row.kind, row.exercise)) {
+    return refuse(Why::kNoExercise);
+  }
+  if (row.activity) {
+    if (const LedgerEntry* e = s.ledger.find(row.activity->start, row.exercise)) {
+      out.result = RowOutcome::Result::kAlreadyImported;
+      out.earlier = *e;
+      return true;
+    }
+  }
+  char mmddyy[16];
+  std::snprintf(mmddyy, sizeof mmddyy, "%02d/%02d/%02d", row.date.month, row.date.day, yy);
+  if (plan.choice == DateChoice::kRollOver) {
+    RollOver told;
+    told.month = row.date.month;
+    told.year = yy;
+    told.months = plan.months;
+    if (!options.roll_over) {
+      told.leaving = leaving_months(s.pty, plan.months);
+      out.roll_over = told;
+      return refuse(Why::kRollOverNeeded);
+    }
+    if (!roll_over(s, row.date.month, yy, plan.months, mmddyy, told)) {
+      return refuse(Why::kRollOverFailed);
+    }
+    out.roll_over = std::move(told);
+    plan = plan_entry_date(s.pty, kNoMonth, row.date.month, yy);
+  }
+  const int k = plan.month;
+  const std::string name = *store::monthly_file_name(s.pty, at(k));
+  store::MonthlyImage& pte = s.months[name];
+  const EntryDay day{s.pty, pte, k, row.date.day - 1};
+  const store::ConstDayRecord record = store::day_record(std::as_const(pte), at(day.day));
+
+  std::vector<std::optional<std::uint32_t>> values = row.values;
+  if (row.activity && row.kind == EntryKind::kAerobic) {
+    values = session_sums(aerobic::values(record.aerobic(at(row.exercise - 1))), row, refusal);
+    if (refusal.why != Why::kNone) return refuse(refusal.why);
+  }
+  // Every value is checked before any is taken.
+  for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+    if (!values[at(i)]) continue;
+    const std::uint32_t largest = row.kind == EntryKind::kPhysical  ? physical_largest(i)
+                                  : row.kind == EntryKind::kAerobic ? aerobic_largest(i)
+                                                                    : set_largest(i);
+    if (*values[at(i)] > largest) {
+      refusal.column = i;
+      refusal.value = *values[at(i)];
+      refusal.largest = largest;
+      if (row.kind == EntryKind::kBodybuilding) {
+        ValueToRecord v;
+        v.value = 0xFFFF;
+        v.notices_on = false;
+        refusal.message =
+            check_set_value(day, row.exercise - 1, i / 3, static_cast<SetQuantity>(i % 3), v)
+                .refusal;
+      }
+      return refuse(Why::kOutOfRange);
+    }
+  }
+
+  bool changed = false;
+  for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+    if (!values[at(i)]) continue;
+    ValueToRecord v;
+    v.value = static_cast<std::uint16_t>(*values[at(i)]);
+    v.notices_on = false;
+    const int slot = row.exercise - 1;
+    std::uint16_t before = 0;
+    Recording r;
+    if (row.kind == EntryKind::kPhysical) {
+      before = record.physical(at(i));
+      r = check_physical_value(day, i, v);
+    } else if (row.kind == EntryKind::kAerobic) {
+      before = aerobic::value(record.aerobic(at(slot)), i);
+      r = check_aerobic_value(day, slot, i, v);
+    } else {
+      const store::ConstBodybuildingEntry e = record.bodybuilding(at(slot));
+      before = i % 3 == 0 ? e.reps(at(i / 3)) : i % 3 == 1 ? e.weight(at(i / 3)) : e.rta(at(i / 3));
+      r = check_set_value(day, slot, i / 3, static_cast<SetQuantity>(i % 3), v);
+    }
+    if (r.verdict == Verdict::kRefuse) {  // the limits above are the same
+      refusal.column = i;
+      refusal.value = v.value;
+      refusal.message = r.refusal;
+      return refuse(Why::kOutOfRange);
+    }
+    if (row.kind == EntryKind::kPhysical) {
+      commit_physical_value(day, i, r);
+    } else if (row.kind == EntryKind::kAerobic) {
+      commit_aerobic_value(day, slot, i, r);
+    } else {
+      commit_set_value(day, slot, i / 3, static_cast<SetQuantity>(i % 3), r);
+    }
+    // A new mark beating one that was there (a first value ever is none).
+    const std::uint16_t previous = r.kind == RecordKind::kHighest ? r.kept.highest : r.kept.lowest;
+    if (r.kind != RecordKind::kNone && r.kept.first != 0 && previous != 0 && before != v.value) {
+      out.records.push_back({i, r.kind, previous, v.value});
+    }
+    if (before == v.value) continue;
+    changed = true;
+    out.changes.push_back({i, before, v.value});
+  }
+  if (changed || out.roll_over) {
+    s.changed.insert(name);
+    s.changed.insert(store::kMasterFileName);
+    if (!s.newest_entered || earlier(*s.newest_entered, row.date)) s.newest_entered = row.date;
+  }
+  if (row.activity) {
+    s.ledger.entries.push_back({row.activity->start, row.exercise, row.activity->sport, file});
+    s.ledger_changed = true;
+  }
+  out.result = RowOutcome::Result::kEntered;
+  return true;
+}
+
+}  // namespace
+
+ImportEntry::ImportEntry() : state_(std::make_unique<State>()) {}
+ImportEntry::~ImportEntry() = default;
+
+bool ImportEntry::load(const LoadFile& load, const LoadLedger& load_ledger, std::string& why) {
+  auto s = std::make_unique<State>();
+  if (!load(store::kMasterFileName, s->pty.bytes)) {
+    why = "fty.dat cannot be read";
+    return false;
+  }
+  if (!store::monthly_file_names_valid(s->pty)) {
+    why = "fty.dat's list of monthly files is damaged (norbix-tool check tells more)";
+    return false;
+  }
+  for (std::size_t k = 0; k < kActiveMonths; ++k) {
+    const std::string name = *store::monthly_file_name(s->pty, k);
+    if (!load(name, s->months[name].bytes)) {
+      why = name + " cannot be read";
+      return false;
+    }
+  }
+  std::string text;
+  if (load_ledger && !load_ledger(text)) {
+    why = std::string(kImportLedgerFileName) + " cannot be read";
+    return false;
+  }
+  LedgerRead ledger = read_ledger(text);
+  if (!ledger.damage.empty()) {
+    why = std::string(kImportLedgerFileName) + " is damaged (" + ledger.damage +
+          "; norbix-tool check tells more)";
+    return false;
+  }
+  s->ledger = std::move(ledger.ledger);
+  state_ = std::move(s);
+  return true;
+}
+
+FileEntry ImportEntry::enter(EntryFile file, const EntryOptions& options) {
+  std::stable_sort(file.rows.begin(), file.rows.end(),
+                   [](const DayValues& a, const DayValues& b) { return earlier(a.date, b.date); });
+  FileEntry out;
+  std::unique_ptr<State> work;
+  if (file.whole) work = std::make_unique<State>(*state_);
+  for (DayValues& row : file.rows) {
+    if (!file.whole) work = std::make_unique<State>(*state_);
+    RowOutcome outcome;
+    const bool ok = enter_row(*work, row, file.name, options, outcome);
+    outcome.row = std::move(row);
+    if (!ok && file.whole) {
+      out.taken = false;
+      out.rows.clear();
+      out.rows.push_back(std::move(outcome));
+      return out;
+    }
+    if (ok && !file.whole) state_ = std::move(work);
+    out.rows.push_back(std::move(outcome));
+  }
+  if (file.whole) state_ = std::move(work);
+  return out;
+}
+
+const store::MasterImage& ImportEntry::master() const {
+  return state_->pty;
+}
+
+bool ImportEntry::changed() const {
+  return !state_->changed.empty() || state_->ledger_changed || !state_->history.empty();
+}
+
+FileChange ImportEntry::change() const {
+  const State& s = *state_;
+  FileChange change;
+  change.history = s.history;
+  // The monthly files first and fty.dat last, as every save orders them.
+  for (const auto& [name, month] : s.months) {
+    if (s.changed.count(name))
+      change.data_files.push_back({name, {month.bytes.begin(), month.bytes.end()}});
+  }
+  if (s.changed.count(store::kMasterFileName)) {
+    auto pty = std::make_unique<store::MasterImage>(s.pty);
+    if (s.newest_entered) {
+      char mmddyy[16];
+      std::snprintf(mmddyy, sizeof mmddyy, "%02d/%02d/%02d", s.newest_entered->month,
+                    s.newest_entered->day, s.newest_entered->year % 100);
+      store::master_fields(*pty).set_last_saved_date(mmddyy);
+    }
+    change.data_files.push_back({store::kMasterFileName, {pty->bytes.begin(), pty->bytes.end()}});
+  }
+  if (s.ledger_changed) {
+    const std::string text = ledger_text(s.ledger);
+    change.data_files.push_back({kImportLedgerFileName, {text.begin(), text.end()}, true});
+  }
+  return change;
+}
+
+}  // namespace norbix::records
