@@ -213,33 +213,6 @@ struct FileReport {
   std::set<std::string> elsewhere_files;
 };
 
-// "1991-03-12 RUNNING: 2 sessions summed: morning.gpx activity 1,
-// evening.gpx activity 1", or, past a line's width, only how many from
-// how many files.
-std::string sessions_line(const records::DayTotal& total, const std::vector<FileReport>& reports,
-                          const std::map<std::string, std::size_t>& report_of,
-                          const store::MasterImage& pty) {
-  const records::DayValues& day = total.outcome.row;
-  std::string head =
-      iso_date(day.date) + " " +
-      utf8_of(store::aerobic_list(pty, static_cast<std::size_t>(day.exercise - 1)).name()) + ": " +
-      std::to_string(total.sessions.size()) + " sessions summed";
-  std::string all;
-  std::set<std::string> files;
-  for (const records::DaySession& d : total.sessions) {
-    const auto it = report_of.find(d.file);
-    const std::string name = std::filesystem::path(it == report_of.end() ? d.file
-                                                      : reports[it->second].file)
-                                 .filename()
-                                 .string();
-    files.insert(name);
-    all += (all.empty() ? ": " : ", ") + name + (d.where.empty() ? "" : " " + d.where);
-  }
-  constexpr std::size_t kLineWidth = 100;
-  if (head.size() + all.size() <= kLineWidth) return head + all;
-  return head + ", from " + std::to_string(files.size()) + (files.size() == 1 ? " file" : " files");
-}
-
 // The files import reads: those named, and for a directory every file in
 // it and below whose name is one import knows, in name order.
 struct ImportFileName {
@@ -585,7 +558,12 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       continue;
     }
     if (total.sessions.size() > 1) {
-      r.lines.push_back(sessions_line(total, reports, report_of, entry.master()));
+      std::vector<std::string> names;
+      for (const records::DaySession& d : total.sessions) {
+        const auto it = report_of.find(d.file);
+        names.push_back(it == report_of.end() ? d.file : reports[it->second].file);
+      }
+      r.lines.push_back(sessions_line(total, names, entry.master()));
     }
     for (std::string& line : change_lines(total.outcome, entry.master())) {
       r.lines.push_back(std::move(line));
