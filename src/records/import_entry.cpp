@@ -543,5 +543,4 @@ FileChange ImportEntry::change() const {
   return change_of(*state_);
 }
 
-
 }  // namespace norbix::records

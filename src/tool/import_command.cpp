@@ -3,18 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <map>
-#include <mutex>
-#include <set>
-#include <optional>
-#include <thread>
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <span>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "records/directory_lock.h"
@@ -25,13 +25,13 @@
 #include "records/month_history.h"
 #include "records/target_heart_rate.h"
 #include "records/transaction.h"
-#include "tool/journal_start.h"
 #include "tool/activity_file.h"
 #include "tool/activity_session.h"
 #include "tool/fit_file.h"
 #include "tool/import_csv.h"
 #include "tool/import_report.h"
 #include "tool/import_source.h"
+#include "tool/journal_start.h"
 #include "tool/table.h"
 
 namespace norbix::tool {
@@ -118,11 +118,12 @@ void activity_rows(const ActivityFile& activities, const ImportOptions& options,
                               "; name one with --exercise N");
         continue;
       }
- out.told.emplace_back(where,
+      out.told.emplace_back(
+          where,
           file + ": activity " + std::to_string(n) + " (" + (a.sport.empty() ? a.name : a.sport) +
-          ") is entered as exercise " + std::to_string(row.exercise) + ", " +
-          utf8_of(store::aerobic_list(pty, static_cast<std::size_t>(row.exercise - 1)).name()) +
-          ".");
+              ") is entered as exercise " + std::to_string(row.exercise) + ", " +
+              utf8_of(store::aerobic_list(pty, static_cast<std::size_t>(row.exercise - 1)).name()) +
+              ".");
     }
     out.rows.push_back(std::move(row));
   }
@@ -203,11 +204,11 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
 // What one file, or one passed over, puts in the output, kept until the
 // days summed from the sessions of all the files are known.
 struct FileReport {
-  std::string file;       // as named; empty for a line that is no file's
-  std::string entered;    // the name given to the records (the ledger's)
+  std::string file;     // as named; empty for a line that is no file's
+  std::string entered;  // the name given to the records (the ledger's)
   std::vector<std::string> lines, notes;
   std::size_t values = 0;
-  bool counted = false;   // ends with the count of values changed
+  bool counted = false;  // ends with the count of values changed
   // Its activities summed into a day told under another file.
   std::size_t elsewhere = 0;
   std::set<std::string> elsewhere_files;
@@ -488,8 +489,8 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       std::filesystem::path whole_path = std::filesystem::absolute(name.path, ec);
       if (ec) whole_path = name.path;
       entered_name = whole_path.lexically_normal().string();
-      entered = entry.enter({entered_name, std::move(got.rows), !options.skip_refused},
-                            entry_options);
+      entered =
+          entry.enter({entered_name, std::move(got.rows), !options.skip_refused}, entry_options);
       if (!entered.taken) problem = refusal_text(entered.rows.back());
     }
     progress.wipe();

@@ -166,9 +166,10 @@ std::string sessions_line(const records::DayTotal& total, const std::vector<std:
   std::set<std::string> different;
   for (std::size_t i = 0; i < total.sessions.size(); ++i) {
     const std::string& where = total.sessions[i].where;
-    const std::string name = std::filesystem::path(i < files.size() ? files[i] : total.sessions[i].file)
-                                 .filename()
-                                 .string();
+    const std::string name =
+        std::filesystem::path(i < files.size() ? files[i] : total.sessions[i].file)
+            .filename()
+            .string();
     different.insert(name);
     all += (all.empty() ? ": " : ", ") + name + (where.empty() ? "" : " " + where);
   }

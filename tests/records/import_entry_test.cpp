@@ -291,8 +291,7 @@ TEST_F(ImportEntryTest, TheSessionsOfADayAreEnteredOnceAsTheirSum) {
   // the row's values over it.
   ImportEntry typed;
   load(typed);
-  (void)typed.enter({"a.gpx", {session(9, kMar8 + 86400, {no, 20, 1, 15, no, no, no})}, true},
-                    {});
+  (void)typed.enter({"a.gpx", {session(9, kMar8 + 86400, {no, 20, 1, 15, no, no, no})}, true}, {});
   (void)typed.enter({"t.csv", {typed_row(9, {no, 25, no, no, no, no, no})}, true}, {});
   EXPECT_EQ(typed.settle().size(), 1u);
   EXPECT_EQ(running_on(typed, 9), (aerobic::Values{0, 25, 1, 15, 0, 0, 0}));

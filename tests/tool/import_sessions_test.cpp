@@ -60,7 +60,7 @@ struct Case {
   std::string err;               // the last import's error output, whole ("" for none)
   bool history = false;          // history/ holds DEC 90 afterwards
   std::vector<std::string> absent = {};  // nowhere in the last import's output
-  bool partly = false;  // a refusal that left the rest taken: the files change
+  bool partly = false;                   // a refusal that left the rest taken: the files change
 };
 
 // Demo data of MAR 91 and the three months before (seed 7, to 03/10/91):
@@ -85,7 +85,8 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
         "@evening.gpx.\n",
         "1991-03-12 RUNNING: 2 sessions summed, from 2 files\n",
         "1991-03-12 RUNNING, Distance (mi): (none) -> 6.2\n",
-        "1991-03-12 RUNNING, Times: (none) -> 2\n", "1991-03-12 RUNNING, Time (min): (none) -> 50\n",
+        "1991-03-12 RUNNING, Times: (none) -> 2\n",
+        "1991-03-12 RUNNING, Time (min): (none) -> 50\n",
         "new highest distance for RUNNING: 6.2 (was 4.9)\n", "@evening.gpx: 5 values changed.\n"},
        "",
        false,
@@ -113,8 +114,8 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
        "1991-03-12,1,",
        "1991-03-12,1,RUNNING,,4.0,2,30,,,",
        {"1991-03-12 RUNNING, Distance (mi): 2.0 -> 4.0\n", "1991-03-12 RUNNING, Times: 1 -> 2\n",
-        "1991-03-12 RUNNING, Time (min): 15 -> 30\n",
-        "new highest times for RUNNING: 2 (was 1)\n", "@b.tcx: 3 values changed.\n"},
+        "1991-03-12 RUNNING, Time (min): 15 -> 30\n", "new highest times for RUNNING: 2 (was 1)\n",
+        "@b.tcx: 3 values changed.\n"},
        "",
        false,
        {"sessions summed"}},
