@@ -65,19 +65,31 @@ int tool_export(const std::uint8_t* data, std::size_t size) {
   if (!set.master.present) return 0;  // export refuses to start without it
   const std::vector<std::string>& names = tool::export_table_names();
   const std::uint8_t pick = part_byte(parts[0], 0);
-  std::vector<std::string> notes;
-  std::vector<tool::Table> tables;
-  tables.push_back(tool::export_table(set, names[pick % names.size()], notes));
-  const tool::Table& table = tables.front();
-  for (const auto& row : table.rows) {
-    require(row.size() == table.columns.size(), "rows as wide as the columns");
-  }
   std::ostringstream out;
-  if (pick & 0x80) {
-    tool::write_json(out, tables);
-  } else {
-    tool::write_csv(out, table);
-  }
+  tool::CsvWriter csv(out);
+  tool::JsonWriter json(out);
+  tool::TableSink& writer = (pick & 0x80) != 0 ? static_cast<tool::TableSink&>(json) : csv;
+  // Between export and the writer: every row as wide as its table's head.
+  class Widths : public tool::TableSink {
+   public:
+    explicit Widths(tool::TableSink& next) : next_(next) {}
+    void begin(const tool::TableHead& head) override {
+      columns_ = head.columns.size();
+      next_.begin(head);
+    }
+    void row(const tool::Row& row) override {
+      require(row.size() == columns_, "rows as wide as the columns");
+      next_.row(row);
+    }
+    void end() override { next_.end(); }
+
+   private:
+    tool::TableSink& next_;
+    std::size_t columns_ = 0;
+  } widths(writer);
+  std::vector<std::string> notes;
+  tool::export_table(set, names[pick % names.size()], widths, notes);
+  if ((pick & 0x80) != 0) json.finish();
   return 0;
 }
 

@@ -24,10 +24,14 @@ int tool_check_export(const std::uint8_t* data, std::size_t size) {
   (void)result;
   if (set->master.present) {
     std::vector<std::string> notes;
-    const std::vector<tool::Table> tables = tool::export_tables(*set, notes);
-    std::ostringstream csv, json;
-    for (const tool::Table& t : tables) tool::write_csv(csv, t);
-    tool::write_json(json, tables);
+    std::ostringstream csv_out, json_out;
+    tool::CsvWriter csv(csv_out);
+    tool::JsonWriter json(json_out);
+    for (const std::string& name : tool::export_table_names()) {
+      tool::export_table(*set, name, csv, notes);
+      tool::export_table(*set, name, json, notes);
+    }
+    json.finish();
   }
   return 0;
 }

@@ -375,43 +375,46 @@ void check_month_figures(Findings& f, const DataSet& data, int k) {
 
 // The months kept in history/: each a whole monthly file and a whole
 // fty.dat whose four active months hold the month the name says, with that
-// month's summary matching its days.
+// month's summary matching its days.  Read one month at a time.
 void check_history(Findings& f, const DataSet& data) {
-  for (const auto& h : data.history) {
-    check_file(f, h->days_file, store::esize, "a monthly data file", false);
-    check_file(f, h->master_file, store::tysize, "a master data file", false);
-    if (!h->days_file.present || !h->master_file.present) continue;
-    const int k = history_summary_index(*h);
-    if (k < 0) {
-      f.add("the month history", h->master_file.name + " holds no month " + h->month +
-                                     " among its four active months, so " + h->days_file.name +
-                                     " belongs to no month it names.");
-      continue;
-    }
-    const ConstMonthSummary stored = store::month_summary(h->master, at(k));
-    check_figures(f, stored, h->days, h->master, h->days_file.name,
-                  month_label(stored.month(), stored.year()) + " (" + h->days_file.name + ")");
-  }
-  // A month is kept only when it leaves the four active ones: a copy of a
-  // month that is still active is a roll-over that did not finish.
-  if (data.master.present) {
-    for (const auto& h : data.history) {
+  // Told after every month's own findings (they are few: at most one for
+  // each of the four active months).
+  std::vector<std::string> still_active;
+  for_each_history_month(data, [&](const HistoryMonthFiles& h) {
+    // A month is kept only when it leaves the four active ones: a copy of a
+    // month that is still active is a roll-over that did not finish.
+    if (data.master.present) {
       for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) {
-        if (records::history_month_name(data.pty, k) != h->month) continue;
+        if (records::history_month_name(data.pty, k) != h.month) continue;
         const store::MonthlyImage* days = month_days(data, at(k));
         const std::string file = data.monthly_files[at(monthly_file_index(data.pty, at(k)))].name;
-        const bool same = days != nullptr && days->bytes == h->days.bytes;
-        f.add("the month history",
-              h->days_file.name + " keeps " + h->month + ", which is still one of the four " +
-                  "active months (" + file + ")" +
-                  (same ? ", with the same days: export --history lists them twice"
-                        : ", with other days than " + file + " holds: one of them is not what "
-                          "the log says about that month") +
-                  ".  A roll-over cut short left it; compare the two before you remove the "
-                  "history copy.");
+        const bool same = days != nullptr && days->bytes == h.days.bytes;
+        still_active.push_back(
+            h.days_file.name + " keeps " + h.month + ", which is still one of the four " +
+            "active months (" + file + ")" +
+            (same ? ", with the same days: export --history lists them twice"
+                  : ", with other days than " + file +
+                        " holds: one of them is not what "
+                        "the log says about that month") +
+            ".  A roll-over cut short left it; compare the two before you remove the "
+            "history copy.");
       }
     }
-  }
+    check_file(f, h.days_file, store::esize, "a monthly data file", false);
+    check_file(f, h.master_file, store::tysize, "a master data file", false);
+    if (!h.days_file.present || !h.master_file.present) return;
+    const int k = history_summary_index(h);
+    if (k < 0) {
+      f.add("the month history", h.master_file.name + " holds no month " + h.month +
+                                     " among its four active months, so " + h.days_file.name +
+                                     " belongs to no month it names.");
+      return;
+    }
+    const ConstMonthSummary stored = store::month_summary(h.master, at(k));
+    check_figures(f, stored, h.days, h.master, h.days_file.name,
+                  month_label(stored.month(), stored.year()) + " (" + h.days_file.name + ")");
+  });
+  for (std::string& sentence : still_active) f.add("the month history", std::move(sentence));
   for (const std::string& name : data.history_conflicts) {
     const std::string month = records::history_conflict_month_of(name).value_or("?");
     f.add("the month history",
@@ -508,111 +511,138 @@ void check_history_directory(Findings& f, const DataSet& data) {
 
 // ---- marks against the days ----
 
-// One month of days the marks must cover, named for the sentences.
+// One month of days the marks must cover, lent for one call.
 struct MonthOfDays {
-  const store::MonthlyImage* days;
+  const store::MonthlyImage& days;
   std::string name;  // "MAR 91" or "MAR 91 (history/1991-03.dat)"
   int length;
   // The fty.dat whose lists name the month's exercise positions: the
   // active one, or a history month's own copy.
-  const store::MasterImage* names;
+  const store::MasterImage& names;
+  bool active;  // `names` is the active fty.dat
 };
 
-std::vector<MonthOfDays> months_of_days(const DataSet& data) {
-  std::vector<MonthOfDays> out;
+// One measured quantity with its highest and lowest marks, and the largest
+// and smallest value of the days taken so far (zeros, nothing entered,
+// aside) with the first day that holds each.
+struct MarkedQuantity {
+  std::string what;
+  bool tenths = false;
+  int high = 0;
+  int low = 0;
+  int physical = -1;  // the physical value, or else
+  int exercise = -1;  // the aerobic list position
+  int column = 0;     // and its column,
+  std::string name;   // the exercise's name in the active lists
+  int max = 0;
+  int min = 0;
+  std::string max_at;
+  std::string min_at;
+};
+
+// Takes one month's days into every quantity's extremes.  A history month
+// counts for an aerobic exercise only where its own fty.dat puts the same
+// exercise (by name) at that position.
+void take_month(std::vector<MarkedQuantity>& quantities, const MonthOfDays& m) {
+  for (MarkedQuantity& q : quantities) {
+    if (q.exercise >= 0 && !m.active &&
+        store::aerobic_list(m.names, at(q.exercise)).name() != q.name) {
+      continue;
+    }
+    for (int d = 0; d < m.length; ++d) {
+      const store::ConstDayRecord day = store::day_record(m.days, at(d));
+      const int v = q.physical >= 0 ? day.physical(at(q.physical))
+                                    : aerobic::value(day.aerobic(at(q.exercise)), q.column);
+      if (v == 0) continue;
+      if (v > q.max) {
+        q.max = v;
+        q.max_at = m.name + " day " + std::to_string(d + 1);
+      }
+      if (q.min == 0 || v < q.min) {
+        q.min = v;
+        q.min_at = m.name + " day " + std::to_string(d + 1);
+      }
+    }
+  }
+}
+
+// Every day kept: the four active months, then history/ one month at a
+// time.
+void take_every_month(std::vector<MarkedQuantity>& quantities, const DataSet& data) {
   for (std::size_t k = 0; k < kMonthlyFiles; ++k) {
     const store::MonthlyImage* days = month_days(data, k);
     const ConstMonthSummary s = store::month_summary(data.pty, k);
     if (days != nullptr && real_header(s)) {
-      out.push_back(
-          {days, month_label(s.month(), s.year()), store::bounded_days_in_month(s), &data.pty});
+      take_month(quantities, {*days, month_label(s.month(), s.year()),
+                              store::bounded_days_in_month(s), data.pty, true});
     }
   }
-  for (const auto& h : data.history) {
-    const int k = history_summary_index(*h);
-    if (k < 0 || !h->days_file.present) continue;
-    const ConstMonthSummary s = store::month_summary(h->master, at(k));
-    out.push_back({&h->days, month_label(s.month(), s.year()) + " (" + h->days_file.name + ")",
-                   store::bounded_days_in_month(s), &h->master});
-  }
-  return out;
+  for_each_history_month(data, [&](const HistoryMonthFiles& h) {
+    const int k = history_summary_index(h);
+    if (k < 0 || !h.days_file.present) return;
+    const ConstMonthSummary s = store::month_summary(h.master, at(k));
+    take_month(quantities,
+               {h.days, month_label(s.month(), s.year()) + " (" + h.days_file.name + ")",
+                store::bounded_days_in_month(s), h.master, false});
+  });
 }
 
-// One measured quantity's highest and lowest marks against the days that
-// hold it.  `day_value` gives a day's value (0 for none, or for a month
-// whose lists put another exercise at that position).
-template <class DayValue>
-void check_one_mark(Findings& f, const std::vector<MonthOfDays>& months, const std::string& what,
-                    bool tenths, int high, int low, DayValue day_value) {
-  const auto shown = [tenths](int v) { return format_value(v, tenths); };
-  if (high != 0 && low != 0 && high < low) {
-    f.add("the marks", capital("the highest mark of " + what + " (" + shown(high) +
-                               ") is below its lowest (" + shown(low) + "), which no entry leaves."));
+// One quantity's highest and lowest marks against its days.
+void check_one_mark(Findings& f, const MarkedQuantity& q) {
+  const auto shown = [&q](int v) { return format_value(v, q.tenths); };
+  if (q.high != 0 && q.low != 0 && q.high < q.low) {
+    f.add("the marks",
+          capital("the highest mark of " + q.what + " (" + shown(q.high) +
+                  ") is below its lowest (" + shown(q.low) + "), which no entry leaves."));
   }
-  int max = 0, min = 0;
-  std::string max_at, min_at;
-  for (const MonthOfDays& m : months) {
-    for (int d = 0; d < m.length; ++d) {
-      const int v = day_value(m, d);
-      if (v == 0) continue;
-      if (v > max) {
-        max = v;
-        max_at = m.name + " day " + std::to_string(d + 1);
-      }
-      if (min == 0 || v < min) {
-        min = v;
-        min_at = m.name + " day " + std::to_string(d + 1);
-      }
-    }
-  }
-  if (high != 0 && max > high) {
-    f.remark(capital("the highest mark of " + what + " is " + shown(high) + ", but " + max_at +
-                     " holds " + shown(max) +
+  if (q.high != 0 && q.max > q.high) {
+    f.remark(capital("the highest mark of " + q.what + " is " + shown(q.high) + ", but " +
+                     q.max_at + " holds " + shown(q.max) +
                      "; Alt+H in the entry screen sets it so on purpose, else it is out of "
                      "date."));
   }
-  if (low != 0 && min != 0 && min < low) {
-    f.remark(capital("the lowest mark of " + what + " is " + shown(low) + ", but " + min_at +
-                     " holds " + shown(min) +
+  if (q.low != 0 && q.min != 0 && q.min < q.low) {
+    f.remark(capital("the lowest mark of " + q.what + " is " + shown(q.low) + ", but " + q.min_at +
+                     " holds " + shown(q.min) +
                      "; Alt+L in the entry screen sets it so on purpose, else it is out of "
                      "date."));
   }
 }
 
 // The highest and lowest physical and aerobic marks against every day
-// kept.  A history month counts for an aerobic exercise only where its own
-// fty.dat puts the same exercise (by name) at that position.
+// kept, all quantities in one pass over the months.
 void check_marks_against_days(Findings& f, const DataSet& data) {
-  const std::vector<MonthOfDays> months = months_of_days(data);
+  std::vector<MarkedQuantity> quantities;
   const auto highest = store::physical_marks(data.pty, store::mark_highest);
   const auto lowest = store::physical_marks(data.pty, store::mark_lowest);
   for (std::size_t i = 0; i < store::physical_count; ++i) {
-    check_one_mark(f, months, physical_title(static_cast<int>(i)),
-                   physical_in_tenths(static_cast<int>(i)), highest.value(i), lowest.value(i),
-                   [i](const MonthOfDays& m, int d) {
-                     return static_cast<int>(store::day_record(*m.days, at(d)).physical(i));
-                   });
+    MarkedQuantity q;
+    q.what = physical_title(static_cast<int>(i));
+    q.tenths = physical_in_tenths(static_cast<int>(i));
+    q.high = highest.value(i);
+    q.low = lowest.value(i);
+    q.physical = static_cast<int>(i);
+    quantities.push_back(std::move(q));
   }
   for (std::size_t r = 0; r < store::aerobic_count; ++r) {
     const store::ConstListEntry exercise = store::aerobic_list(data.pty, r);
     if (exercise.personal_no() == 0) continue;
-    const std::string name = exercise.name();
     const auto high = store::aerobic_marks(data.pty, store::mark_highest, r);
     const auto low = store::aerobic_marks(data.pty, store::mark_lowest, r);
     for (int c = 0; c < aerobic::kColumnCount; ++c) {
-      const std::string what = aerobic_title(c) + " of " +
-                               exercise_label("aerobic", static_cast<int>(r), exercise);
-      check_one_mark(f, months, what, aerobic::in_tenths(c), aerobic::value(high, c),
-                     aerobic::value(low, c), [&](const MonthOfDays& m, int d) {
-                       if (m.names != &data.pty &&
-                           store::aerobic_list(*m.names, r).name() != name) {
-                         return 0;
-                       }
-                       return static_cast<int>(
-                           aerobic::value(store::day_record(*m.days, at(d)).aerobic(r), c));
-                     });
+      MarkedQuantity q;
+      q.what = aerobic_title(c) + " of " + exercise_label("aerobic", static_cast<int>(r), exercise);
+      q.tenths = aerobic::in_tenths(c);
+      q.high = aerobic::value(high, c);
+      q.low = aerobic::value(low, c);
+      q.exercise = static_cast<int>(r);
+      q.column = c;
+      q.name = exercise.name();
+      quantities.push_back(std::move(q));
     }
   }
+  take_every_month(quantities, data);
+  for (const MarkedQuantity& q : quantities) check_one_mark(f, q);
 }
 
 // ---- lists ----

@@ -271,9 +271,17 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
     }
     if (auto why = not_writable_dir(*r.output, *r.output)) return fail(err, "export", *why);
   }
+  // Each daily table tells of the same months it leaves out: once is enough.
+  std::vector<std::string> told;
   std::vector<std::string> notes;
-  const std::vector<Table> tables = export_tables(*data, notes);
-  for (const std::string& note : notes) err << "norbix-tool: export: " << note << '\n';
+  auto tell_notes = [&] {
+    for (const std::string& note : notes) {
+      if (std::find(told.begin(), told.end(), note) != told.end()) continue;
+      err << "norbix-tool: export: " << note << '\n';
+      told.push_back(note);
+    }
+    notes.clear();
+  };
 
   auto write_to = [&](const std::filesystem::path& path, auto&& write) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -286,22 +294,31 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
     return true;
   };
 
+  // Each table is written as it is made, row by row, never held whole.
   if (r.to_directory) {
-    for (const Table& t : tables) {
-      if (!write_to(std::filesystem::path(*r.output) / (t.name + ".csv"),
-                    [&](std::ostream& o) { write_csv(o, t); })) {
-        return kExitFailed;
-      }
+    for (const std::string& name : export_table_names()) {
+      const bool written =
+          write_to(std::filesystem::path(*r.output) / (name + ".csv"), [&](std::ostream& o) {
+            CsvWriter csv(o);
+            export_table(*data, name, csv, notes);
+          });
+      tell_notes();
+      if (!written) return kExitFailed;
     }
     return kExitOk;
   }
   auto emit = [&](std::ostream& o) {
     if (r.json) {
-      write_json(o, tables);
+      JsonWriter json(o);
+      for (const std::string& name : export_table_names()) {
+        export_table(*data, name, json, notes);
+        tell_notes();
+      }
+      json.finish();
     } else {
-      const auto it = std::find_if(tables.begin(), tables.end(),
-                                   [&](const Table& t) { return t.name == *r.table; });
-      write_csv(o, *it);
+      CsvWriter csv(o);
+      export_table(*data, *r.table, csv, notes);
+      tell_notes();
     }
   };
   if (!r.output) {

@@ -2,8 +2,25 @@
 
 namespace norbix::tool {
 
+namespace {
+
+bool needs_quotes(std::string_view text) {
+  return text.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+void write_field(std::ostream& out, std::string_view text) {
+  // Almost every field goes out as it is, without a copy.
+  if (!needs_quotes(text)) {
+    out << text;
+    return;
+  }
+  out << csv_field(text);
+}
+
+}  // namespace
+
 std::string csv_field(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  if (!needs_quotes(text)) return std::string(text);
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';
@@ -13,26 +30,20 @@ std::string csv_field(std::string_view text) {
   return quoted;
 }
 
-namespace {
-
-template <class Range, class Text>
-void write_line(std::ostream& out, const Range& fields, Text text_of) {
-  bool first = true;
-  for (const auto& field : fields) {
-    if (!first) out << ',';
-    first = false;
-    out << csv_field(text_of(field));
+void CsvWriter::begin(const TableHead& head) {
+  for (std::size_t c = 0; c < head.columns.size(); ++c) {
+    if (c > 0) out_ << ',';
+    write_field(out_, head.columns[c]);
   }
-  out << '\n';
+  out_ << '\n';
 }
 
-}  // namespace
-
-void write_csv(std::ostream& out, const Table& table) {
-  write_line(out, table.columns, [](const std::string& name) -> std::string_view { return name; });
-  for (const std::vector<Cell>& row : table.rows) {
-    write_line(out, row, [](const Cell& cell) -> std::string_view { return cell.text; });
+void CsvWriter::row(const Row& row) {
+  for (std::size_t c = 0; c < row.size(); ++c) {
+    if (c > 0) out_ << ',';
+    write_field(out_, row[c].text);
   }
+  out_ << '\n';
 }
 
 }  // namespace norbix::tool

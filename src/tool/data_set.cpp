@@ -167,7 +167,7 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
 }
 
 void load_history(DataSet& data) {
-  data.history.clear();
+  data.history_months.clear();
   data.history_conflicts.clear();
   data.history_temporaries.clear();
   PosixFileSystem files;
@@ -184,15 +184,29 @@ void load_history(DataSet& data) {
       if (records::history_conflict_month_of(name)) data.history_conflicts.push_back(name);
     }
   }
-  for (const std::string& month : records::history_months(files, data.dir)) {
-    auto h = std::make_unique<HistoryMonthFiles>();
-    h->month = month;
-    const std::filesystem::path dir = data.dir / records::kHistoryDirName;
-    const std::string days = records::history_days_file(month);
-    const std::string master = records::history_master_file(month);
-    h->days_file = read_front("history/" + days, dir / days, h->days.bytes);
-    h->master_file = read_front("history/" + master, dir / master, h->master.bytes);
-    data.history.push_back(std::move(h));
+  data.history_months = records::history_months(files, data.dir);
+}
+
+void read_history_month(const DataSet& data, const std::string& month, HistoryMonthFiles& into) {
+  into.month = month;
+  const std::filesystem::path dir = data.dir / records::kHistoryDirName;
+  const std::string days = records::history_days_file(month);
+  const std::string master = records::history_master_file(month);
+  // The buffer held the month before: a file shorter than its image, or
+  // one that cannot be read, must leave zeros, not that month's bytes.
+  std::fill(into.days.bytes.begin(), into.days.bytes.end(), std::uint8_t{0});
+  std::fill(into.master.bytes.begin(), into.master.bytes.end(), std::uint8_t{0});
+  into.days_file = read_front("history/" + days, dir / days, into.days.bytes);
+  into.master_file = read_front("history/" + master, dir / master, into.master.bytes);
+}
+
+void for_each_history_month(const DataSet& data,
+                            const std::function<void(const HistoryMonthFiles&)>& each) {
+  if (data.history_months.empty()) return;
+  const auto month = std::make_unique<HistoryMonthFiles>();  // 110 KB: not on the stack
+  for (const std::string& name : data.history_months) {
+    read_history_month(data, name, *month);
+    each(*month);
   }
 }
 

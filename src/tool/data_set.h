@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -33,7 +34,7 @@ struct FileFound {
 inline constexpr std::size_t kMonthlyFiles = 4;  // f1.dat .. f4.dat
 
 // A month kept in the month history (history/YYYY-MM.dat with its copy of
-// fty.dat, history/YYYY-MM.fty.dat).
+// fty.dat, history/YYYY-MM.fty.dat), as read_history_month reads it.
 struct HistoryMonthFiles {
   std::string month;  // "YYYY-MM", from the file's name
   store::MonthlyImage days;
@@ -58,8 +59,10 @@ struct DataSet {
   store::BodybuildingMasterList fbmlist;
   FileFound fbmlist_file;
 
-  // The months of history/, oldest first (load_history fills them).
-  std::vector<std::unique_ptr<HistoryMonthFiles>> history;
+  // The months of history/ ("YYYY-MM"), oldest first (load_history fills
+  // them).  Only their names: for_each_history_month reads their files one
+  // after another, so that a long history never sits in memory whole.
+  std::vector<std::string> history_months;
   // history/ is there but is no directory (load_history).
   bool history_not_directory = false;
   // Temporary files an interrupted save left in history/ (load_history).
@@ -110,9 +113,21 @@ bool is_temporary_of(std::string_view name, std::string_view data_name);
 std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
                                        const std::filesystem::path& executable_dir);
 
-// Reads every month of `data.dir`/history, oldest first, into data.history
-// (plain reads, as load_data_set).
+// Lists what `data.dir`/history holds: its months, oldest first, into
+// data.history_months, its conflict copies and temporary files, and
+// whether it is a directory at all.  Reads none of the months' files.
 void load_history(DataSet& data);
+
+// Reads month `month` ("YYYY-MM") of `data.dir`/history into `into` (plain
+// reads, as load_data_set), every byte of its images written.
+void read_history_month(const DataSet& data, const std::string& month, HistoryMonthFiles& into);
+
+// Calls each(month) for every month of data.history_months, oldest first,
+// each read into the same buffer just before its call: the month is valid
+// only during that call, and memory holds one month however long the
+// history is.
+void for_each_history_month(const DataSet& data,
+                            const std::function<void(const HistoryMonthFiles&)>& each);
 
 // The month summary 0..3 of a history month's copy of fty.dat that holds
 // the month its name says; -1 when none does.

@@ -31,7 +31,7 @@ constexpr int kAerobic = static_cast<int>(store::aerobic_count);
 constexpr int kBodybuilding = static_cast<int>(store::bodybuilding_count);
 constexpr int kSets = static_cast<int>(store::set_count);
 
-bool any_value(const std::vector<Cell>& cells, std::size_t from) {
+bool any_value(const Row& cells, std::size_t from) {
   return std::any_of(cells.begin() + static_cast<std::ptrdiff_t>(from), cells.end(),
                      [](const Cell& c) { return c.kind != Cell::Kind::kEmpty; });
 }
@@ -45,7 +45,7 @@ bool all_zero(std::span<const std::uint8_t> bytes) {
 }
 
 // An exercise's personal number and name (for data at position r/s).
-void add_exercise(std::vector<Cell>& row, ConstListEntry entry) {
+void add_exercise(Row& row, ConstListEntry entry) {
   row.push_back(value_cell(entry.personal_no()));
   const std::string name = entry.name();
   row.push_back(name.empty() ? Cell::empty() : Cell::of_text(utf8_of(name)));
@@ -57,19 +57,18 @@ bool has_header(ConstMonthSummary summary) {
 
 // ---- user ----
 
-Table user_table(const MasterImage& pty) {
+void user_table(const MasterImage& pty, TableSink& out) {
   const store::ConstMasterFields f = store::master_fields(pty);
   const Years years = years_of(pty);
   const ConstMonthSummary newest = store::month_summary(pty, 0);
-  Table t{"user",
-          {"Name", "First Name", "Middle Initial", "Last Name", "Birth Date", "Start Date",
-           "Last Saved", "Newest Month", "Preload"},
-          {},
-          true};
+  out.begin({"user",
+             {"Name", "First Name", "Middle Initial", "Last Name", "Birth Date", "Start Date",
+              "Last Saved", "Newest Month", "Preload"},
+             true});
   auto text = [](const std::string& s) {
     return s.empty() ? Cell::empty() : Cell::of_text(utf8_of(s));
   };
-  t.rows.push_back({
+  out.row({
       text(f.full_name()),
       text(f.first_name()),
       text(f.middle_initial()),
@@ -81,16 +80,19 @@ Table user_table(const MasterImage& pty) {
                          : Cell::empty(),
       Cell::of_text(f.preload_flag() == 1 ? "yes" : "no"),
   });
-  return t;
+  out.end();
 }
 
 // ---- the daily values ----
 
 // Calls each(date, day record, names) for the days of the months kept in
-// history (when the data set holds them), oldest first, then for the days
+// history (when the data set lists them), oldest first, then for the days
 // 1 .. days_in_month of the four active months, oldest first.  `names` is
 // the master image whose personal lists name the day's exercises: each
-// history month's own copy of fty.dat, else fty.dat.
+// history month's own copy of fty.dat, else fty.dat.  A history month is
+// read just before its days and gone after them, so the day record and
+// `names` are only lent for the call.  Says in `notes` which months are
+// left out, and why.
 template <class Each>
 void for_each_day(const DataSet& data, std::vector<std::string>& notes, Each each) {
   // Only the days a date can be chosen for: a summary counts 29 days for
@@ -104,17 +106,17 @@ void for_each_day(const DataSet& data, std::vector<std::string>& notes, Each eac
            names);
     }
   };
-  for (const auto& h : data.history) {
-    const int k = history_summary_index(*h);
-    if (!h->days_file.present || !h->master_file.present || k < 0) {
-      notes.push_back("history/" + h->month +
+  for_each_history_month(data, [&](const HistoryMonthFiles& h) {
+    const int k = history_summary_index(h);
+    if (!h.days_file.present || !h.master_file.present || k < 0) {
+      notes.push_back("history/" + h.month +
                       " cannot be read whole, so its days are left out (norbix-tool check tells "
                       "more).");
-      continue;
+      return;
     }
     // The copy's own newest month reads its years as they were then.
-    days_of(years_of(h->master), store::month_summary(h->master, at(k)), h->days, h->master);
-  }
+    days_of(years_of(h.master), store::month_summary(h.master, at(k)), h.days, h.master);
+  });
   if (!store::monthly_file_names_valid(data.pty)) {
     notes.push_back(
         "The monthly file names in fty.dat are damaged, so the daily values are left out "
@@ -137,68 +139,71 @@ void for_each_day(const DataSet& data, std::vector<std::string>& notes, Each eac
   }
 }
 
-Table physical_table(const DataSet& data, std::vector<std::string>& notes) {
-  Table t{"physical", {"Date"}, {}, false};
+void physical_table(const DataSet& data, std::vector<std::string>& notes, TableSink& out) {
+  TableHead t{"physical", {"Date"}, false};
   for (int i = 0; i < kPhysical; ++i) t.columns.push_back(physical_title(i));
+  out.begin(t);
   for_each_day(data, notes, [&](const std::string& date, store::ConstDayRecord day,
                                 const MasterImage&) {
     if (all_zero(day.physical_values().bytes())) return;
-    std::vector<Cell> row{Cell::of_text(date)};
+    Row row{Cell::of_text(date)};
     row.reserve(t.columns.size());
     for (int i = 0; i < kPhysical; ++i) {
       row.push_back(value_cell(day.physical(at(i)), physical_in_tenths(i)));
     }
-    if (any_value(row, 1)) t.rows.push_back(std::move(row));
+    if (any_value(row, 1)) out.row(row);
   });
-  return t;
+  out.end();
 }
 
-Table aerobic_table(const DataSet& data) {
-  Table t{"aerobic", {"Date", "Exercise No.", "Exercise"}, {}, false};
+void aerobic_table(const DataSet& data, std::vector<std::string>& notes, TableSink& out) {
+  TableHead t{"aerobic", {"Date", "Exercise No.", "Exercise"}, false};
   for (int c = 0; c < aerobic::kColumnCount; ++c) t.columns.push_back(aerobic_title(c));
-  std::vector<std::string> ignored;  // physical_table has told about missing months
-  for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day,
-                                  const MasterImage& names) {
-    for (int r = 0; r < kAerobic; ++r) {
-      if (all_zero(day.aerobic(at(r)).bytes())) continue;
-      std::vector<Cell> row{Cell::of_text(date)};
-      row.reserve(t.columns.size());
-      add_exercise(row, store::aerobic_list(names, at(r)));
-      for (int c = 0; c < aerobic::kColumnCount; ++c) {
-        row.push_back(value_cell(aerobic::value(day.aerobic(at(r)), c), aerobic::in_tenths(c)));
-      }
-      if (any_value(row, 3)) t.rows.push_back(std::move(row));
-    }
-  });
-  return t;
+  out.begin(t);
+  for_each_day(
+      data, notes,
+      [&](const std::string& date, store::ConstDayRecord day, const MasterImage& names) {
+        for (int r = 0; r < kAerobic; ++r) {
+          if (all_zero(day.aerobic(at(r)).bytes())) continue;
+          Row row{Cell::of_text(date)};
+          row.reserve(t.columns.size());
+          add_exercise(row, store::aerobic_list(names, at(r)));
+          for (int c = 0; c < aerobic::kColumnCount; ++c) {
+            row.push_back(value_cell(aerobic::value(day.aerobic(at(r)), c), aerobic::in_tenths(c)));
+          }
+          if (any_value(row, 3)) out.row(row);
+        }
+      });
+  out.end();
 }
 
-Table bodybuilding_table(const DataSet& data) {
-  Table t{"bodybuilding", {"Date", "Exercise No.", "Exercise"}, {}, false};
+void bodybuilding_table(const DataSet& data, std::vector<std::string>& notes, TableSink& out) {
+  TableHead t{"bodybuilding", {"Date", "Exercise No.", "Exercise"}, false};
   for (int i = 0; i < 3 * kSets; ++i) t.columns.push_back(set_title(i));
   for (const char* total : kSetTotalTitles) t.columns.push_back(total);
-  std::vector<std::string> ignored;
-  for_each_day(data, ignored, [&](const std::string& date, store::ConstDayRecord day,
-                                  const MasterImage& names) {
-    for (int s = 0; s < kBodybuilding; ++s) {
-      const store::ConstBodybuildingEntry e = day.bodybuilding(at(s));
-      if (all_zero(e.bytes())) continue;
-      std::vector<Cell> row{Cell::of_text(date)};
-      row.reserve(t.columns.size());
-      add_exercise(row, store::bodybuilding_list(names, at(s)));
-      for (int i = 0; i < 3 * kSets; ++i) {
-        const std::size_t k = at(i / 3);
-        const std::uint16_t v = i % 3 == 0 ? e.reps(k) : i % 3 == 1 ? e.weight(k) : e.rta(k);
-        row.push_back(value_cell(v, set_in_tenths(i)));
-      }
-      row.push_back(value_cell(e.sets()));
-      row.push_back(value_cell(e.reps_total()));
-      row.push_back(value_cell(e.wxr()));
-      row.push_back(tenths_cell(e.rta_avg()));
-      if (any_value(row, 3)) t.rows.push_back(std::move(row));
-    }
-  });
-  return t;
+  out.begin(t);
+  for_each_day(
+      data, notes,
+      [&](const std::string& date, store::ConstDayRecord day, const MasterImage& names) {
+        for (int s = 0; s < kBodybuilding; ++s) {
+          const store::ConstBodybuildingEntry e = day.bodybuilding(at(s));
+          if (all_zero(e.bytes())) continue;
+          Row row{Cell::of_text(date)};
+          row.reserve(t.columns.size());
+          add_exercise(row, store::bodybuilding_list(names, at(s)));
+          for (int i = 0; i < 3 * kSets; ++i) {
+            const std::size_t k = at(i / 3);
+            const std::uint16_t v = i % 3 == 0 ? e.reps(k) : i % 3 == 1 ? e.weight(k) : e.rta(k);
+            row.push_back(value_cell(v, set_in_tenths(i)));
+          }
+          row.push_back(value_cell(e.sets()));
+          row.push_back(value_cell(e.reps_total()));
+          row.push_back(value_cell(e.wxr()));
+          row.push_back(tenths_cell(e.rta_avg()));
+          if (any_value(row, 3)) out.row(row);
+        }
+      });
+  out.end();
 }
 
 // ---- the month summaries ----
@@ -214,33 +219,35 @@ void for_each_month(const MasterImage& pty, Each each) {
   }
 }
 
-Table monthly_physical_table(const MasterImage& pty) {
-  Table t{"monthly_physical", {"Month"}, {}, false};
+void monthly_physical_table(const MasterImage& pty, TableSink& out) {
+  TableHead t{"monthly_physical", {"Month"}, false};
   for (int i = 0; i < kPhysical; ++i) t.columns.push_back(physical_title(i));
+  out.begin(t);
   for_each_month(pty, [&](const std::string& month, ConstMonthSummary summary) {
-    std::vector<Cell> row{Cell::of_text(month)};
+    Row row{Cell::of_text(month)};
     row.reserve(t.columns.size());
     for (int i = 0; i < kPhysical; ++i) {
       row.push_back(value_cell(summary.physical_summary(at(i)), physical_in_tenths(i)));
     }
-    if (any_value(row, 1)) t.rows.push_back(std::move(row));
+    if (any_value(row, 1)) out.row(row);
   });
-  return t;
+  out.end();
 }
 
-Table monthly_aerobic_table(const MasterImage& pty) {
-  Table t{"monthly_aerobic", {"Month", "Exercise No.", "Exercise"}, {}, false};
+void monthly_aerobic_table(const MasterImage& pty, TableSink& out) {
+  TableHead t{"monthly_aerobic", {"Month", "Exercise No.", "Exercise"}, false};
   for (int c = 0; c < aerobic::kColumnCount; ++c) {
     const std::string word = aerobic_word(c);
     t.columns.push_back(word + " Days");
     t.columns.push_back(with_unit(word + " Total", aerobic_unit(c)));
     t.columns.push_back(with_unit(word + " Average", aerobic_unit(c)));
   }
+  out.begin(t);
   for_each_month(pty, [&](const std::string& month, ConstMonthSummary summary) {
     for (int r = 0; r < kAerobic; ++r) {
       const store::ConstAerobicSummary s = summary.aerobic(at(r));
       if (all_zero(s.bytes())) continue;
-      std::vector<Cell> row{Cell::of_text(month)};
+      Row row{Cell::of_text(month)};
       row.reserve(t.columns.size());
       add_exercise(row, store::aerobic_list(pty, at(r)));
       bool any = false;
@@ -254,24 +261,24 @@ Table monthly_aerobic_table(const MasterImage& pty) {
         row.push_back(value_cell(total, tenths));
         row.push_back(value_cell(average, tenths));
       }
-      if (any) t.rows.push_back(std::move(row));
+      if (any) out.row(row);
     }
   });
-  return t;
+  out.end();
 }
 
-Table monthly_bodybuilding_table(const MasterImage& pty) {
-  Table t{"monthly_bodybuilding",
-          {"Month", "Exercise No.", "Exercise", "Days", "Sets Total", "Reps Total",
-           "Weight x Reps Total", "Sets Average", "Reps Average", "Weight x Reps Average",
-           "Rest Average (min)"},
-          {},
-          false};
+void monthly_bodybuilding_table(const MasterImage& pty, TableSink& out) {
+  const TableHead t{"monthly_bodybuilding",
+                    {"Month", "Exercise No.", "Exercise", "Days", "Sets Total", "Reps Total",
+                     "Weight x Reps Total", "Sets Average", "Reps Average", "Weight x Reps Average",
+                     "Rest Average (min)"},
+                    false};
+  out.begin(t);
   for_each_month(pty, [&](const std::string& month, ConstMonthSummary summary) {
     for (int s = 0; s < kBodybuilding; ++s) {
       const store::ConstBodybuildingSummary b = summary.bodybuilding(at(s));
       if (all_zero(b.bytes())) continue;
-      std::vector<Cell> row{Cell::of_text(month)};
+      Row row{Cell::of_text(month)};
       row.reserve(t.columns.size());
       add_exercise(row, store::bodybuilding_list(pty, at(s)));
       row.push_back(count_cell(b.days()));
@@ -282,35 +289,34 @@ Table monthly_bodybuilding_table(const MasterImage& pty) {
       row.push_back(value_cell(b.reps_avg()));
       row.push_back(value_cell(b.wxr_avg()));
       row.push_back(tenths_cell(b.rta_avg()));
-      if (b.days() != 0 || any_value(row, 4)) t.rows.push_back(std::move(row));
+      if (b.days() != 0 || any_value(row, 4)) out.row(row);
     }
   });
-  return t;
+  out.end();
 }
 
 // ---- marks ----
 
-Table marks_table(const MasterImage& pty) {
-  Table t{"marks",
-          {"Group", "Exercise No.", "Exercise", "Quantity", "Set", "First", "Highest", "Lowest",
-           "Last"},
-          {},
-          false};
-  auto push = [&t](std::vector<Cell> row) {
-    if (any_value(row, 5)) t.rows.push_back(std::move(row));
+void marks_table(const MasterImage& pty, TableSink& out) {
+  out.begin({"marks",
+             {"Group", "Exercise No.", "Exercise", "Quantity", "Set", "First", "Highest", "Lowest",
+              "Last"},
+             false});
+  auto push = [&out](const Row& row) {
+    if (any_value(row, 5)) out.row(row);
   };
   for (int i = 0; i < kPhysical; ++i) {
     const bool tenths = physical_in_tenths(i);
-    std::vector<Cell> row{Cell::of_text("Physical"), Cell::empty(), Cell::empty(),
-                          Cell::of_text(physical_title(i)), Cell::empty()};
+    Row row{Cell::of_text("Physical"), Cell::empty(), Cell::empty(),
+            Cell::of_text(physical_title(i)), Cell::empty()};
     for (std::size_t block = store::mark_first; block <= store::mark_last; ++block) {
       row.push_back(value_cell(store::physical_marks(pty, block).value(at(i)), tenths));
     }
-    push(std::move(row));
+    push(row);
   }
   for (int r = 0; r < kAerobic; ++r) {
     for (int c = 0; c < aerobic::kColumnCount; ++c) {
-      std::vector<Cell> row{Cell::of_text("Aerobic")};
+      Row row{Cell::of_text("Aerobic")};
       add_exercise(row, store::aerobic_list(pty, at(r)));
       row.push_back(Cell::of_text(aerobic_title(c)));
       row.push_back(Cell::empty());
@@ -318,7 +324,7 @@ Table marks_table(const MasterImage& pty) {
         row.push_back(value_cell(aerobic::value(store::aerobic_marks(pty, block, at(r)), c),
                                  aerobic::in_tenths(c)));
       }
-      push(std::move(row));
+      push(row);
     }
   }
   // First, highest and lowest are kept once per quantity (in set 1); the
@@ -339,7 +345,7 @@ Table marks_table(const MasterImage& pty) {
   for (int s = 0; s < kBodybuilding; ++s) {
     for (const SetQuantity& q : quantities) {
       for (int k = 0; k < kSets; ++k) {
-        std::vector<Cell> row{Cell::of_text("Bodybuilding")};
+        Row row{Cell::of_text("Bodybuilding")};
         add_exercise(row, store::bodybuilding_list(pty, at(s)));
         row.push_back(Cell::of_text(q.title));
         row.push_back(count_cell(static_cast<std::uint32_t>(k + 1)));
@@ -350,36 +356,35 @@ Table marks_table(const MasterImage& pty) {
         }
         row.push_back(value_cell(
             q.get(store::bodybuilding_marks(pty, store::mark_last, at(s)), at(k)), q.tenths));
-        push(std::move(row));
+        push(row);
       }
     }
   }
-  return t;
+  out.end();
 }
 
 // ---- lists and charts ----
 
-Table lists_table(const MasterImage& pty) {
-  Table t{"lists", {"List", "Position", "Personal No.", "Master No.", "Exercise"}, {}, false};
-  auto add = [&t](const char* list, int position, ConstListEntry e) {
+void lists_table(const MasterImage& pty, TableSink& out) {
+  out.begin({"lists", {"List", "Position", "Personal No.", "Master No.", "Exercise"}, false});
+  auto add = [&out](const char* list, int position, ConstListEntry e) {
     if (e.personal_no() == 0 && e.name().empty() && e.master_no() == 0) return;
-    t.rows.push_back({Cell::of_text(list), count_cell(static_cast<std::uint32_t>(position)),
-                      value_cell(e.personal_no()), value_cell(e.master_no()),
-                      e.name().empty() ? Cell::empty() : Cell::of_text(utf8_of(e.name()))});
+    out.row({Cell::of_text(list), count_cell(static_cast<std::uint32_t>(position)),
+             value_cell(e.personal_no()), value_cell(e.master_no()),
+             e.name().empty() ? Cell::empty() : Cell::of_text(utf8_of(e.name()))});
   };
   for (int r = 0; r < kAerobic; ++r) add("Aerobic", r + 1, store::aerobic_list(pty, at(r)));
   for (int s = 0; s < kBodybuilding; ++s) {
     add("Bodybuilding", s + 1, store::bodybuilding_list(pty, at(s)));
   }
-  return t;
+  out.end();
 }
 
-Table charts_table(const MasterImage& pty) {
-  Table t{"charts",
-          {"Chart", "Parameter", "Kind", "Exercise No.", "Item", "Subcategory", "Scale",
-           "Low Limit", "High Limit"},
-          {},
-          false};
+void charts_table(const MasterImage& pty, TableSink& out) {
+  out.begin({"charts",
+             {"Chart", "Parameter", "Kind", "Exercise No.", "Item", "Subcategory", "Scale",
+              "Low Limit", "High Limit"},
+             false});
   constexpr std::array<const char*, records::kLevelCount> kKinds = {"", "Physical", "Aerobic",
                                                                     "Bodybuilding"};
   for (int n = 1; n <= static_cast<int>(store::chart_def_count); ++n) {
@@ -388,9 +393,9 @@ Table charts_table(const MasterImage& pty) {
       const store::ConstChartParam slot = def.param(at(p));
       const int level = records::slot_level(slot);
       if (level == records::kLevelNone) continue;
-      std::vector<Cell> row{count_cell(static_cast<std::uint32_t>(n)),
-                            Cell::of_text(std::string(1, static_cast<char>('A' + p))),
-                            Cell::of_text(kKinds[at(level)])};
+      Row row{count_cell(static_cast<std::uint32_t>(n)),
+              Cell::of_text(std::string(1, static_cast<char>('A' + p))),
+              Cell::of_text(kKinds[at(level)])};
       if (level == records::kLevelAerobic && slot.item() < store::aerobic_count) {
         row.push_back(value_cell(store::aerobic_list(pty, slot.item()).personal_no()));
       } else if (level == records::kLevelBodybuilding && slot.item() < store::bodybuilding_count) {
@@ -415,24 +420,24 @@ Table charts_table(const MasterImage& pty) {
         row.push_back(count_cell(store::low_limit_value(low)));
         row.push_back(count_cell(store::scale_value(high)));
       }
-      t.rows.push_back(std::move(row));
+      out.row(row);
     }
   }
-  return t;
+  out.end();
 }
 
 // ---- the ledger of imported activities ----
 
-Table imports_table(const DataSet& data) {
-  Table t{"imports", {"Start (UTC)", "Exercise No.", "Exercise", "Sport", "File"}, {}, false};
+void imports_table(const DataSet& data, TableSink& out) {
+  out.begin({"imports", {"Start (UTC)", "Exercise No.", "Exercise", "Sport", "File"}, false});
   for (const records::LedgerEntry& e : data.imports.entries) {
-    std::vector<Cell> row{Cell::of_text(records::utc_time_text(e.start).value_or(""))};
+    Row row{Cell::of_text(records::utc_time_text(e.start).value_or(""))};
     add_exercise(row, store::aerobic_list(data.pty, at(e.exercise - 1)));
     row.push_back(Cell::of_text(e.sport));
     row.push_back(Cell::of_text(e.file));
-    t.rows.push_back(std::move(row));
+    out.row(row);
   }
-  return t;
+  out.end();
 }
 
 }  // namespace
@@ -452,27 +457,19 @@ const std::vector<std::string>& export_table_names() {
   return names;
 }
 
-Table export_table(const DataSet& data, std::string_view name, std::vector<std::string>& notes) {
-  if (name == "user") return user_table(data.pty);
-  if (name == "physical") return physical_table(data, notes);
-  if (name == "aerobic") return aerobic_table(data);
-  if (name == "bodybuilding") return bodybuilding_table(data);
-  if (name == "monthly_physical") return monthly_physical_table(data.pty);
-  if (name == "monthly_aerobic") return monthly_aerobic_table(data.pty);
-  if (name == "monthly_bodybuilding") return monthly_bodybuilding_table(data.pty);
-  if (name == "marks") return marks_table(data.pty);
-  if (name == "lists") return lists_table(data.pty);
-  if (name == "charts") return charts_table(data.pty);
-  if (name == "imports") return imports_table(data);
-  return Table{};
-}
-
-std::vector<Table> export_tables(const DataSet& data, std::vector<std::string>& notes) {
-  std::vector<Table> tables;
-  for (const std::string& name : export_table_names()) {
-    tables.push_back(export_table(data, name, notes));
-  }
-  return tables;
+void export_table(const DataSet& data, std::string_view name, TableSink& out,
+                  std::vector<std::string>& notes) {
+  if (name == "user") user_table(data.pty, out);
+  if (name == "physical") physical_table(data, notes, out);
+  if (name == "aerobic") aerobic_table(data, notes, out);
+  if (name == "bodybuilding") bodybuilding_table(data, notes, out);
+  if (name == "monthly_physical") monthly_physical_table(data.pty, out);
+  if (name == "monthly_aerobic") monthly_aerobic_table(data.pty, out);
+  if (name == "monthly_bodybuilding") monthly_bodybuilding_table(data.pty, out);
+  if (name == "marks") marks_table(data.pty, out);
+  if (name == "lists") lists_table(data.pty, out);
+  if (name == "charts") charts_table(data.pty, out);
+  if (name == "imports") imports_table(data, out);
 }
 
 }  // namespace norbix::tool

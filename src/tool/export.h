@@ -26,17 +26,18 @@ namespace norbix::tool {
 const std::vector<std::string>& export_table_names();
 
 // The daily tables (physical, aerobic, bodybuilding) hold the days of the
-// months in data.history too, before those of the four active months, with
-// the exercise names of each month's own copy of fty.dat.
+// months in data.history_months too, before those of the four active
+// months, with the exercise names of each month's own copy of fty.dat.
 //
-// All tables.  What the data set lacks (a monthly file that could not be
-// read, damaged monthly file names) is left out, with a sentence saying so
-// added to `notes`.  The data set must hold a master file.
-std::vector<Table> export_tables(const DataSet& data, std::vector<std::string>& notes);
-
-// One of those tables by its name (export_table_names); a table without a
-// name, columns or rows for any other name.  Notes as export_tables gives
-// them for that table.
-Table export_table(const DataSet& data, std::string_view name, std::vector<std::string>& notes);
+// Makes table `name` (one of export_table_names; nothing for any other
+// name) and hands it to `out` as it goes: begin, each row as soon as it is
+// made, end.  Nothing is kept: a history month is read, its rows handed
+// on, and its memory used for the next.  What the data set lacks (a
+// monthly file or history month that could not be read, damaged monthly
+// file names) is left out, with a sentence saying so added to `notes`;
+// each daily table tells the same sentences.  The data set must hold a
+// master file.
+void export_table(const DataSet& data, std::string_view name, TableSink& out,
+                  std::vector<std::string>& notes);
 
 }  // namespace norbix::tool

@@ -51,63 +51,69 @@ std::string json_string(std::string_view text) {
 namespace {
 
 void write_value(std::ostream& out, const Cell& cell) {
-  switch (cell.kind) {
-    case Cell::Kind::kEmpty:
-      out << "null";
-      return;
-    case Cell::Kind::kNumber:
-      out << cell.text;
-      return;
-    case Cell::Kind::kText:
-      out << json_string(cell.text);
-      return;
+  if (cell.kind == Cell::Kind::kText) {
+    out << json_string(cell.text);
+  } else {
+    out << cell.text;
   }
-  out << "null";
-}
-
-// The members' names of a table's rows, quoted once for all its rows.
-std::vector<std::string> json_keys(const Table& table) {
-  std::vector<std::string> keys;
-  keys.reserve(table.columns.size());
-  for (const std::string& column : table.columns) keys.push_back(json_string(column) + ": ");
-  return keys;
-}
-
-void write_row(std::ostream& out, const std::vector<std::string>& keys,
-               const std::vector<Cell>& row) {
-  out << '{';
-  for (std::size_t c = 0; c < keys.size() && c < row.size(); ++c) {
-    if (c > 0) out << ", ";
-    out << keys[c];
-    write_value(out, row[c]);
-  }
-  out << '}';
 }
 
 }  // namespace
 
-void write_json(std::ostream& out, const std::vector<Table>& tables) {
-  out << "{";
-  for (std::size_t t = 0; t < tables.size(); ++t) {
-    const Table& table = tables[t];
-    const std::vector<std::string> keys = json_keys(table);
-    out << (t == 0 ? "\n" : ",\n") << "  " << json_string(table.name) << ": ";
-    if (table.single_row && table.rows.size() == 1) {
-      write_row(out, keys, table.rows.front());
-      continue;
-    }
-    if (table.rows.empty()) {
-      out << "[]";
-      continue;
-    }
-    out << "[";
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      out << (r == 0 ? "\n" : ",\n") << "    ";
-      write_row(out, keys, table.rows[r]);
-    }
-    out << "\n  ]";
+void JsonWriter::begin(const TableHead& head) {
+  out_ << (any_table_ ? ",\n" : "{\n") << "  " << json_string(head.name) << ": ";
+  any_table_ = true;
+  single_row_ = head.single_row;
+  rows_ = 0;
+  held_.reset();
+  keys_.clear();
+  keys_.reserve(head.columns.size());
+  for (const std::string& column : head.columns) keys_.push_back(json_string(column) + ": ");
+}
+
+void JsonWriter::row(const Row& row) {
+  ++rows_;
+  if (single_row_ && rows_ == 1) {
+    held_ = row;
+    return;
   }
-  out << "\n}\n";
+  if (rows_ == 1 || held_) out_ << "[";
+  if (held_) {
+    // A second row: the table is an array after all.
+    out_ << "\n    ";
+    write_row(*held_);
+    held_.reset();
+  }
+  out_ << (rows_ == 1 ? "\n" : ",\n") << "    ";
+  write_row(row);
+}
+
+void JsonWriter::end() {
+  if (held_) {
+    write_row(*held_);
+    held_.reset();
+  } else if (rows_ == 0) {
+    out_ << "[]";
+  } else {
+    out_ << "\n  ]";
+  }
+}
+
+void JsonWriter::finish() {
+  out_ << (any_table_ ? "\n}\n" : "{\n}\n");
+}
+
+void JsonWriter::write_row(const Row& row) {
+  out_ << '{';
+  bool first = true;
+  for (std::size_t c = 0; c < keys_.size() && c < row.size(); ++c) {
+    if (row[c].kind == Cell::Kind::kEmpty) continue;
+    if (!first) out_ << ", ";
+    first = false;
+    out_ << keys_[c];
+    write_value(out_, row[c]);
+  }
+  out_ << '}';
 }
 
 }  // namespace norbix::tool

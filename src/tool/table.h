@@ -1,6 +1,8 @@
 // The exported data as tables of rows: what the CSV and JSON writers put
 // out.  A cell is empty (nothing entered), a number written in decimal, or
-// a text (UTF-8).
+// a text (UTF-8).  Tables are never held whole: export hands each row to a
+// TableSink as soon as it is made, and the sink writes it out, so that
+// memory stays the same however many rows a long history gives.
 #pragma once
 
 #include <cstdint>
@@ -20,12 +22,25 @@ struct Cell {
   static Cell of_text(std::string text) { return {Kind::kText, std::move(text)}; }
 };
 
-struct Table {
+// What a table is before its rows: the writers put it out first.
+struct TableHead {
   std::string name;  // the CSV file's name without ".csv", the JSON member
   std::vector<std::string> columns;
-  std::vector<std::vector<Cell>> rows;  // each as long as columns
   // A table of exactly one row that JSON shows as one object.
   bool single_row = false;
+};
+
+using Row = std::vector<Cell>;  // as long as its table's columns
+
+// Takes the tables one after another: begin(head), row(...) for each row
+// in its order, end(), then the next table.  A row is only lent for the
+// call.
+class TableSink {
+ public:
+  virtual ~TableSink() = default;
+  virtual void begin(const TableHead& head) = 0;
+  virtual void row(const Row& row) = 0;
+  virtual void end() = 0;
 };
 
 // A stored count as a number, 0 included.

@@ -186,15 +186,30 @@ TEST_F(ExportTest, DaysAreDatedByTheMonthTheMasterFileGivesTheirFile) {
   EXPECT_EQ(lines[2].substr(0, 15), "1991-02-28,152,");
 }
 
+// Whichever daily table is asked for tells of the month it leaves out; the
+// whole export tells it once.
 TEST_F(ExportTest, AMonthlyFileThatCannotBeReadIsLeftOutWithANote) {
   files.write(dir.path());
   std::filesystem::remove(dir.path() / "f2.dat");
-  const ToolRun r = run_tool({"--dir", dir.path().string(), "export", "--table", "physical"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(lines_of(r.out).size(), 2u);  // header and MAR 5 only
-  EXPECT_EQ(r.err,
-            "norbix-tool: export: f2.dat (FEB 91) cannot be read (it is missing), so its days are "
-            "left out.\n");
+  const std::string note =
+      "norbix-tool: export: f2.dat (FEB 91) cannot be read (it is missing), so its days are "
+      "left out.\n";
+  for (const char* table : {"physical", "aerobic", "bodybuilding"}) {
+    const ToolRun r = run_tool({"--dir", dir.path().string(), "export", "--table", table});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines_of(r.out).size(), 2u) << table;  // the header and MAR 5 only
+    EXPECT_EQ(r.err, note) << table;
+  }
+  const std::string out = (dir.path() / "export").string();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export", "--output", out},
+        std::vector<std::string>{"export", "--format", "json"}}) {
+    std::vector<std::string> all = {"--dir", dir.path().string()};
+    all.insert(all.end(), args.begin(), args.end());
+    const ToolRun r = run_tool(all);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, note) << args[1];
+  }
 }
 
 TEST_F(ExportTest, DamagedMonthlyFileNamesLeaveOutEveryDay) {
@@ -225,7 +240,7 @@ TEST_F(ExportTest, EveryTableToADirectoryAndAllAsOneJsonDocument) {
       std::find(lines.begin(), lines.end(),
                 "    {\"Date\": \"1991-03-05\", \"Exercise No.\": 1, \"Exercise\": \"RUNNING\", "
                 "\"THR (min)\": 20, \"Distance (mi)\": 3.1, \"Times\": 1, \"Time (min)\": 30, "
-                "\"Intensity\": 9.5, \"Elevation (%)\": null, \"Calories\": 300}"),
+                "\"Intensity\": 9.5, \"Calories\": 300}"),
       lines.end())
       << json.out;
   EXPECT_EQ(lines.back(), "}");

@@ -3,12 +3,12 @@
 // the history files too.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
+#include "store/layout.h"
 #include "tool/import_csv.h"
 #include "tool/tool_fixture.h"
 
@@ -103,6 +103,27 @@ TEST_F(HistoryTest, CheckReadsTheHistoryFiles) {
                    kStillActive,
                    "4 problems found in " + dir().string() + "."}));
   // NOLINTEND(bugprone-suspicious-missing-comma)
+}
+
+// The months are read one after another into the same memory: a month
+// whose file was cut short shows only the days it holds, never those of
+// the month read before it.
+TEST_F(HistoryTest, AHistoryFileCutShortShowsOnlyItsOwnDays) {
+  const auto november = [this] {
+    std::set<std::string> out;
+    for (const char* table : {"physical", "aerobic", "bodybuilding"}) {
+      for (const std::string& d : dates(table, true)) {
+        if (d.starts_with("1990-11-")) out.insert(d);
+      }
+    }
+    return out;
+  };
+  ASSERT_EQ(november().size(), 30u);
+  fs::resize_file(dir() / "history" / "1990-11.dat", 15 * store::day_record_size);
+  const std::set<std::string> kept = november();
+  EXPECT_EQ(kept.size(), 15u);
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(*kept.rbegin(), "1990-11-15");
 }
 
 // A second copy of a month and a journal left behind: check names both
