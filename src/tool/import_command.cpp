@@ -205,7 +205,6 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
 // days summed from the sessions of all the files are known.
 struct FileReport {
   std::string file;     // as named; empty for a line that is no file's
-  std::string entered;  // the name given to the records (the ledger's)
   std::vector<std::string> lines, notes;
   std::size_t values = 0;
   bool counted = false;  // ends with the count of values changed
@@ -502,7 +501,6 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     }
     FileReport report;
     report.file = file;
-    report.entered = entered_name;
     report.counted = true;
     std::vector<std::string>& lines = report.lines;
     std::vector<std::string>& notes = report.notes;
