@@ -78,8 +78,8 @@ std::string format_row(const Row& row) {
   const bool has_baseline =
       !row.baseline.empty() && row.baseline_failure.empty() && row.baseline_value > 0;
   const double ratio = !(has_value && has_baseline) ? 0.0
-                       : row.ratio                 ? *row.ratio
-                                                   : row.value / row.baseline_value;
+                       : row.ratio                  ? *row.ratio
+                                                    : row.value / row.baseline_value;
   std::string out = "| " + row.item + " | " + row.figure + " | ";
   out += has_value ? format_quantity(row.value, row.unit) : "not measured: " + row.failure;
   out += " | " + row.baseline + " | ";

@@ -43,7 +43,7 @@ namespace fs = std::filesystem;
 
 struct Command {
   std::vector<std::string> argv;
-  std::string stdin_path;  // "" for /dev/null
+  std::string stdin_path;        // "" for /dev/null
   std::function<void()> before;  // not timed: clears what the last run left
 };
 
@@ -57,8 +57,8 @@ std::optional<RunResult> run(const Command& c) {
   if (c.before) c.before();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, c.stdin_path.empty() ? "/dev/null" : c.stdin_path.c_str(),
-                                   O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(
+      &actions, 0, c.stdin_path.empty() ? "/dev/null" : c.stdin_path.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
@@ -163,9 +163,16 @@ bool have(const char* program) {
 }
 
 // The tables export writes, as sqlite3 writes them from its database.
-const char* const kTables[] = {"user",  "physical", "aerobic", "bodybuilding",
-                               "monthly_physical", "monthly_aerobic", "monthly_bodybuilding",
-                               "marks", "lists", "charts"};
+const char* const kTables[] = {"user",
+                               "physical",
+                               "aerobic",
+                               "bodybuilding",
+                               "monthly_physical",
+                               "monthly_aerobic",
+                               "monthly_bodybuilding",
+                               "marks",
+                               "lists",
+                               "charts"};
 
 }  // namespace
 }  // namespace norbix::bench

@@ -115,16 +115,16 @@ int main(int argc, char** argv) {
   using namespace norbix::bench;
   CollectingReporter reporter;
   run_benchmarks(argc, argv, reporter);
-  Row start = compare_counters(reporter, "3. Start-up",
-                               "exec to the welcome screen fully on the terminal", "BM_StartPairs",
-                               "a_s", Unit::kSeconds, "the same binary with --version", "b_s",
-                               Goal{Goal::Kind::kRatioBelow, 3.0});
+  Row start =
+      compare_counters(reporter, "3. Start-up", "exec to the welcome screen fully on the terminal",
+                       "BM_StartPairs", "a_s", Unit::kSeconds, "the same binary with --version",
+                       "b_s", Goal{Goal::Kind::kRatioBelow, 3.0});
   start.ratio = reporter.counter("BM_StartPairs", "ratio");
-  Row silent = compare_counters(
-      reporter, "3b. Start-up, silent terminal",
-      "exec to the welcome screen on a terminal that answers nothing", "BM_SilentPairs", "a_s",
-      Unit::kSeconds, "on one that answers as xterm -ti vt340", "b_s",
-      Goal{Goal::Kind::kRatioBelow, 3.0});
+  Row silent = compare_counters(reporter, "3b. Start-up, silent terminal",
+                                "exec to the welcome screen on a terminal that answers nothing",
+                                "BM_SilentPairs", "a_s", Unit::kSeconds,
+                                "on one that answers as xterm -ti vt340", "b_s",
+                                Goal{Goal::Kind::kRatioBelow, 3.0});
   silent.ratio = reporter.counter("BM_SilentPairs", "ratio");
   print_rows({start, silent});
   return 0;

@@ -11,11 +11,11 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <filesystem>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "bench_data.h"
@@ -45,8 +45,7 @@ std::size_t floor_bytes(const std::vector<e2e::CellView>& a, const std::vector<e
     const e2e::CellView& y = b[i];
     const bool blank = y.text == " ";
     const bool same = x.text == y.text && x.bg == y.bg && x.reverse == y.reverse &&
-                      x.underline == y.underline &&
-                      (blank || (x.fg == y.fg && x.bold == y.bold));
+                      x.underline == y.underline && (blank || (x.fg == y.fg && x.bold == y.bold));
     if (!same) n += y.text.size();
   }
   return n;
@@ -85,9 +84,12 @@ void BM_TerminalBytes(benchmark::State& state) {
         std::string text = session.output().substr(before + (session.output().size() - before - n));
         std::string shown;
         for (const char c : text) {
-          if (c == '\033') shown += "\\e";
-          else if (static_cast<unsigned char>(c) < 0x20) shown += "^" + std::string(1, static_cast<char>(c + 64));
-          else shown += c;
+          if (c == '\033')
+            shown += "\\e";
+          else if (static_cast<unsigned char>(c) < 0x20)
+            shown += "^" + std::string(1, static_cast<char>(c + 64));
+          else
+            shown += c;
         }
         std::fprintf(dump, "%s %zu: %s\n", what, n, shown.c_str());
       }
@@ -112,8 +114,8 @@ void BM_TerminalBytes(benchmark::State& state) {
       digits.push_back(measure("digit", '2', &digit_floor));
       const bool last = field % 7 == 6;
       (last ? rows : fields)
-          .push_back(measure(last ? "row" : "field", keys::kEnter,
-                             last ? &row_floor : &field_floor));
+          .push_back(
+              measure(last ? "row" : "field", keys::kEnter, last ? &row_floor : &field_floor));
     }
     for (int i = 0; i < 6 && d.ok(); ++i) moves.push_back(measure("down", keys::kDown));
     for (int i = 0; i < 6 && d.ok(); ++i) moves.push_back(measure("up", keys::kUp));
@@ -136,10 +138,10 @@ void BM_TerminalBytes(benchmark::State& state) {
       ::kill(pid, SIGCONT);
       d.settle();
       repaint = session.output().size() - before;
-      if (dump != nullptr) std::fprintf(dump, "repaint: %s\n", session.output().substr(before).c_str());
+      if (dump != nullptr)
+        std::fprintf(dump, "repaint: %s\n", session.output().substr(before).c_str());
       // A repaint of every cell sends the rows the typing never touched.
-      if (session.output().find("First, Highest, and Lowest Ever.", before) ==
-          std::string::npos) {
+      if (session.output().find("First, Highest, and Lowest Ever.", before) == std::string::npos) {
         d.fail("stopping and continuing the program did not repaint the screen");
       }
     }
@@ -258,20 +260,25 @@ int main(int argc, char** argv) {
   std::vector<Row> rows = {
       compare_counters_of(reporter, item, digits, name, "digit_max", Unit::kBytes, vim_text, vim,
                           "digit_max", Goal{Goal::Kind::kValueAtMost, 16}),
-      compare_counters_of(reporter, item, "aerobic form: typing a digit (mean)", name,
-                          "digit_mean", Unit::kBytes, vim_text, vim, "digit_mean", none),
+      compare_counters_of(reporter, item, "aerobic form: typing a digit (mean)", name, "digit_mean",
+                          Unit::kBytes, vim_text, vim, "digit_mean", none),
       compare_counters_of(reporter, item, "aerobic form: Enter to the next field (mean)", name,
                           "field_mean", Unit::kBytes, vim_text, vim, "field_mean",
                           Goal{Goal::Kind::kValueAtMost, 110}),
       compare_counters_of(reporter, item, "aerobic form: Enter to the next row (mean)", name,
                           "row_mean", Unit::kBytes, vim_text, vim, "row_mean",
                           Goal{Goal::Kind::kValueAtMost, 200}),
-      compare_counters(reporter, item, "aerobic form: a digit, largest, against the least any program must send", name,
-                       "digit_max", Unit::kBytes, floor, "digit_floor_max", none),
-      compare_counters(reporter, item, "aerobic form: Enter to the next field, against the least any program must send", name,
-                       "field_mean", Unit::kBytes, floor, "field_floor_mean", none),
-      compare_counters(reporter, item, "aerobic form: Enter to the next row, against the least any program must send", name,
-                       "row_mean", Unit::kBytes, floor, "row_floor_mean", none),
+      compare_counters(reporter, item,
+                       "aerobic form: a digit, largest, against the least any program must send",
+                       name, "digit_max", Unit::kBytes, floor, "digit_floor_max", none),
+      compare_counters(
+          reporter, item,
+          "aerobic form: Enter to the next field, against the least any program must send", name,
+          "field_mean", Unit::kBytes, floor, "field_floor_mean", none),
+      compare_counters(
+          reporter, item,
+          "aerobic form: Enter to the next row, against the least any program must send", name,
+          "row_mean", Unit::kBytes, floor, "row_floor_mean", none),
       compare_counters(reporter, item, "aerobic form: moving between rows, Up and Down (mean)",
                        name, "move_mean", Unit::kBytes, repaint, "repaint", none),
       compare_counters(reporter, item, "aerobic form: statistics pop-up opens (F8)", name,

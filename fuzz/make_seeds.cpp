@@ -28,7 +28,6 @@
 #include "store/layout.h"
 #include "store/monthly_files.h"
 #include "targets.h"
-
 #include "tool/demo.h"
 
 namespace {
@@ -348,24 +347,28 @@ int main(int argc, char** argv) {
   };
   write_seeds(
       corpus / "import_readers",
-      {text_seed(0, "Date,Exercise No.,Exercise,THR (min),Distance (mi),Times,Time (min),"
-                    "Intensity,Elevation (%),Calories\n"
-                    "1991-03-01,2,\"CYCLING, ROAD\",73,28.1,1,104,176.7,,935\n"),
+      {text_seed(0,
+                 "Date,Exercise No.,Exercise,THR (min),Distance (mi),Times,Time (min),"
+                 "Intensity,Elevation (%),Calories\n"
+                 "1991-03-01,2,\"CYCLING, ROAD\",73,28.1,1,104,176.7,,935\n"),
        text_seed(0, "Date,Body Weight (lb),Neck (in)\r\n1991-02-28,180,15.5\r\n"),
-       text_seed(0, "Exercise No.,Date,Set 1 Reps,Set 1 Weight (lb),Set 1 Rest (min),Sets\n"
-                    "4,1991-03-03,8,110,1.9,1\n"),
-       text_seed(1, "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><name>Run</name><trkseg>"
-                    "<trkpt lat=\"0\" lon=\"0\"><ele>10</ele><time>2026-05-03T07:00:00Z</time>"
-                    "<extensions><hr>140</hr></extensions></trkpt>"
-                    "<trkpt lat=\"0.001\" lon=\"0\"><ele>14</ele><time>2026-05-03T07:00:30Z</time>"
-                    "<extensions><hr>150</hr></extensions></trkpt></trkseg></trk></gpx>"),
-       text_seed(2, "<TrainingCenterDatabase><Activities><Activity Sport=\"Running\">"
-                    "<Id>2026-05-03T07:00:00Z</Id><Lap StartTime=\"2026-05-03T07:00:00Z\">"
-                    "<TotalTimeSeconds>600</TotalTimeSeconds><DistanceMeters>2000</DistanceMeters>"
-                    "<Calories>150</Calories><Track><Trackpoint><Time>2026-05-03T07:00:00Z</Time>"
-                    "<AltitudeMeters>5</AltitudeMeters><DistanceMeters>0</DistanceMeters>"
-                    "<HeartRateBpm><Value>135</Value></HeartRateBpm></Trackpoint></Track></Lap>"
-                    "</Activity></Activities></TrainingCenterDatabase>"),
+       text_seed(0,
+                 "Exercise No.,Date,Set 1 Reps,Set 1 Weight (lb),Set 1 Rest (min),Sets\n"
+                 "4,1991-03-03,8,110,1.9,1\n"),
+       text_seed(1,
+                 "<?xml version=\"1.0\"?><gpx version=\"1.1\"><trk><name>Run</name><trkseg>"
+                 "<trkpt lat=\"0\" lon=\"0\"><ele>10</ele><time>2026-05-03T07:00:00Z</time>"
+                 "<extensions><hr>140</hr></extensions></trkpt>"
+                 "<trkpt lat=\"0.001\" lon=\"0\"><ele>14</ele><time>2026-05-03T07:00:30Z</time>"
+                 "<extensions><hr>150</hr></extensions></trkpt></trkseg></trk></gpx>"),
+       text_seed(2,
+                 "<TrainingCenterDatabase><Activities><Activity Sport=\"Running\">"
+                 "<Id>2026-05-03T07:00:00Z</Id><Lap StartTime=\"2026-05-03T07:00:00Z\">"
+                 "<TotalTimeSeconds>600</TotalTimeSeconds><DistanceMeters>2000</DistanceMeters>"
+                 "<Calories>150</Calories><Track><Trackpoint><Time>2026-05-03T07:00:00Z</Time>"
+                 "<AltitudeMeters>5</AltitudeMeters><DistanceMeters>0</DistanceMeters>"
+                 "<HeartRateBpm><Value>135</Value></HeartRateBpm></Trackpoint></Track></Lap>"
+                 "</Activity></Activities></TrainingCenterDatabase>"),
        none, norbix::fuzz::import_fit_seed(), norbix::fuzz::import_gzip_seed()});
   return 0;
 }

@@ -26,9 +26,9 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "terminal/terminal_headless.h"
 #include "records/file_system.h"
 #include "shell/program.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix::fuzz {
 

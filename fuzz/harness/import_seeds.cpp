@@ -35,8 +35,8 @@ Bytes import_fit_seed() {
   r.insert(r.end(), {0x00, 4});
   // record, local 1: timestamp, position, enhanced altitude, heart rate,
   // distance; then one with a developer field (local 2, compressed below).
-  r.insert(r.end(), {0x41, 0, 0, 20, 0, 6, 253, 4, 0x86, 0, 4, 0x85, 1, 4, 0x85, 78, 4, 0x86,
-                     3, 1, 0x02, 5, 4, 0x86});
+  r.insert(r.end(), {0x41, 0, 0,    20, 0, 6,    253, 4, 0x86, 0, 4, 0x85,
+                     1,    4, 0x85, 78, 4, 0x86, 3,   1, 0x02, 5, 4, 0x86});
   for (int i = 0; i < 3; ++i) {
     r.push_back(0x01);
     put(r, t + 10u * static_cast<unsigned>(i), 4);
@@ -50,8 +50,8 @@ Bytes import_fit_seed() {
   r.push_back(static_cast<std::uint8_t>(0x80 | (2 << 5) | ((t + 25) & 0x1F)));
   r.insert(r.end(), {140, 0xAB, 0xCD});
   // session, local 3: timestamp, start, sport, timer, distance, calories.
-  r.insert(r.end(), {0x43, 0, 0, 18, 0, 6, 253, 4, 0x86, 2, 4, 0x86, 5, 1, 0x00, 8, 4, 0x86,
-                     9, 4, 0x86, 11, 2, 0x84});
+  r.insert(r.end(), {0x43, 0, 0,    18, 0, 6,    253, 4, 0x86, 2,  4, 0x86,
+                     5,    1, 0x00, 8,  4, 0x86, 9,   4, 0x86, 11, 2, 0x84});
   r.push_back(0x03);
   put(r, t + 30, 4);
   put(r, t, 4);

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "targets.h"
 #include "file_parts.h"
+#include "targets.h"
 #include "tool/activity_file.h"
 #include "tool/activity_session.h"
 #include "tool/fit_file.h"
-#include "tool/import_source.h"
 #include "tool/import_csv.h"
+#include "tool/import_source.h"
 
 namespace norbix::fuzz {
 
@@ -32,13 +32,16 @@ std::size_t values_of(tool::ImportKind kind) {
 void check_activities(const tool::ActivityFile& file) {
   require(file.error.empty() || file.activities.empty(), "a refused file gives no activities");
   require(!file.error.empty() || !file.activities.empty(), "a file read gives an activity");
-  const tool::HeartRange range = [](const tool::ImportDate&) { return std::pair<int, int>(120, 160); };
+  const tool::HeartRange range = [](const tool::ImportDate&) {
+    return std::pair<int, int>(120, 160);
+  };
   for (const tool::Activity& a : file.activities) {
     const tool::ActivitySession session = tool::activity_session(a, range);
     require(session.row.has_value() != !session.refusal.empty(),
             "an activity gives a session or a reason");
     if (!session.row) continue;
-    require(session.row->values.size() == tool::kAerobicValues, "a session holds the seven columns");
+    require(session.row->values.size() == tool::kAerobicValues,
+            "a session holds the seven columns");
     for (const auto& v : session.row->values) {
       require(!v || *v <= 1'000'000u, "a session's values are bounded");
     }
@@ -73,11 +76,12 @@ int read_as(std::uint8_t kind, std::string_view text) {
     require(inflated.size() <= (1u << 20), "inflating stops at its bound");
     if (!ok || inflated.empty()) return 0;
     const std::uint8_t inner = static_cast<std::uint8_t>(
-        tool::looks_like_fit(std::span(reinterpret_cast<const std::uint8_t*>(inflated.data()),
-                                       inflated.size()))
+        tool::looks_like_fit(
+            std::span(reinterpret_cast<const std::uint8_t*>(inflated.data()), inflated.size()))
             ? 3
-            : inflated.find("<gpx") != std::string::npos ? 1
-            : inflated.find("<TrainingCenterDatabase") != std::string::npos ? 2 : 0);
+        : inflated.find("<gpx") != std::string::npos                    ? 1
+        : inflated.find("<TrainingCenterDatabase") != std::string::npos ? 2
+                                                                        : 0);
     return read_as(inner, inflated);
   }
   if (kind % 5 == 3) {
@@ -90,9 +94,9 @@ int read_as(std::uint8_t kind, std::string_view text) {
     require(file.error.empty() || file.rows.empty(), "a refused file gives no rows");
     for (const tool::ImportRow& row : file.rows) {
       require(row.values.size() == values_of(row.kind), "a row holds its kind's values");
-      require(row.date.month >= 1 && row.date.month <= 12 && row.date.day >= 1 &&
-                  row.date.day <= 31,
-              "a row's date is a calendar date");
+      require(
+          row.date.month >= 1 && row.date.month <= 12 && row.date.day >= 1 && row.date.day <= 31,
+          "a row's date is a calendar date");
       require(row.kind == tool::ImportKind::kPhysical || row.exercise >= 1,
               "an exercise row names an exercise");
     }

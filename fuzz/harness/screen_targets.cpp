@@ -9,10 +9,10 @@
 #include "entry/physical_entry.h"
 #include "fuzz_input.h"
 #include "lists/exercise_lists.h"
-#include "terminal/video_display.h"
 #include "shell/main_menu.h"
 #include "shell/run_program.h"
 #include "targets.h"
+#include "terminal/video_display.h"
 
 namespace norbix::fuzz {
 

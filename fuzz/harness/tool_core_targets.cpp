@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "file_parts.h"
-#include "targets.h"
-
 #include "store/images.h"
+#include "targets.h"
 #include "tool/check.h"
 #include "tool/csv_writer.h"
 #include "tool/data_set.h"

@@ -7,7 +7,6 @@
 
 #include "fuzz_input.h"
 #include "targets.h"
-
 #include "tool/check.h"
 #include "tool/csv_writer.h"
 #include "tool/data_set.h"

@@ -1,8 +1,7 @@
 #include "charts/data_analysis.h"
 
-#include <cstdio>
-
 #include <array>
+#include <cstdio>
 #include <memory>
 
 #include "charts/analysis_menu.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <span>
 
-#include "screen/keys.h"
 #include "graphics/video.h"
+#include "screen/keys.h"
 #include "shell/error_box.h"
 
 namespace norbix {

@@ -1,7 +1,6 @@
 #include "entry/bodybuilding_entry.h"
 
 #include <algorithm>
-
 #include <array>
 #include <optional>
 #include <string>

@@ -11,8 +11,8 @@
 #include <span>
 
 #include "kit/form.h"
-#include "screen/keys.h"
 #include "kit/kit.h"
+#include "screen/keys.h"
 #include "shell/program.h"
 
 namespace norbix {

@@ -32,9 +32,9 @@ void enter_physical_data(Program& program, int active_months, int drive);
 
 // Defines on `form` (over state.main_window) the seven fixed texts and the
 // 31 fields at their places with their labels and pictures, the girths
-// bound to state.girth_edit and the others to state.edit, and installs the hooks: filter_physical_key,
-// check_physical_field, an Esc that leaves at once, no error display, no
-// help.  The caller fills state.edit, then girth_edit (load_girth_edit).
+// bound to state.girth_edit and the others to state.edit, and installs the hooks:
+// filter_physical_key, check_physical_field, an Esc that leaves at once, no error display, no help.
+// The caller fills state.edit, then girth_edit (load_girth_edit).
 void build_physical_form(PhysicalForm& state, Form& form);
 
 // The key source of the form.  Clears jump_pending at each key read, then

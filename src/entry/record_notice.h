@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/keys.h"
 #include "kit/kit.h"
 #include "records/recording.h"
+#include "screen/keys.h"
 #include "shell/program.h"
 
 namespace norbix {
@@ -40,8 +40,7 @@ records::ValueToRecord value_to_record(const Program& program, std::uint16_t val
 // are filled in here) and returns the answer; kAccept gives true at once.
 // On a NO, program.entry_message is cleared so that no error pop-up follows.
 // Not for kRefuse.
-bool answer_recording(Program& program, const records::Recording& recording,
-                      NoticeRequest request);
+bool answer_recording(Program& program, const records::Recording& recording, NoticeRequest request);
 
 // The keys every entry form's key filter handles itself: F4 toggles
 // hilo_notice_off and redraws the notice switch at row 0, column 60 of

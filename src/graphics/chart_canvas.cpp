@@ -423,12 +423,11 @@ void Canvas::vector_text(double x, double baseline, std::string_view cp437, int 
       const double at = x + kCellWidth * static_cast<double>(i) + (kCellWidth - ext.x_advance) / 2;
       cairo_glyph_t* glyphs = nullptr;
       int count = 0;
-      const bool known =
-          static_cast<unsigned char>(utf8[0]) >= 0x20 && utf8 != "\x7f" &&
-          cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr_), 0, 0, utf8.c_str(), -1,
-                                           &glyphs, &count, nullptr, nullptr,
-                                           nullptr) == CAIRO_STATUS_SUCCESS &&
-          count == 1 && glyphs[0].index != 0;
+      const bool known = static_cast<unsigned char>(utf8[0]) >= 0x20 && utf8 != "\x7f" &&
+                         cairo_scaled_font_text_to_glyphs(
+                             cairo_get_scaled_font(cr_), 0, 0, utf8.c_str(), -1, &glyphs, &count,
+                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+                         count == 1 && glyphs[0].index != 0;
       cairo_glyph_free(glyphs);
       if (known) {
         run.push_back(SvgDocument::Glyph{utf8, at});

@@ -183,7 +183,8 @@ std::int16_t ChartLayer::chart_multi_series(ChartEnv& env, std::span<const std::
     const int colour = c.colour(e.colour);
     const int behind = c.colour(bg);
     if (chart_detail::contrast(colour, behind) < chart_detail::kReadableContrast && xb - xa >= 2) {
-      const int edge = chart_detail::contrast(colour, 0) > chart_detail::contrast(colour, 15) ? 0 : 7;
+      const int edge =
+          chart_detail::contrast(colour, 0) > chart_detail::contrast(colour, 15) ? 0 : 7;
       if (c.colour(edge) != behind) {
         c.fill_box(Box{xa, ytop, xa, ybot}, edge);
         c.fill_box(Box{xb, ytop, xb, ybot}, edge);

@@ -19,11 +19,20 @@ std::string num(double v) {
 void escape_into(std::string& out, std::string_view text) {
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
 }
@@ -79,7 +88,8 @@ std::string svg_colour(int colour) {
 std::string SvgDocument::fill_of(int colour, const FillMask& mask, int background) {
   if (mask == kSolidFill) return svg_colour(colour);
   std::string key = svg_colour(colour) + svg_colour(background);
-  for (const std::uint8_t row : mask) key += static_cast<char>('a' + (row >> 4)), key += static_cast<char>('a' + (row & 15));
+  for (const std::uint8_t row : mask)
+    key += static_cast<char>('a' + (row >> 4)), key += static_cast<char>('a' + (row & 15));
   for (const auto& [known, id] : patterns_) {
     if (known == key) return "url(#" + id + ")";
   }
@@ -144,8 +154,8 @@ void SvgDocument::stroke_path(cairo_t* cr, int colour) {
   body_ += "/>\n";
 }
 
-void SvgDocument::text(cairo_t* cr, const std::string& transform,
-                       const std::vector<Glyph>& glyphs, int colour) {
+void SvgDocument::text(cairo_t* cr, const std::string& transform, const std::vector<Glyph>& glyphs,
+                       int colour) {
   if (glyphs.empty()) return;
   // The font is widened so that one advance fills a cell: the text is
   // drawn in its size and stretched sideways by as much.
@@ -160,15 +170,16 @@ void SvgDocument::text(cairo_t* cr, const std::string& transform,
     escape_into(chars, g.utf8);
   }
   body_ += "<text transform=\"" + transform + " scale(" + num(stretch) +
-           " 1)\" xml:space=\"preserve\" font-family=\"DejaVu Sans Mono\" font-size=\"" + num(size) + "\" fill=\"" +
-           svg_colour(colour) + "\" x=\"" + xs + "\" y=\"0\">" + chars + "</text>\n";
+           " 1)\" xml:space=\"preserve\" font-family=\"DejaVu Sans Mono\" font-size=\"" +
+           num(size) + "\" fill=\"" + svg_colour(colour) + "\" x=\"" + xs + "\" y=\"0\">" + chars +
+           "</text>\n";
 }
 
 void SvgDocument::clip(double x, double y, double w, double h) {
   unclip();
   const std::string id = "c" + std::to_string(next_id_++);
-  defs_ += "<clipPath id=\"" + id + "\"><rect x=\"" + num(x) + "\" y=\"" + num(y) +
-           "\" width=\"" + num(w) + "\" height=\"" + num(h) + "\"/></clipPath>\n";
+  defs_ += "<clipPath id=\"" + id + "\"><rect x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"" +
+           num(w) + "\" height=\"" + num(h) + "\"/></clipPath>\n";
   body_ += "<g clip-path=\"url(#" + id + ")\">\n";
   clipped_ = true;
 }
@@ -185,8 +196,7 @@ std::string SvgDocument::finish(int width, int height) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
       std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-      std::to_string(width_) + " " + std::to_string(height_) +
-      "\" preserveAspectRatio=\"none\">\n";
+      std::to_string(width_) + " " + std::to_string(height_) + "\" preserveAspectRatio=\"none\">\n";
   if (!defs_.empty()) out += "<defs>\n" + defs_ + "</defs>\n";
   out += body_;
   out += "</svg>\n";

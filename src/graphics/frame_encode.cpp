@@ -252,7 +252,9 @@ std::vector<Tap> area_taps(int src, int n) {
   return taps;
 }
 
-int colour_key(Rgb c) { return ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3); }
+int colour_key(Rgb c) {
+  return ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3);
+}
 
 int distance(Rgb a, Rgb b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
@@ -330,12 +332,16 @@ SmoothPicture smooth_frame_picture(const PixelPage& page, const FramePlacement& 
   }
   std::vector<int> keys;
   for (int k = 0; k < kKeys; ++k) {
-    if (count[static_cast<std::size_t>(k)] > 0 && slot[static_cast<std::size_t>(k)] == -1) keys.push_back(k);
+    if (count[static_cast<std::size_t>(k)] > 0 && slot[static_cast<std::size_t>(k)] == -1)
+      keys.push_back(k);
   }
   const std::size_t room = static_cast<std::size_t>(max_colours - 16);
   if (keys.size() > room) {
     std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(room), keys.end(),
-                      [&](int a, int b) { return count[static_cast<std::size_t>(a)] > count[static_cast<std::size_t>(b)]; });
+                      [&](int a, int b) {
+                        return count[static_cast<std::size_t>(a)] >
+                               count[static_cast<std::size_t>(b)];
+                      });
     keys.resize(room);
   }
   for (const int k : keys) {

@@ -27,9 +27,9 @@ namespace norbix {
 struct VideoMode {
   int number = 0;
   bool graphics = false;
-  int width = 0;   // pixels (text modes: 640 x 200, as the adapters had)
+  int width = 0;  // pixels (text modes: 640 x 200, as the adapters had)
   int height = 0;
-  int colours = 0;  // 16, 4, 2 (graphics); 16 or 2 (text)
+  int colours = 0;      // 16, 4, 2 (graphics); 16 or 2 (text)
   bool colour = false;  // false: monochrome / black and white
 };
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "text/cp437.h"
 #include "kit/menu.h"
 #include "kit/menu_box.h"
+#include "text/cp437.h"
 
 namespace norbix {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "text/cp437.h"
 #include "kit/field_edit.h"
+#include "text/cp437.h"
 
 namespace norbix {
 namespace {

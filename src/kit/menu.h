@@ -29,7 +29,7 @@ struct PopupOptions {
   // A line of its own below the message and help ("" = none); one wider
   // than kPopupLineWidth keeps its end.
   std::string note;
-  int start_item = 1;   // 1-based item highlighted first
+  int start_item = 1;  // 1-based item highlighted first
 };
 
 // Runs until Enter (returns the item's number 1..n) or Esc (0).  Up/Down

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "text/cp437.h"
 #include "screen/screen.h"
+#include "text/cp437.h"
 
 namespace norbix::menu_detail {
 namespace {

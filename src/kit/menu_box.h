@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/keys.h"
 #include "kit/kit.h"
 #include "kit/menu.h"
+#include "screen/keys.h"
 
 namespace norbix::menu_detail {
 

@@ -18,9 +18,9 @@
 #include <cstdint>
 #include <span>
 
-#include "lists/list_menu.h"
 #include "kit/form.h"
 #include "kit/kit.h"
+#include "lists/list_menu.h"
 #include "shell/program.h"
 #include "store/images.h"
 

@@ -20,7 +20,9 @@ constexpr Key kTab = 9;
 constexpr Key kEnter = 13;
 constexpr Key kEsc = 27;
 
-constexpr Key fn(int n) { return static_cast<Key>((0x80 + n - 1) << 8); }  // F1..F10
+constexpr Key fn(int n) {
+  return static_cast<Key>((0x80 + n - 1) << 8);
+}  // F1..F10
 constexpr Key kF1 = fn(1);
 constexpr Key kF2 = fn(2);
 constexpr Key kF3 = fn(3);
@@ -56,7 +58,9 @@ constexpr Key kEnd = 0x9F00;
 // never see it.
 constexpr Key kRedraw = 0xFF00;
 
-constexpr bool is_char(Key k) { return k != 0 && k < 0x100; }
+constexpr bool is_char(Key k) {
+  return k != 0 && k < 0x100;
+}
 
 }  // namespace keys
 }  // namespace norbix

@@ -151,12 +151,16 @@ bool confirm_final(Kit& kit, WindowId w, const std::vector<std::string>& moved,
   if (!moved.empty()) {
     // The old log is kept apart, and the user knows where before the step.
     const std::string where = "previous/" + folder + "/";
-    kit.print_at_attr(w, 16, 7, kText, " The log already here (fty.dat, f1.dat .. f4.dat, history/) is");
+    kit.print_at_attr(w, 16, 7, kText,
+                      " The log already here (fty.dat, f1.dat .. f4.dat, history/) is");
     kit.printf_at_attr(w, 17, 7, kText, " moved into %s in the data directory;", where.c_str());
-    kit.print_at_attr(w, 18, 7, kText, " the exercise lists typed before are cleared with it, and the");
-    kit.print_at_attr(w, 19, 7, kText, " new log starts with no history.  Nothing of it is erased.");
+    kit.print_at_attr(w, 18, 7, kText,
+                      " the exercise lists typed before are cleared with it, and the");
+    kit.print_at_attr(w, 19, 7, kText,
+                      " new log starts with no history.  Nothing of it is erased.");
   } else {
-    kit.print_at_attr(w, 16, 7, kText, " The exercise lists typed before are cleared: the new files");
+    kit.print_at_attr(w, 16, 7, kText,
+                      " The exercise lists typed before are cleared: the new files");
     kit.print_at_attr(w, 17, 7, kText, " start with none.");
   }
   const std::string blank(63, ' ');
@@ -199,8 +203,7 @@ void write_files(Program& program, WindowId w, const std::vector<std::string>& m
   change.data_files.push_back(
       {store::kMasterFileName, {program.pty.bytes.begin(), program.pty.bytes.end()}, true});
   for (const char* name : store::kMonthlyFileNames) {
-    change.data_files.push_back(
-        {name, {program.pte.bytes.begin(), program.pte.bytes.end()}, true});
+    change.data_files.push_back({name, {program.pte.bytes.begin(), program.pte.bytes.end()}, true});
   }
   if (commit_change(program, program.data_drive, change, "Problem is with the Master Data File.") !=
       records::ChangeAnswer::kMade) {

@@ -90,8 +90,9 @@ int save_after_terminal_closed(Program& program, const TerminalClosed& closed) {
         return records::ChangeAnswer::kGaveUp;
       }
     };
-    if (name && records::save_entry_change(program.pty, program.pte, program.actfile,
-                                           program.sldatef, commit) == records::SaveResult::kSaved) {
+    if (name &&
+        records::save_entry_change(program.pty, program.pte, program.actfile, program.sldatef,
+                                   commit) == records::SaveResult::kSaved) {
       saved.push_back(*name);
       saved.push_back(kMasterFile);
       program.monthly_unsaved = false;

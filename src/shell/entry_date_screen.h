@@ -28,7 +28,6 @@ void explain_predating(Program& program, WindowId window);
 // save during a roll-over, which abandons it.
 void explain_roll_over_abandoned(Program& program, WindowId window, bool restored);
 
-
 // "The entries for <month> could not be saved." with where they are kept and
 // when they are saved again, and "Press ANY KEY to continue."; waits for one
 // key and clears the window.  Shown when the user went on past the failed

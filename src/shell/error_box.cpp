@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "text/cp437.h"
 #include "kit/kit.h"
 #include "screen/screen.h"
+#include "text/cp437.h"
 
 namespace norbix {
 

@@ -253,7 +253,8 @@ bool retry_master_list(Program& program, const std::string& name, int drive, boo
                  "",
                  {{"1. TRY AGAIN", "User check disk,then retry."},
                   {"2. REASSIGN?", "Go back and check the DrivePath!"}}};
-  const std::string lead = missing ? name + " was not found in " : "Unable to read " + name + " in ";
+  const std::string lead =
+      missing ? name + " was not found in " : "Unable to read " + name + " in ";
   const std::string title =
       lead + cp437::fit_end(looked_for(program, drive), kPopupLineWidth - cp437::width(lead) - 1) +
       ".";
@@ -409,8 +410,8 @@ std::string not_whole_note(const LoadReport& report, records::ReadVerdict verdic
   } else if (verdict == records::ReadVerdict::kOversized) {
     line = std::to_string(report.file_size) + " bytes, not " + std::to_string(expected);
   } else {
-    line = "Only " + std::to_string(report.bytes_read) + " of " + std::to_string(expected) +
-           " bytes";
+    line =
+        "Only " + std::to_string(report.bytes_read) + " of " + std::to_string(expected) + " bytes";
   }
   if (!report.path.empty()) {
     line += ": ";
@@ -438,8 +439,7 @@ int ask_not_loaded(Program& program, const std::string& name, const std::string&
 }  // namespace
 
 ImageAnswer load_data_image(Program& program, const std::string& name,
-                            std::span<std::uint8_t> buffer, int drive,
-                            const std::string& message) {
+                            std::span<std::uint8_t> buffer, int drive, const std::string& message) {
   for (;;) {
     LoadReport report;
     const FileAnswer answer = load_data_file(program, name, buffer, drive, message, &report);
@@ -475,7 +475,8 @@ ImageAnswer load_data_image(Program& program, const std::string& name,
           records::set_aside_damaged(*program.files, *dir, name, std::time(nullptr), &kept_as);
       if (r.ok()) {
         if (!kept_as.empty()) {
-          program.deferred_stderr += "norbix: " + name + " was started afresh; its old bytes are in " +
+          program.deferred_stderr += "norbix: " + name +
+                                     " was started afresh; its old bytes are in " +
                                      (*dir / kept_as).string() + "\n";
         }
         return ImageAnswer::kLoaded;

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "kit/kit.h"
 #include "graphics/video.h"
+#include "kit/kit.h"
 #include "records/chart_slots.h"
 #include "records/directory_lock.h"
 #include "records/record_marks.h"

@@ -14,9 +14,9 @@
 #include "kit/menu.h"
 #include "records/data_directory.h"
 #include "records/directory_lock.h"
+#include "records/file_system.h"
 #include "records/month_history.h"
 #include "records/transaction.h"
-#include "records/file_system.h"
 #include "shell/data_location.h"
 #include "shell/file_access.h"
 #include "shell/key_help.h"
@@ -151,8 +151,7 @@ void show_not_lockable(Program& program, const std::filesystem::path& dir, int e
 // once the lock is ours.
 bool lock_data_drive(Program& program, bool now) {
   const std::optional<std::filesystem::path> dir = drive_directory(program, program.data_drive);
-  if (!dir || dir->empty() || program.files == nullptr ||
-      (!now && !exists(*program.files, *dir))) {
+  if (!dir || dir->empty() || program.files == nullptr || (!now && !exists(*program.files, *dir))) {
     program.data_lock.release();
     if (!now) return true;
     show_not_lockable(program, dir ? *dir : std::filesystem::path("?"), ENOENT);

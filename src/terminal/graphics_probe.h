@@ -45,16 +45,16 @@ struct PixelSize {
 };
 
 struct ProbeAnswers {
-  bool complete = false;                    // the device attributes have arrived
-  int rounds = 0;                           // how many times they have
-  bool kitty = false;                       // the kitty query was answered "OK"
-  bool sixel = false;                       // a 4 among the device attributes
-  std::optional<PixelSize> text_area;       // CSI 4 ; height ; width t
+  bool complete = false;               // the device attributes have arrived
+  int rounds = 0;                      // how many times they have
+  bool kitty = false;                  // the kitty query was answered "OK"
+  bool sixel = false;                  // a 4 among the device attributes
+  std::optional<PixelSize> text_area;  // CSI 4 ; height ; width t
   // CSI ? 2 ; 0 ; width ; height S: the first such answer of a round (up to
   // the device attributes) is the geometry now, the second the largest.
   std::optional<PixelSize> sixel_geometry;
   std::optional<PixelSize> sixel_max;
-  int sixel_answers = 0;  // XTSMGRAPHICS graphics-geometry answers this round
+  int sixel_answers = 0;                // XTSMGRAPHICS graphics-geometry answers this round
   std::optional<int> colour_registers;  // CSI ? 1 ; 0 ; count S
   // Bytes that answer none of the queries (keys typed meanwhile), in the
   // order they came, with any unfinished sequence at the end.

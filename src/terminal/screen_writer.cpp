@@ -245,9 +245,8 @@ std::string ScreenWriter::update(const ScreenBuffer& screen, const CursorState& 
       const Look wanted = look_of(screen.at(r, c));
       go_to(out, screen, r, c);
       // A long run of blanks in one pen may be erased rather than written.
-      const bool can_erase = mode_ == ColourMode::kNone
-                                 ? !wanted.pen.reverse && !wanted.pen.underline
-                                 : s_.bce;
+      const bool can_erase =
+          mode_ == ColourMode::kNone ? !wanted.pen.reverse && !wanted.pen.underline : s_.bce;
       if (wanted.glyph == U' ' && can_erase && s_.ech) {
         int end = c;
         while (end < ScreenBuffer::kCols) {

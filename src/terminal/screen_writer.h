@@ -47,9 +47,9 @@ struct TerminalStrings {
   std::string cub1;  // cursor_left, one column ("\b")
   std::string rmam;  // automatic margins off / on
   std::string smam;
-  bool bce = false;   // erasing fills with the current background
-  bool am = true;     // automatic margins
-  bool xenl = true;   // the cursor stays in the last column after writing it
+  bool bce = false;  // erasing fills with the current background
+  bool am = true;    // automatic margins
+  bool xenl = true;  // the cursor stays in the last column after writing it
 };
 
 class ScreenWriter {

@@ -163,11 +163,11 @@ ScreenBuffer VideoDisplay::file_notice() const {
     put_row(screen, 1, last_file_->path.string());
   } else {
     const std::string lead = "Picture not written to ";
-    put_row(screen, 0,
-            lead +
-                cp437::fit_end(frames_->dir().string(),
-                               ScreenBuffer::kCols - cp437::width(lead) - 1) +
-                ":");
+    put_row(
+        screen, 0,
+        lead +
+            cp437::fit_end(frames_->dir().string(), ScreenBuffer::kCols - cp437::width(lead) - 1) +
+            ":");
     put_row(screen, 1, last_file_ ? last_file_->error : std::string());
   }
   return screen;

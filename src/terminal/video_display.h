@@ -22,9 +22,9 @@
 #include <string_view>
 
 #include "graphics/frame_files.h"
+#include "graphics/video.h"
 #include "kit/kit.h"
 #include "screen/terminal.h"
-#include "graphics/video.h"
 
 namespace norbix {
 

@@ -361,7 +361,6 @@ std::size_t decode(std::string_view s, std::size_t i, char32_t& cp) {
   return len;
 }
 
-
 }  // namespace
 
 char32_t to_unicode(std::uint8_t byte) {

@@ -19,12 +19,12 @@
 #include <string_view>
 #include <vector>
 
-#include "text/cp437.h"
 #include "graphics/frame_encode.h"
-#include "terminal/graphics_probe.h"
 #include "kit/key_map.h"
+#include "terminal/graphics_probe.h"
 #include "terminal/screen_writer.h"
 #include "terminal/signals.h"
+#include "text/cp437.h"
 #include "tty/terminal_ncurses_strings.h"
 
 namespace norbix {
@@ -246,8 +246,8 @@ struct NcursesTerminal::State {
   int rounds_sent = 0;
   std::chrono::steady_clock::time_point answers_deadline;
   PixelSize measured_window;  // the kernel's window size at the last round
-  ScreenBuffer wanted;         // the screen last presented
-  CursorState cursor;          // and its cursor
+  ScreenBuffer wanted;        // the screen last presented
+  CursorState cursor;         // and its cursor
   // The cells go out through the writer, which knows what the terminal
   // shows; curses only clears the terminal and shows the small-terminal
   // notice, and never holds any of the 80 x 25 cells.
@@ -260,13 +260,13 @@ struct NcursesTerminal::State {
   // signals; the terminal then works without them).
   std::unique_ptr<SignalWatch> signals;
   std::optional<int> closed;  // see Terminal::closed()
-  std::string forced;     // NORBIX_GRAPHICS
-  bool probing = false;   // the terminal is asked (not the Linux console, not "none")
-  PixelSize cell{8, 16};                // one text cell in pixels
-  bool frame_shown = false;             // a picture covers the cells
+  std::string forced;         // NORBIX_GRAPHICS
+  bool probing = false;       // the terminal is asked (not the Linux console, not "none")
+  PixelSize cell{8, 16};      // one text cell in pixels
+  bool frame_shown = false;   // a picture covers the cells
   GraphicsProtocol frame_protocol = GraphicsProtocol::kNone;  // and how it was sent
-  std::optional<PixelPage> frame_page;  // the picture last shown
-  std::vector<Cell> frame_text_row;     // and the text row under it
+  std::optional<PixelPage> frame_page;                        // the picture last shown
+  std::vector<Cell> frame_text_row;                           // and the text row under it
 
   // The terminal's own sequences for a cell's colours (SGR), as put_cell
   // gives them through curses.
@@ -628,9 +628,7 @@ Key NcursesTerminal::read_key() {
     const int half_delay = s.esc_delay / 2;
     const bool held = s.filter.holding();
     const bool esc = s.decoder.esc_pending();
-    wtimeout(stdscr, held  ? s.filter.hold_ms(half_delay)
-                     : esc ? half_delay
-                           : (s.signals ? 0 : -1));
+    wtimeout(stdscr, held ? s.filter.hold_ms(half_delay) : esc ? half_delay : (s.signals ? 0 : -1));
     wint_t ch = 0;
     errno = 0;
     const int r = wget_wch(stdscr, &ch);
@@ -828,9 +826,10 @@ void NcursesTerminal::show_frame(const PixelPage& page, const ScreenBuffer& text
   // where the picture stays blank, this line says why.
   const ProbeAnswers& said = s.filter.answers();
   if (!s.forced.empty() && said.complete && protocol != choose_graphics(said, nullptr)) {
-    std::string hint = " NORBIX_GRAPHICS=" + s.forced +
-                       ", but this terminal did not say it shows such pictures. ";
-    if (hint.size() > static_cast<std::size_t>(ScreenBuffer::kCols)) hint.resize(ScreenBuffer::kCols);
+    std::string hint =
+        " NORBIX_GRAPHICS=" + s.forced + ", but this terminal did not say it shows such pictures. ";
+    if (hint.size() > static_cast<std::size_t>(ScreenBuffer::kCols))
+      hint.resize(ScreenBuffer::kCols);
     bytes += "\033[1;1H\033[0;93;40m" + hint + "\033[0m";
   }
   write_all(fileno(s.out), bytes);

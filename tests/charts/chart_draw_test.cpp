@@ -558,7 +558,8 @@ TEST_F(ChartDraw, ChartsWithoutEnoughParametersShowANoticeInsteadOfTheChart) {
     EXPECT_EQ(text_colour(c.first_row, 12), 6);
     // Which chart it is, above the notice.
     const std::string which = text_rows(5, 5)[0];
-    const std::string want = state.title.empty() ? (c.pie ? "Pie Chart" : "Chart No.") : state.title;
+    const std::string want =
+        state.title.empty() ? (c.pie ? "Pie Chart" : "Chart No.") : state.title;
     EXPECT_NE(which.find(want), std::string::npos) << which;
     EXPECT_EQ(colours_in(page()), (std::set<int>{0, 4, 6, 14}))
         << "only the notice, the chart's name and the keys";

@@ -544,8 +544,8 @@ TEST_F(DataAnalysisTest, ModeSwitchFailuresEndTheAnalysisOrTheProgram) {
       bool said = false;
       for (const ScreenBuffer& screen : term.history()) {
         for (int r = 0; r < ScreenBuffer::kRows; ++r) {
-          said = said ||
-                 screen.row_text(r, 0, 80).find("Display mode 16 cannot be set") != std::string::npos;
+          said = said || screen.row_text(r, 0, 80).find("Display mode 16 cannot be set") !=
+                             std::string::npos;
         }
       }
       EXPECT_TRUE(said) << "the reason is shown";

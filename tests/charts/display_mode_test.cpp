@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "charts/fake_display.h"
-#include "terminal/video_display.h"
 #include "shell/program_fixture.h"
+#include "terminal/video_display.h"
 
 namespace norbix::testing {
 namespace {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/cp437.h"
 #include "graphics/video.h"
+#include "text/cp437.h"
 
 namespace norbix::testing {
 

@@ -18,9 +18,9 @@
 #include <string_view>
 
 #include "graphics/chart_text.h"
-#include "text/cp437.h"
-#include "terminal/terminal_headless.h"
 #include "graphics/video.h"
+#include "terminal/terminal_headless.h"
+#include "text/cp437.h"
 
 namespace norbix::testing {
 

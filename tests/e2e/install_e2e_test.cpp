@@ -217,7 +217,8 @@ TEST(ManPagesTest, BothPagesRenderWithoutWarnings) {
   }
   // The sections a reader looks for.
   const CommandRun norbix =
-      run("MANWIDTH=80 man -l " + shell_quoted(fs::path(build_dir()) / "man" / "norbix.1") + " | col -b");
+      run("MANWIDTH=80 man -l " + shell_quoted(fs::path(build_dir()) / "man" / "norbix.1") +
+          " | col -b");
   for (const char* section : {"NAME", "SYNOPSIS", "KEYS", "WHERE THE DATA LIVES", "ENVIRONMENT",
                               "EXIT STATUS", "FILES", "~/.local/share/norbix", "Alt+X"}) {
     EXPECT_NE(norbix.output.find(section), std::string::npos) << section;
@@ -230,8 +231,7 @@ TEST(ManPagesTest, BothPagesRenderWithoutWarnings) {
     EXPECT_NE(tool.output.find(command), std::string::npos) << command;
   }
   // Both pages name the version the programs say they are.
-  const CommandRun version =
-      run(shell_quoted(fs::path(build_dir()) / "norbix") + " --version");
+  const CommandRun version = run(shell_quoted(fs::path(build_dir()) / "norbix") + " --version");
   ASSERT_EQ(version.output.rfind("norbix ", 0), 0u) << version.output;
   const std::string number = version.output.substr(7, version.output.find_first_of(" \n", 7) - 7);
   for (const CommandRun* page : {&norbix, &tool}) {

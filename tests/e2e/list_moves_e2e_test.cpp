@@ -93,14 +93,14 @@ class ListMovesE2eTest : public ::testing::Test {
     VtermSession demo(o);
     ASSERT_EQ(demo.wait_exit(120000), 0) << demo.screen_text();
     ASSERT_EQ(run_tool_wide({"--dir", data.path().string(), "export", "--output",
-                        (out.path() / "before").string()}),
+                             (out.path() / "before").string()}),
               0);
   }
 
   // After the session: export and check.
   void export_after() {
     ASSERT_EQ(run_tool_wide({"--dir", data.path().string(), "export", "--output",
-                        (out.path() / "after").string()}),
+                             (out.path() / "after").string()}),
               0);
     std::string screen;
     EXPECT_EQ(run_tool_wide({"--dir", data.path().string(), "check"}, &screen), 0) << screen;

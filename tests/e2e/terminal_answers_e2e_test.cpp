@@ -87,7 +87,8 @@ TEST_F(TerminalAnswersE2eTest, ASilentTerminalShowsTheFirstScreens) {
   SessionOptions o = norbix_on(data_.path());
   o.silent = true;
   VtermSession s(o);
-  ASSERT_NO_FATAL_FAILURE(through_the_opening(s, [] {}, [] {}));
+  ASSERT_NO_FATAL_FAILURE(through_the_opening(
+      s, [] {}, [] {}));
 }
 
 TEST_F(TerminalAnswersE2eTest, AnswersOneAndAHalfSecondsLateAreNoKeys) {
@@ -107,10 +108,12 @@ TEST_F(TerminalAnswersE2eTest, AnswersThatComeAtTheDriveChoiceAreNoKeys) {
   o.answers.emplace_back("\x1b[14t", "\x1b[4;350;640t");
   o.hold_answers = true;
   VtermSession s(o);
-  ASSERT_NO_FATAL_FAILURE(through_the_opening(s, [] {}, [&] {
-    s.release_answers();
-    ASSERT_NO_FATAL_FAILURE(let_answers_arrive(s));
-  }));
+  ASSERT_NO_FATAL_FAILURE(through_the_opening(
+      s, [] {},
+      [&] {
+        s.release_answers();
+        ASSERT_NO_FATAL_FAILURE(let_answers_arrive(s));
+      }));
 }
 
 TEST_F(TerminalAnswersE2eTest, MltermsAnswersAreNoKeys) {
@@ -118,7 +121,8 @@ TEST_F(TerminalAnswersE2eTest, MltermsAnswersAreNoKeys) {
   o.device_attributes = "\x1b[?63;1;2;3;4;7;29c";
   o.answers = {{"\x1b[?2;1;0S", "\x1b[?1;3;0S"}, {"\x1b[?2;4;0S", "\x1b[?1;3;0S"}};
   VtermSession s(o);
-  ASSERT_NO_FATAL_FAILURE(through_the_opening(s, [] {}, [] {}));
+  ASSERT_NO_FATAL_FAILURE(through_the_opening(
+      s, [] {}, [] {}));
 }
 
 }  // namespace

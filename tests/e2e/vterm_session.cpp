@@ -243,8 +243,10 @@ bool VtermSession::read_some(int timeout_ms) {
     // Wake for the next held answer.
     const auto next = std::chrono::duration_cast<std::chrono::milliseconds>(
                           delayed_.front().first - std::chrono::steady_clock::now())
-                          .count() + 1;
-    if (timeout_ms < 0 || next < timeout_ms) timeout_ms = static_cast<int>(std::max<long long>(next, 0));
+                          .count() +
+                      1;
+    if (timeout_ms < 0 || next < timeout_ms)
+      timeout_ms = static_cast<int>(std::max<long long>(next, 0));
   }
   pollfd p{master_, POLLIN, 0};
   const int ready = poll(&p, 1, timeout_ms);

@@ -180,8 +180,8 @@ TEST(ChartText, PrintableCharactersAreAllDrawnAndDistinct) {
     for (std::uint8_t r : g.rows) lit = lit || r != 0;
     EXPECT_TRUE(lit) << char(a);
   }
-  for (const char* utf8 : {"↑", "↓", "→", "←", "▲", "▼", "►", "◄", "·", "∙", "■", "°", "█", "░", "▒",
-                           "▓", "ß", "µ", "±", "÷", "²"}) {
+  for (const char* utf8 : {"↑", "↓", "→", "←", "▲", "▼", "►", "◄", "·", "∙", "■",
+                           "°", "█", "░", "▒", "▓", "ß", "µ", "±", "÷", "²"}) {
     EXPECT_TRUE(font_has_glyph(static_cast<std::uint8_t>(cp437::from_utf8(utf8)[0]))) << utf8;
   }
   for (int h : {8, 14}) {
@@ -213,17 +213,17 @@ TEST(ChartText, OtherBytesShowAHollowBox) {
 // drawn, and a grave and an acute letter share the letter below the accent
 // (those the fonts lack are put together from the others).
 TEST(ChartText, AccentedLettersAreDrawnOnTheirLetter) {
-  for (const char* utf8 : {"é", "è", "ê", "ë", "á", "à", "â", "ä", "å", "í", "ì", "î", "ï", "ó",
-                           "ò", "ô", "ö", "ú", "ù", "û", "ü", "ÿ", "ñ", "ç", "É", "Ä", "Å", "Ö",
-                           "Ü", "Ñ", "Ç"}) {
+  for (const char* utf8 :
+       {"é", "è", "ê", "ë", "á", "à", "â", "ä", "å", "í", "ì", "î", "ï", "ó", "ò", "ô",
+        "ö", "ú", "ù", "û", "ü", "ÿ", "ñ", "ç", "É", "Ä", "Å", "Ö", "Ü", "Ñ", "Ç"}) {
     EXPECT_TRUE(font_has_glyph(static_cast<std::uint8_t>(cp437::from_utf8(utf8)[0]))) << utf8;
   }
   struct Pair {
     const char* grave;
     const char* acute;
   };
-  for (const Pair p : {Pair{"è", "é"}, Pair{"à", "á"}, Pair{"ì", "í"}, Pair{"ò", "ó"},
-                       Pair{"ù", "ú"}}) {
+  for (const Pair p :
+       {Pair{"è", "é"}, Pair{"à", "á"}, Pair{"ì", "í"}, Pair{"ò", "ó"}, Pair{"ù", "ú"}}) {
     for (int h : {8, 14}) {
       const Glyph& g = font_glyph(static_cast<std::uint8_t>(cp437::from_utf8(p.grave)[0]), h);
       const Glyph& a = font_glyph(static_cast<std::uint8_t>(cp437::from_utf8(p.acute)[0]), h);

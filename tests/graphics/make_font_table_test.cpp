@@ -1,7 +1,6 @@
 // The build tool that turns console fonts into the glyph table, run on small
 // fonts written by the test.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <array>
@@ -27,7 +26,9 @@ void put32(Bytes& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-void put_utf8(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+void put_utf8(Bytes& b, const std::string& s) {
+  b.insert(b.end(), s.begin(), s.end());
+}
 
 struct TestGlyph {
   std::vector<std::uint8_t> rows;
@@ -47,7 +48,8 @@ Bytes psf2(int height, const std::vector<TestGlyph>& glyphs) {
   put32(b, static_cast<std::uint32_t>(height));
   put32(b, 8);
   for (const TestGlyph& g : glyphs) {
-    for (int r = 0; r < height; ++r) b.push_back(r < static_cast<int>(g.rows.size()) ? g.rows[r] : 0);
+    for (int r = 0; r < height; ++r)
+      b.push_back(r < static_cast<int>(g.rows.size()) ? g.rows[r] : 0);
   }
   for (const TestGlyph& g : glyphs) {
     for (const std::string& c : g.chars) put_utf8(b, c);
@@ -83,8 +85,8 @@ Bytes psf1(int height, const std::vector<std::pair<std::vector<std::uint8_t>, ch
 }
 
 void write(const fs::path& p, const Bytes& b) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                           static_cast<std::streamsize>(b.size()));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 std::string read(const fs::path& p) {
@@ -104,7 +106,8 @@ ToolRun make_table(const testing::TempDir& dir, const std::string& args) {
   const fs::path out = dir.path() / "table.inc";
   const fs::path err = dir.path() / "errors.txt";
   fs::remove(out);
-  const std::string command = tool.string() + " " + out.string() + " " + args + " 2>" + err.string();
+  const std::string command =
+      tool.string() + " " + out.string() + " " + args + " 2>" + err.string();
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   if (fs::exists(out)) run.output = read(out);
@@ -170,10 +173,10 @@ TEST_F(MakeFontTable, TakesEachCharactersOwnGlyphOnly) {
   const auto small = known(run.output, "kSmallKnown");
   const auto tall = known(run.output, "kTallKnown");
   EXPECT_TRUE(small[0x41]);
-  EXPECT_TRUE(small[0xC4]);   // ─
-  EXPECT_FALSE(small[0xCD]);  // ═: only lent the glyph of ─
-  EXPECT_TRUE(small[0x82]);   // é, its combining sequence skipped
-  EXPECT_FALSE(small[0x42]);  // B: not in the font
+  EXPECT_TRUE(small[0xC4]);                 // ─
+  EXPECT_FALSE(small[0xCD]);                // ═: only lent the glyph of ─
+  EXPECT_TRUE(small[0x82]);                 // é, its combining sequence skipped
+  EXPECT_FALSE(small[0x42]);                // B: not in the font
   EXPECT_TRUE(small[0x20] && small[0xFF]);  // no-break space drawn as the space
   EXPECT_TRUE(tall[0x41]);
   EXPECT_FALSE(tall[0x82]);
@@ -206,9 +209,8 @@ TEST_F(MakeFontTable, RefusesDamagedFontsAndWritesNothing) {
   };
   for (const Case& c : cases) {
     write(dir.path() / "bad.psf", c.font);
-    const ToolRun run = make_table(
-        dir, "--small " + (dir.path() / "bad.psf").string() + " --tall " +
-                 (dir.path() / "tall.psf").string());
+    const ToolRun run = make_table(dir, "--small " + (dir.path() / "bad.psf").string() +
+                                            " --tall " + (dir.path() / "tall.psf").string());
     EXPECT_EQ(run.status, 1) << c.error;
     EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
     EXPECT_TRUE(run.output.empty()) << c.error;

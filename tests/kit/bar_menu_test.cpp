@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "menu_fixture.h"
 #include "kit/menu.h"
+#include "menu_fixture.h"
 
 namespace norbix {
 namespace {

@@ -23,12 +23,12 @@
 
 #include "answering_rig.h"
 #include "kit/kit.h"
-#include "terminal/terminal_headless.h"
 #include "records/data_directory.h"
 #include "records/file_system.h"
 #include "shell/file_access.h"
 #include "shell/program.h"
 #include "store/layout.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix::testing {
 namespace {

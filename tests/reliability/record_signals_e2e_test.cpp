@@ -3,9 +3,8 @@
 // preload: the files hold the value with its marks and month figures, and
 // norbix-tool check finds nothing.  And a value whose record notice is still
 // open when the signal comes is not saved at all.
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -194,7 +193,8 @@ TEST(RecordSignalsE2eTest, AnAcceptedHighestIsSavedWithItsMarksAndANoticeStillOp
                       answered ? 150 : 120);
           } else {
             EXPECT_EQ(day.physical(0), answered ? 190 : 0);
-            EXPECT_EQ(store::physical_marks(pty, store::mark_highest).value(0), answered ? 190 : 179);
+            EXPECT_EQ(store::physical_marks(pty, store::mark_highest).value(0),
+                      answered ? 190 : 179);
             EXPECT_EQ(store::physical_marks(pty, store::mark_last).value(0), answered ? 190 : 175);
             // A preload fills the form, not the day, until the form is left.
             EXPECT_EQ(day.physical(1), 0);
@@ -207,4 +207,3 @@ TEST(RecordSignalsE2eTest, AnAcceptedHighestIsSavedWithItsMarksAndANoticeStillOp
 
 }  // namespace
 }  // namespace norbix::e2e
-

@@ -127,4 +127,3 @@ TEST(RolloverFullDiskTest, GoingOnPastAFailedSaveAbandonsTheRollOverAndLeavesEve
 
 }  // namespace
 }  // namespace norbix::testing
-

@@ -28,7 +28,6 @@
 namespace norbix::testing {
 namespace {
 
-
 // The files of the month history, by name.
 std::map<std::string, Bytes> history_in(const std::filesystem::path& dir) {
   std::map<std::string, Bytes> out;
@@ -157,9 +156,10 @@ TEST(RolloverInterruptedTest, AtEveryCallTheFilesStayWholeOpenCleanlyAndCheckHon
     const Bytes& bytes = entry.second;
     const bool master = name.find(".fty.dat") != std::string::npos;
     EXPECT_TRUE(master ? bytes == before.at("fty.dat")
-                       : std::find_if(oldest.begin(), oldest.end(), [&](const std::string& f) {
-                           return before.at(f) == bytes;
-                         }) != oldest.end())
+                       : std::find_if(oldest.begin(), oldest.end(),
+                                      [&](const std::string& f) {
+                                        return before.at(f) == bytes;
+                                      }) != oldest.end())
         << name;
   }
 

@@ -312,8 +312,8 @@ TEST_F(CreateDataFilesTest, AnOldLogIsMovedIntoPreviousAndTheFinalStepSaysSo) {
   EXPECT_EQ(read_bytes(folders[0] / "imports.txt"),
             std::vector<std::uint8_t>(ledger.begin(), ledger.end()));
   EXPECT_FALSE(std::filesystem::exists(data_file("imports.txt")));
-  EXPECT_EQ(file_bytes("fty.dat"), bytes_of(expected_master("JANE", "Q", "DOE", "07/04/60",
-                                                            "03/05/91")));
+  EXPECT_EQ(file_bytes("fty.dat"),
+            bytes_of(expected_master("JANE", "Q", "DOE", "07/04/60", "03/05/91")));
   EXPECT_EQ(file_bytes("f3.dat"), std::vector<std::uint8_t>(store::esize, 0));
 }
 

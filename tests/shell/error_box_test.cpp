@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kit/kit.h"
-#include "terminal/terminal_headless.h"
 #include "shell/program.h"
+#include "terminal/terminal_headless.h"
 
 namespace norbix {
 namespace {

@@ -664,9 +664,8 @@ TEST(FileAccess, PopUpsEndWithTheReasonAndThePath) {
     ASSERT_FALSE(rig.screens.empty());
     const ScreenBuffer& s = rig.screens[0];
     EXPECT_NE(s.row_text(9).find(c.title), std::string::npos) << s.row_text(9);
-    const std::string note =
-        c.reason + cp437::fit_end(rig.file("fty.dat").string(),
-                                  kPopupLineWidth - cp437::width(c.reason));
+    const std::string note = c.reason + cp437::fit_end(rig.file("fty.dat").string(),
+                                                       kPopupLineWidth - cp437::width(c.reason));
     int note_row = -1;
     int message_row = -1;
     for (int r = 0; r < ScreenBuffer::kRows; ++r) {

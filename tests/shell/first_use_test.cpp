@@ -41,7 +41,8 @@ TEST_F(FirstUseTest, ADriveThatIsNotReadySaysWhichVariableToSet) {
         pad("  directory that stands for drive A:,", 43), pad("  then start Norbix again.", 43)}},
       {"no such directory",
        2,
-       {pad("  NORBIX_DRIVE_B names no directory:", 43), pad("  " + cp437::fit_end(missing.string(), 39), 43),
+       {pad("  NORBIX_DRIVE_B names no directory:", 43),
+        pad("  " + cp437::fit_end(missing.string(), 39), 43),
         pad("  Make it, or set NORBIX_DRIVE_B anew.", 43)}},
   };
   for (const auto& c : cases) {

@@ -24,8 +24,8 @@ TEST(GraphicsProbeTest, RequestEndsWithTheDeviceAttributesQuery) {
 
 TEST(GraphicsProbeTest, TheLargestSixelPictureIsTheSmallerOfNowAndMost) {
   // xterm with DejaVu Sans Mono 16 and its maxGraphicSize of 1000 x 1000.
-  const ProbeAnswers a = parse_probe_answers(
-      "\x1b[?2;0;1000;675S\x1b[?2;0;1000;1000S\x1b[?63;1;2;4;6;9;15;16;22;28c");
+  const ProbeAnswers a =
+      parse_probe_answers("\x1b[?2;0;1000;675S\x1b[?2;0;1000;1000S\x1b[?63;1;2;4;6;9;15;16;22;28c");
   EXPECT_EQ(a.sixel_geometry, (PixelSize{1000, 675}));
   EXPECT_EQ(a.sixel_max, (PixelSize{1000, 1000}));
   EXPECT_EQ(sixel_limit(a), (PixelSize{1000, 675}));
@@ -60,12 +60,12 @@ TEST(GraphicsProbeTest, MatchesAnswersByTheirBeginning) {
       {"\x1b_Gi=31;OK\a", AnswerMatch::kAnswer},
       {"\x1b_Gi=31;OK\x1b", AnswerMatch::kMaybe},
       {"\x1b_G", AnswerMatch::kMaybe},
-      {"\x1b_x", AnswerMatch::kNo},      // Alt+_ then x
-      {"\x1bx", AnswerMatch::kNo},       // Alt+x
+      {"\x1b_x", AnswerMatch::kNo},     // Alt+_ then x
+      {"\x1bx", AnswerMatch::kNo},      // Alt+x
       {"\x1b\x1b", AnswerMatch::kNo},   // Esc Esc
-      {"\x1b[29~", AnswerMatch::kNo},    // a key curses does not know
-      {"\x1b[1;2S", AnswerMatch::kNo},   // Shift-F4
-      {"\x1b[4~", AnswerMatch::kNo},     // End on some terminals
+      {"\x1b[29~", AnswerMatch::kNo},   // a key curses does not know
+      {"\x1b[1;2S", AnswerMatch::kNo},  // Shift-F4
+      {"\x1b[4~", AnswerMatch::kNo},    // End on some terminals
       {"\x1b[?1;3;0Sx", AnswerMatch::kNo},
       {"x", AnswerMatch::kNo},
   };
@@ -168,8 +168,8 @@ TEST(GraphicsProbeTest, ReadsTheAnswersOfRealTerminals) {
        std::nullopt, std::nullopt, "a\x1b[Ab"},
       {"a DA2 answer is no key, and not the end", "\x1b[>41;380;0c", false, false, false,
        std::nullopt, std::nullopt, ""},
-      {"mlterm: XTSMGRAPHICS item 1, status 3, is an answer too", "\x1b[?1;3;0S\x1b[?63;4c",
-       true, false, true, std::nullopt, std::nullopt, ""},
+      {"mlterm: XTSMGRAPHICS item 1, status 3, is an answer too", "\x1b[?1;3;0S\x1b[?63;4c", true,
+       false, true, std::nullopt, std::nullopt, ""},
       {"not complete before the device attributes", "\x1b_Gi=31;OK\x1b\\\x1b[4;35", false, true,
        false, std::nullopt, std::nullopt, "\x1b[4;35"},
       {"an unfinished APC waits for its end", "\x1b_Gi=31;O", false, false, false, std::nullopt,

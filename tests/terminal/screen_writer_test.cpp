@@ -16,7 +16,9 @@ TerminalStrings xterm() {
   t.bold = "\033[1m";
   t.reverse = "\033[7m";
   t.underline = "\033[4m";
-  t.cup = [](int r, int c) { return "\033[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H"; };
+  t.cup = [](int r, int c) {
+    return "\033[" + std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H";
+  };
   t.hpa = [](int c) { return "\033[" + std::to_string(c + 1) + "G"; };
   t.cuf = [](int n) { return "\033[" + std::to_string(n) + "C"; };
   t.cub = [](int n) { return "\033[" + std::to_string(n) + "D"; };

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "common/temp_dir.h"
+#include "graphics/video.h"
 #include "kit/kit.h"
 #include "terminal/terminal_headless.h"
-#include "graphics/video.h"
 #include "terminal/video_display.h"
 
 namespace norbix {

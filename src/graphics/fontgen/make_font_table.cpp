@@ -88,9 +88,7 @@ struct Wanted {
 
 // Look-alikes tried when a font has no glyph of a CP437 character's own.
 constexpr std::pair<char32_t, char32_t> kLookAlikes[] = {
-    {U'►', U'▶'},
-    {U'◄', U'◀'},
-    {U'\u00A0', U' '},  // no-break space
+    {U'►', U'▶'}, {U'◄', U'◀'}, {U'\u00A0', U' '},  // no-break space
 };
 
 // The glyph of each wanted character: glyph i's Unicode entry lists the
@@ -121,8 +119,7 @@ Font load_font(const std::string& path, int height, const Wanted& wanted) {
     const int mode = d[2];
     const int rows = d[3];
     if (rows != height) {
-      throw Failure{path + " has " + std::to_string(rows) + " rows, not " +
-                    std::to_string(height)};
+      throw Failure{path + " has " + std::to_string(rows) + " rows, not " + std::to_string(height)};
     }
     const std::size_t count = (mode & 0x01) ? 512 : 256;
     std::size_t at = 4;
@@ -161,8 +158,7 @@ Font load_font(const std::string& path, int height, const Wanted& wanted) {
     const std::uint32_t width = le32(d, 28);
     if (width != 8) throw Failure{path + " is " + std::to_string(width) + " pixels wide, not 8"};
     if (static_cast<int>(rows) != height || size != rows) {
-      throw Failure{path + " has " + std::to_string(rows) + " rows, not " +
-                    std::to_string(height)};
+      throw Failure{path + " has " + std::to_string(rows) + " rows, not " + std::to_string(height)};
     }
     if (count > 65536 || header < 32) throw Failure{path + " has a damaged header"};
     if ((flags & 1) == 0) throw Failure{path + " has no Unicode table"};
