@@ -281,9 +281,9 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
         << " is a second copy of a month with other days; it is not exported (norbix-tool check "
            "tells more).\n";
   }
-  if (!data->master.present) {
+  if (!data->master.present()) {
     err << "norbix-tool: export: " << data->master.path.string()
-        << " cannot be read: " << data->master.error << ".\n";
+        << " cannot be read: " << data->master.read.reason() << ".\n";
     return kExitFailed;
   }
   if (r.to_directory) {
@@ -306,27 +306,29 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
     notes.clear();
   };
 
+  // A file that cannot be written is told as the system tells it, with no
+  // full stop after the system's words.
   auto write_to = [&](const std::filesystem::path& path, auto&& write) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) write(file);
-    if (!file || !file.flush()) {
-      err << "norbix-tool: export: cannot write " << path.string() << ": " << std::strerror(errno)
-          << '\n';
-      return false;
-    }
-    return true;
+    const Status written =
+        file && file.flush()
+            ? Status()
+            : Status::failure("cannot write " + path.string() + ": " + std::strerror(errno));
+    if (!written.ok()) err << "norbix-tool: export: " << written.reason() << '\n';
+    return written;
   };
 
   // Each table is written as it is made, row by row, never held whole.
   if (r.to_directory) {
     for (const std::string& name : export_table_names()) {
-      const bool written =
+      const Status written =
           write_to(std::filesystem::path(*r.output) / (name + ".csv"), [&](std::ostream& o) {
             CsvWriter csv(o);
             export_table(*data, name, csv, notes);
           });
       tell_notes();
-      if (!written) return kExitFailed;
+      if (!written.ok()) return kExitFailed;
     }
     return kExitOk;
   }
@@ -348,7 +350,7 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
     emit(out);
     return kExitOk;
   }
-  return write_to(*r.output, emit) ? kExitOk : kExitFailed;
+  return write_to(*r.output, emit).ok() ? kExitOk : kExitFailed;
 }
 
 // ---- check ----
