@@ -25,12 +25,12 @@
 
 #include "bench_data.h"
 #include "bench_table.h"
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
-#include "charts/plot_style.h"
 #include "graphics/chart.h"
 #include "graphics/frame_encode.h"
-#include "records/analysis_state.h"
 #include "screen/pixel_page.h"
 #include "store/dates.h"
 #include "terminal/terminal_headless.h"
@@ -68,8 +68,8 @@ class ChartSetting {
 
   // What the analysis does for the chart: the span, the daily table from
   // the four monthly files, the number of days and the prepared series.
-  void prepare(records::AnalysisState& state) {
-    state = records::AnalysisState{};
+  void prepare(charts::PictureState& state) {
+    state = charts::PictureState{};
     state.graphics_charts = 1;
     state.display_kind = 0;
     state.plot_style = kSideBySide;
@@ -83,7 +83,7 @@ class ChartSetting {
     charts::prepare_chart(*program_, state);
   }
 
-  void draw(const records::AnalysisState& state, PixelPage& page) {
+  void draw(const charts::PictureState& state, PixelPage& page) {
     page.clear();
     ChartLayer layer(page);
     charts::draw_chart_picture(layer, charts::chart_look(*program_), state,
@@ -109,7 +109,7 @@ void fail(benchmark::State& state, const char* why) {
 // time a later step.
 struct Drawn {
   ChartSetting setting;
-  records::AnalysisState state;
+  charts::PictureState state;
   PixelPage page{kWidth, kHeight, 16};
   std::string problem;
 

@@ -79,7 +79,7 @@ void time_form(benchmark::State& state, const std::function<void(Program&)>& scr
     Kit kit(term, false);
     PosixFileSystem files;
     std::unique_ptr<Program> program = bench_program(kit, files, dir.path());
-    program->hilo_notice_off = 1;
+    program->hilo_notice_off = true;
     try {
       screen(*program);
     } catch (const ScriptEnded& e) {

@@ -16,14 +16,16 @@ allowed() {
     store) echo "store" ;;
     screen) echo "screen text" ;;
     graphics) echo "graphics screen text" ;;
-    kit) echo "kit screen text store" ;;
-    terminal) echo "terminal kit graphics screen text store" ;;
+    kit) echo "kit screen text" ;;
+    terminal) echo "terminal kit graphics screen text" ;;
+    tty) echo "tty terminal kit graphics screen text" ;;
     records) echo "records store" ;;
+    chart_picture) echo "chart_picture records store graphics screen text" ;;
     shell) echo "shell records store kit terminal graphics screen text" ;;
     entry|lists) echo "$1 shell records store kit terminal graphics screen text" ;;
-    charts) echo "charts shell records store kit terminal graphics screen text" ;;
-    tool) echo "tool records store graphics screen text charts/chart_picture.h charts/chart_tables.h charts/plot_style.h" ;;
-    app) echo "app charts entry lists shell records store kit terminal graphics screen text" ;;
+    charts) echo "charts chart_picture shell records store kit terminal graphics screen text" ;;
+    tool) echo "tool chart_picture records store graphics screen text" ;;
+    app) echo "app tty charts chart_picture entry lists shell records store kit terminal graphics screen text" ;;
     *) echo "" ;;
   esac
 }

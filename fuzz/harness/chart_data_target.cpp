@@ -4,13 +4,13 @@
 #include <memory>
 #include <utility>
 
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "charts/chart_data.h"
 #include "charts/chart_draw.h"
 #include "charts/cumulative_totals.h"
-#include "charts/plot_style.h"
 #include "charts/text_chart.h"
 #include "fuzz_input.h"
-#include "records/analysis_state.h"
 #include "records/statistics.h"
 #include "targets.h"
 #include "terminal/video_display.h"
@@ -24,7 +24,7 @@ int choice(const FuzzInput& in, std::size_t i, int fallback) {
   return i < in.keys.size() ? static_cast<int>(in.keys[i]) : fallback;
 }
 
-void draw_both_ways(Program& p, VideoDisplay& display, records::AnalysisState& state) {
+void draw_both_ways(Program& p, VideoDisplay& display, charts::PictureState& state) {
   state.graphics_charts = 0;
   if (display.set_video_mode(3) != 0) {
     p.chart_mode = 3;
@@ -59,7 +59,7 @@ int chart_data(const std::uint8_t* data, std::size_t size) {
       (void)records::total_inches(store::physical_marks(std::as_const(p.pty), block));
     }
 
-    auto state = std::make_unique<records::AnalysisState>();
+    auto state = std::make_unique<charts::PictureState>();
     charts::compute_span(p, *state);
     charts::read_daily_values(p, *state);
     state->daily_loaded = true;
@@ -82,7 +82,7 @@ int chart_data(const std::uint8_t* data, std::size_t size) {
         for (const int asked : {-3, 1, 7, 15, 40}) {
           state->pie_quantity = quantity;
           state->pie_period = period;
-          state->period_count = records::chart_period_count(*state);
+          state->period_count = records::pie_period_count(*state);
           state->series_count = asked;
           charts::prepare_pie(p, *state);
         }
@@ -101,7 +101,7 @@ int chart_data(const std::uint8_t* data, std::size_t size) {
     state->display_kind = 1;
     state->pie_quantity = choice(in, 5, 0) % 2;
     state->pie_period = choice(in, 6, 0) % 2;
-    state->period_count = records::chart_period_count(*state);
+    state->period_count = records::pie_period_count(*state);
     state->series_count = choice(in, 7, 15) % 16;
     charts::prepare_pie(p, *state);
     draw_both_ways(p, *display, *state);

@@ -283,11 +283,10 @@ int chart_series(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t pick = part_byte(choices, 1);
   state->graphics_charts = pick & 1;
   if (pick & 2) {
-    state->display_kind = 1;
     state->pie_quantity = (pick >> 2) & 1;
     state->pie_period = (pick >> 3) & 1;
     state->series_count = static_cast<int>(part_byte(choices, 3, 15)) - 100;
-    state->period_count = records::chart_period_count(*state);
+    state->period_count = records::pie_period_count(*state);
     records::prepare_pie(pty, context, *state);
     require(state->series_count >= 0 && state->series_count <= records::kPieSlices,
             "slices bounded");
@@ -297,7 +296,6 @@ int chart_series(const std::uint8_t* data, std::size_t size) {
     }
     return 0;
   }
-  state->display_kind = 0;
   state->period_kind = (pick >> 2) % 4;
   state->chart_index = part_byte(choices, 0) % records::kCharts;
   state->period_count = records::chart_period_count(*state);

@@ -25,8 +25,8 @@
 #include "shell/main_menu.h"
 #include "shell/program.h"
 #include "shell/run_program.h"
-#include "terminal/terminal_ncurses.h"
 #include "terminal/video_display.h"
+#include "tty/terminal_ncurses.h"
 
 namespace {
 

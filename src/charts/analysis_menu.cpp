@@ -78,10 +78,10 @@ NumberOutcome ask_number(Program& program, WindowId window, const NumberPrompt& 
   form.help = key_help(KeyHelpScreen::kNumberPrompt);
 
   kit.cursor_on();
-  const int end = form.run();
+  const FormEnd end = form.run();
   kit.cursor_off();
   if (leave) return NumberOutcome::kLeave;
-  if (end != kFormFinished) return NumberOutcome::kBack;
+  if (end != FormEnd::kFinished) return NumberOutcome::kBack;
   value = number;
   return NumberOutcome::kAccepted;
 }

@@ -24,11 +24,11 @@ records::ChartContext chart_context(const Program& program) {
   return c;
 }
 
-void compute_span(const Program& program, records::AnalysisState& state) {
+void compute_span(const Program& program, PictureState& state) {
   records::compute_span(program.pty, chart_context(program), state);
 }
 
-void read_daily_values(Program& program, records::AnalysisState& state) {
+void read_daily_values(Program& program, PictureState& state) {
   Kit& kit = program.kit;
   const WindowId before = kit.window_select(-1);
   const WindowId box = kit.window_open(7, 30, kReadingColour, 1);
@@ -52,15 +52,15 @@ void read_daily_values(Program& program, records::AnalysisState& state) {
   kit.window_close(box, before);
 }
 
-void fill_series(const Program& program, records::AnalysisState& state) {
+void fill_series(const Program& program, PictureState& state) {
   records::fill_series(program.pty, state);
 }
 
-void prepare_chart(const Program& program, records::AnalysisState& state) {
+void prepare_chart(const Program& program, PictureState& state) {
   records::prepare_chart(program.pty, chart_context(program), state);
 }
 
-void prepare_pie(const Program& program, records::AnalysisState& state) {
+void prepare_pie(const Program& program, PictureState& state) {
   records::prepare_pie(program.pty, chart_context(program), state);
 }
 

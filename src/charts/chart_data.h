@@ -5,8 +5,8 @@
 // (its pop-ups when a file cannot be read) under the "READING FILES!" box.
 #pragma once
 
-#include "charts/plot_style.h"
-#include "records/analysis_state.h"
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "records/chart_series.h"
 #include "shell/program.h"
 
@@ -16,7 +16,7 @@ namespace norbix::charts {
 records::ChartContext chart_context(const Program& program);
 
 // records::compute_span with the program's master image and date.
-void compute_span(const Program& program, records::AnalysisState& state);
+void compute_span(const Program& program, PictureState& state);
 
 // Fills state.daily_values from the monthly files (records::read_daily_values),
 // each file read with read_data_file (its pop-ups when it fails) into an
@@ -26,12 +26,12 @@ void compute_span(const Program& program, records::AnalysisState& state);
 //
 // A box the kit refuses is fatal: the console error box (code 250, the
 // kit's result as special code) and the end of the program.
-void read_daily_values(Program& program, records::AnalysisState& state);
+void read_daily_values(Program& program, PictureState& state);
 
 // records::fill_series, prepare_chart and prepare_pie on the program's
 // master image, date and colour scheme.
-void fill_series(const Program& program, records::AnalysisState& state);
-void prepare_chart(const Program& program, records::AnalysisState& state);
-void prepare_pie(const Program& program, records::AnalysisState& state);
+void fill_series(const Program& program, PictureState& state);
+void prepare_chart(const Program& program, PictureState& state);
+void prepare_pie(const Program& program, PictureState& state);
 
 }  // namespace norbix::charts

@@ -43,7 +43,7 @@ constexpr NoticeLine kPieNotice[] = {
     {15, 23, "Use  F10  to Exit."},
 };
 
-bool is_pie(const records::AnalysisState& state) {
+bool is_pie(const PictureState& state) {
   return state.display_kind == 1;
 }
 
@@ -68,7 +68,7 @@ ChartLook chart_look(const Program& program) {
   return look;
 }
 
-void draw_chart(Program& program, const records::AnalysisState& state) {
+void draw_chart(Program& program, const PictureState& state) {
   if (program.display == nullptr) return;
   Display& display = *program.display;
   const bool pie = is_pie(state);

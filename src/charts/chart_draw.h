@@ -4,9 +4,9 @@
 // the chart.
 #pragma once
 
-#include "charts/chart_picture.h"
-#include "charts/plot_style.h"
-#include "records/analysis_state.h"
+#include "chart_picture/chart_picture.h"
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "shell/program.h"
 
 namespace norbix::charts {
@@ -18,6 +18,6 @@ ChartLook chart_look(const Program& program);
 // The whole chart on program.display, which is already in program.chart_mode:
 // the picture on its pixel page (when it has one), or, for a chart without
 // data, the screen cleared and the notice; then the key line on text row 24.
-void draw_chart(Program& program, const records::AnalysisState& state);
+void draw_chart(Program& program, const PictureState& state);
 
 }  // namespace norbix::charts

@@ -3,8 +3,8 @@
 // 50 chart definitions of column and line charts.
 #include <functional>
 
+#include "chart_picture/chart_tables.h"
 #include "charts/chart_draw.h"
-#include "charts/chart_tables.h"
 #include "charts/chart_view.h"
 #include "charts/text_chart.h"
 #include "screen/keys.h"
@@ -39,7 +39,7 @@ bool leaves(Key key) {
   return key == keys::kF10 || key == keys::kEsc;
 }
 
-void draw_column_chart(Program& program, const records::AnalysisState& state) {
+void draw_column_chart(Program& program, const PictureState& state) {
   if (state.graphics_charts == 0) {
     program.display->clear_screen();
     draw_text_chart(program, state);
@@ -50,7 +50,7 @@ void draw_column_chart(Program& program, const records::AnalysisState& state) {
 
 }  // namespace
 
-void show_column_chart(Program& program, records::AnalysisState& state,
+void show_column_chart(Program& program, PictureState& state,
                        const std::function<void()>& reprepare) {
   if (program.display == nullptr) return;
   Display& display = *program.display;
@@ -73,7 +73,7 @@ void show_column_chart(Program& program, records::AnalysisState& state,
   }
 }
 
-void show_pie_chart(Program& program, records::AnalysisState& state) {
+void show_pie_chart(Program& program, PictureState& state) {
   if (program.display == nullptr) return;
   Display& display = *program.display;
   draw_chart(program, state);

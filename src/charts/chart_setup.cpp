@@ -78,9 +78,9 @@ SetupStep enter_chart_number(ChartSetupScreen& screen) {
   form.help = key_help(KeyHelpScreen::kChartNumber);
 
   kit.cursor_on();
-  const int end = form.run();
+  const FormEnd end = form.run();
   kit.cursor_off();
-  if (finished || end != kFormFinished) return SetupStep::kLeave;
+  if (finished || end != FormEnd::kFinished) return SetupStep::kLeave;
 
   screen.chart = number;
   screen.slot = 0;

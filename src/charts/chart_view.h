@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "charts/plot_style.h"
-#include "records/analysis_state.h"
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "shell/program.h"
 
 namespace norbix::charts {
@@ -24,14 +24,14 @@ namespace norbix::charts {
 // state.chart_index (data, limits, legends) and the chart is drawn again.
 // F10 or Esc returns; other keys are ignored.  state.chart_index keeps the
 // chart shown last.
-void show_column_chart(Program& program, records::AnalysisState& state,
+void show_column_chart(Program& program, PictureState& state,
                        const std::function<void()>& reprepare);
 
 // Draws the pie that state describes (its slices in state.pie_values) and
 // runs its keys: F5 and F6 as above, after which the display mode is set
 // again (clearing the screen) and the pie is drawn again from the same
 // values; F10 or Esc returns.
-void show_pie_chart(Program& program, records::AnalysisState& state);
+void show_pie_chart(Program& program, PictureState& state);
 
 // The colour setup, in the current window of the kit: the user picks a
 // scheme by number (1..5; 0 picks scheme 0 itself, above 5 counts as 5),

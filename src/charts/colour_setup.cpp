@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "charts/chart_tables.h"
+#include "chart_picture/chart_tables.h"
 #include "charts/chart_view.h"
 #include "kit/form.h"
 #include "shell/key_help.h"

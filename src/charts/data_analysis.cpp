@@ -77,7 +77,7 @@ struct Analysis {
 
   Program& program;
   const ChartViewer& viewer;
-  records::AnalysisState state;
+  charts::PictureState state;
   WindowId key_line = -1;
   WindowId main = -1;
 
@@ -247,7 +247,7 @@ Step comparison(Analysis& a) {
 
 Step show_pie(Analysis& a) {
   if (a.state.pie_period == 0) read_daily_once(a);
-  a.state.period_count = records::chart_period_count(a.state);
+  a.state.period_count = records::pie_period_count(a.state);
   charts::prepare_pie(a.program, a.state);
   int saved_mode = 0;
   if (!enter_chart_mode(a, saved_mode)) end_with_status_1(a.program);
@@ -320,7 +320,7 @@ Step show_column(Analysis& a) {
   int saved_mode = 0;
   if (!enter_chart_mode(a, saved_mode)) return Step::kLeave;
   Program& program = a.program;
-  records::AnalysisState& state = a.state;
+  charts::PictureState& state = a.state;
   charts::prepare_chart(program, state);
   if (a.viewer.show_column_chart) {
     a.viewer.show_column_chart(program, state,

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "charts/plot_style.h"
-#include "records/analysis_state.h"
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "shell/program.h"
 
 namespace norbix {
@@ -18,10 +18,10 @@ struct ChartViewer {
   // Draws the prepared column or line chart and runs its keys until F10 or
   // Esc; calls `reprepare` to rebuild the state for state.chart_index after
   // a key that changes the chart, its colours or patterns.
-  std::function<void(Program&, records::AnalysisState&, const std::function<void()>& reprepare)>
+  std::function<void(Program&, charts::PictureState&, const std::function<void()>& reprepare)>
       show_column_chart;
   // Draws the prepared pie and runs its keys until F10 or Esc.
-  std::function<void(Program&, records::AnalysisState&)> show_pie_chart;
+  std::function<void(Program&, charts::PictureState&)> show_pie_chart;
   // The colour setup, in the current window (Alt-F1 on the graphic display
   // selection).
   std::function<void(Program&)> edit_colour_scheme;

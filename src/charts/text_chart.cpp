@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "charts/chart_tables.h"
+#include "chart_picture/chart_tables.h"
 
 namespace norbix::charts {
 namespace {
@@ -41,7 +41,7 @@ int text_chart_height(double normalised) {
   return std::min(19, static_cast<int>(std::floor(x + 0.5)));
 }
 
-void draw_text_chart(Program& program, const records::AnalysisState& state) {
+void draw_text_chart(Program& program, const PictureState& state) {
   if (program.display == nullptr) return;
   Display& display = *program.display;
   // Only the colour text mode shows colours; black-and-white and monochrome

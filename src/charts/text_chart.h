@@ -16,8 +16,8 @@
 // every value below 0.025 or not a number) is not plotted.
 #pragma once
 
-#include "charts/plot_style.h"
-#include "records/analysis_state.h"
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "shell/program.h"
 
 namespace norbix::charts {
@@ -27,7 +27,7 @@ namespace norbix::charts {
 // page holds: the caller clears it first.  Colours come from the colour
 // scheme only in the colour text mode 3; in every other mode everything is
 // in colour 7.  Without a display it does nothing.
-void draw_text_chart(Program& program, const records::AnalysisState& state);
+void draw_text_chart(Program& program, const PictureState& state);
 
 // The row offset h of a normalised value: 0 (not plotted) .. 19.
 int text_chart_height(double normalised);

@@ -99,7 +99,7 @@ int check_aerobic_field(AerobicForm& state, int column) {
     program.entry_message = r.refusal;
     return 0;
   }
-  program.record_override = 0;
+  program.record_override = records::RecordOverride::kNone;
 
   NoticeRequest request;
   request.tenths = in_tenths(column) ? 1 : 0;

@@ -22,7 +22,7 @@ namespace norbix {
 // column's largest is refused with the column's message in
 // program.entry_message (a pending override stays pending); a new highest
 // or lowest value is asked about in the record notice, and NO refuses the
-// value with entry_message "xxx", keeping the override.  An accepted value
+// value with no entry_message, keeping the override.  An accepted value
 // reaches the day record, the marks, the last value and the month figures
 // at once.  state.first / highest / lowest are read again from the marks.
 int check_aerobic_field(AerobicForm& state, int column);

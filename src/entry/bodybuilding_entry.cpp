@@ -200,7 +200,7 @@ void edit_sets(BodybuildingForm& state) {
     state.set_weight = set.weight;
     state.set_rta = set.rta;
     state.rta_edit = state.set_rta / 10.0;
-    int end = kFormEscaped;
+    FormEnd end = FormEnd::kEscaped;
     {
       Form form(kit, sw);
       build_set_form(state, form, shown);
@@ -217,7 +217,7 @@ void edit_sets(BodybuildingForm& state) {
       state.set_row = (state.set_row + 1) % kSetRows;
     } else {
       const records::EntryDay day = set_entry_day(state);
-      if (end == kFormFinished && shown != records::day_sets(day, state.bb_current)) {
+      if (end == FormEnd::kFinished && shown != records::day_sets(day, state.bb_current)) {
         records::set_day_sets(day, state.bb_current, shown);
         show_bodybuilding_row(state, state.bb_line, state.bb_current);
         show_highlight_bar(state);

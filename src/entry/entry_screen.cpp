@@ -34,7 +34,7 @@ std::optional<EntryWindows> open_entry_screen(Program& program, int active_month
   settings.finish_keys[0] = keys::kF10;
   settings.finish_keys[1] = keys::kF10;
   settings.erase_key = keys::kF2;
-  program.record_override = 0;
+  program.record_override = records::RecordOverride::kNone;
 
   if (select_entry_date(program, active_months, drive) == EntryDateChoice::kLeft) {
     return std::nullopt;

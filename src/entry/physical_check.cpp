@@ -1,6 +1,7 @@
 #include "entry/physical_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "entry/record_notice.h"
@@ -20,7 +21,7 @@ int check_physical_field(PhysicalForm& state, Form& form) {
   const records::EntryDay day = entry_day(state);
   const records::Recording r =
       records::check_physical_value(day, c, value_to_record(program, state.edit[i]));
-  program.record_override = 0;
+  program.record_override = records::RecordOverride::kNone;
 
   NoticeRequest request;
   request.tenths = records::is_girth(c) ? 1 : 0;
@@ -31,7 +32,7 @@ int check_physical_field(PhysicalForm& state, Form& form) {
                 store::month_summary(program.pty, static_cast<std::size_t>(program.actfile)))
           : 0;
   // The physical form shows no error pop-up, so a NO keeps entry_message.
-  const std::string message = program.entry_message;
+  const std::optional<std::string> message = program.entry_message;
   if (!answer_recording(program, r, request)) {
     program.entry_message = message;
     // NO: the number is wrong.  The override and a first value stay.

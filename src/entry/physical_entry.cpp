@@ -168,7 +168,7 @@ void edit_date(PhysicalForm& state, const EntryWindows& windows) {
                    : opened;
 
   kit.print_at(main, 1, 35, program.sldatef);
-  int end = kFormEscaped;
+  FormEnd end = FormEnd::kEscaped;
   {
     Form form(kit, main);
     load_girth_edit(state);
@@ -183,8 +183,8 @@ void edit_date(PhysicalForm& state, const EntryWindows& windows) {
   // taken on the way (a lowest no day holds would otherwise stay the
   // lowest ever).  F10 keeps what the form shows.  Either way the month
   // averages are worked out again for the whole day.
-  if (end == kFormEscaped) records::set_physical_marks(program.pty, marks_opened);
-  records::set_physical_day(day, end == kFormEscaped ? opened : state.edit);
+  if (end == FormEnd::kEscaped) records::set_physical_marks(program.pty, marks_opened);
+  records::set_physical_day(day, end == FormEnd::kEscaped ? opened : state.edit);
 
   kit.cursor_off();
   hide_date_windows(kit, windows);

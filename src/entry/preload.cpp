@@ -79,7 +79,7 @@ void show_entry_switches(Program& program, WindowId window, int row, int col, in
     text = store::master_fields(program.pty).preload_flag() == 1 ? "Preload Data -YES-"
                                                                  : "Preload Data -NO- ";
   } else if (selector == kNoticeSwitch) {
-    text = program.hilo_notice_off == 1 ? "HI/LO Notice -OFF-" : "HI/LO Notice -ON- ";
+    text = program.hilo_notice_off ? "HI/LO Notice -OFF-" : "HI/LO Notice -ON- ";
   } else {
     return;
   }

@@ -76,10 +76,8 @@ int ask_record_notice(Program& program, const NoticeRequest& request) {
 records::ValueToRecord value_to_record(const Program& program, std::uint16_t value) {
   records::ValueToRecord v;
   v.value = value;
-  if (program.record_override >= 1 && program.record_override <= 3) {
-    v.override = static_cast<records::RecordOverride>(program.record_override);
-  }
-  v.notices_on = program.hilo_notice_off == 0;
+  v.override = program.record_override;
+  v.notices_on = !program.hilo_notice_off;
   return v;
 }
 
@@ -93,7 +91,7 @@ bool ask_about(Program& program, records::RecordKind kind, std::uint16_t value,
   request.word = kind == records::RecordKind::kHighest ? "HIGHEST" : "LOWEST";
   if (ask_record_notice(program, request) == 1) return true;
   // The user has just answered the box: no error pop-up on top of it.
-  program.entry_message = "xxx";
+  program.entry_message.reset();
   return false;
 }
 
@@ -109,17 +107,17 @@ bool answer_recording(Program& program, const records::Recording& recording,
 bool handle_record_key(Program& program, Key key, WindowId main_window) {
   switch (key) {
     case keys::kF4:
-      program.hilo_notice_off = program.hilo_notice_off == 0 ? 1 : 0;
+      program.hilo_notice_off = !program.hilo_notice_off;
       show_entry_switches(program, main_window, 0, 60, kNoticeSwitch);
       return true;
     case keys::kAltF:
-      program.record_override = 1;
+      program.record_override = records::RecordOverride::kFirst;
       return true;
     case keys::kAltL:
-      program.record_override = 2;
+      program.record_override = records::RecordOverride::kLowest;
       return true;
     case keys::kAltH:
-      program.record_override = 3;
+      program.record_override = records::RecordOverride::kHighest;
       return true;
     default:
       return false;

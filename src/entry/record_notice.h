@@ -38,7 +38,7 @@ records::ValueToRecord value_to_record(const Program& program, std::uint16_t val
 // The talking half of recording a value: for Verdict::kAsk shows the notice
 // (request carries item, phrase, tenths and days; value, previous and word
 // are filled in here) and returns the answer; kAccept gives true at once.
-// On a NO, program.entry_message is "xxx" so that no error pop-up follows.
+// On a NO, program.entry_message is cleared so that no error pop-up follows.
 // Not for kRefuse.
 bool answer_recording(Program& program, const records::Recording& recording,
                       NoticeRequest request);

@@ -57,7 +57,7 @@ int check_set_field(BodybuildingForm& state, int field) {
     program.entry_message = r.refusal;
     return 0;
   }
-  program.record_override = 0;
+  program.record_override = records::RecordOverride::kNone;
 
   NoticeRequest request;
   request.tenths = field == kRtaField ? 1 : 0;

@@ -26,7 +26,7 @@ records::EntryDay set_entry_day(BodybuildingForm& state);
 // the field's largest is refused with its message in program.entry_message
 // (a pending override stays pending); a new highest or lowest value is
 // asked about in the record notice, and NO refuses the value with
-// entry_message "xxx", keeping the override.  An accepted value reaches the
+// no entry_message, keeping the override.  An accepted value reaches the
 // day record, the marks, the last value, the day totals and the month
 // summary at once; the exercise's list row and the highlight bar are then
 // drawn again.

@@ -199,8 +199,8 @@ struct Form::Impl {
     int accepted = 1;
     if (form.field_check) {
       accepted = form.field_check(form);
-    } else if (f.def.kind == FieldKind::kDate) {
-      accepted = refuse_unless_date(form, f.edit.value_text(false)) ? 0 : 1;
+    } else if (f.def.refusal) {
+      accepted = refuse_with_notice(form, f.def.refusal(f.edit.value_text(false))) ? 0 : 1;
     }
     if (accepted == 0) {
       form.current_ = i;
@@ -277,24 +277,24 @@ struct Form::Impl {
   }
 
   // A form without fields still answers the finish keys, Esc and F1.
-  int run_empty() {
+  FormEnd run_empty() {
     for (;;) {
       const Key k = form.key_source ? form.key_source(form) : kit().key_get();
       const FormSettings& s = settings();
-      if (k == s.finish_keys[0] || k == s.finish_keys[1]) return kFormFinished;
+      if (k == s.finish_keys[0] || k == s.finish_keys[1]) return FormEnd::kFinished;
       if (k == keys::kEsc || k == keys::kCtrlPgUp) {
         bool leave = true;
         if (form.esc) leave = form.esc(form) == 1 || form.leave_;
         if (leave && form.leave_confirm) leave = form.leave_confirm(form) == 1;
         form.leave_ = false;
-        if (leave) return kFormEscaped;
+        if (leave) return FormEnd::kEscaped;
       } else if (k == keys::kF1 && form.help) {
         form.help(form);
       }
     }
   }
 
-  int run() {
+  FormEnd run() {
     form.leave_ = false;
     insert = false;
     if (fields.empty()) return run_empty();
@@ -307,14 +307,14 @@ struct Form::Impl {
     running = true;
     draw_all();
     enter(first);
-    const int end = loop();
+    const FormEnd end = loop();
     clear_notice();
     running = false;
     for (int i = 0; i < count(); ++i) draw_field(i);
     return end;
   }
 
-  int loop() {
+  FormEnd loop() {
     for (;;) {
       place_cursor();
       int edited = form.current_;
@@ -324,13 +324,13 @@ struct Form::Impl {
       edited = form.current_;
       const FormSettings& s = settings();
       if (k == s.finish_keys[0] || k == s.finish_keys[1]) {
-        if (take_current()) return kFormFinished;
+        if (take_current()) return FormEnd::kFinished;
         continue;
       }
       switch (k) {
         case keys::kEsc:
         case keys::kCtrlPgUp:
-          if (escape()) return kFormEscaped;
+          if (escape()) return FormEnd::kEscaped;
           follow_hook(edited);
           draw_field(form.current_);
           continue;
@@ -344,7 +344,7 @@ struct Form::Impl {
           // In a form of one field there is nowhere to go: Enter takes the
           // value and ends the form, as the date and number prompts expect.
           if (count() == 1) {
-            if (take_current()) return kFormFinished;
+            if (take_current()) return FormEnd::kFinished;
             continue;
           }
           step(+1);
@@ -388,8 +388,8 @@ void Form::text_define(int row, int col, std::string text, int colour) {
   impl_->texts.push_back(FixedText{row, col, std::move(text), colour});
 }
 
-int Form::run() {
-  if (!kit_.window_valid(window_)) return kFormEscaped;
+FormEnd Form::run() {
+  if (!kit_.window_valid(window_)) return FormEnd::kEscaped;
   return impl_->run();
 }
 
@@ -418,6 +418,12 @@ void Form::reload_field(int index) {
   FieldState& f = impl_->fields[static_cast<std::size_t>(index)];
   Impl::show(f, Impl::read(f));
   if (impl_->running) impl_->draw_field(index);
+}
+
+bool refuse_with_notice(Form& form, std::string_view why) {
+  if (why.empty()) return false;
+  form.notice(why);
+  return true;
 }
 
 std::string Form::field_text(int index) const {

@@ -36,17 +36,18 @@
 //    accepts.  0 refuses: the binding gets its old value back, the text is
 //    shown again from it, error_display runs, and the field stays current.
 //    If the check changed the current field, the move (next / previous)
-//    is made from the field it set.  Without a field check, a date field
-//    takes only real dates (month 1..12, day within the month, 29 February
-//    when the year divides by 4) and refuses others the same way.
+//    is made from the field it set.  Without a field check, a field with a
+//    `refusal` takes only the texts it finds nothing against and refuses
+//    others the same way (the date fields of the program pass the
+//    calendar's check, store::date_refusal: the kit knows no calendar).
 //  - esc: on Esc or Ctrl-PgUp.  Without the hook Esc asks to leave; with it,
 //    the hook's 1 (or request_leave()) asks to leave.  A leave then asks
 //    leave_confirm (1 leave, 0 stay; no hook = leave).  Leaving by Esc drops
 //    the typed text and restores every field's binding to its value at the
 //    start of run().
 //  - help: on F1.
-//  - A date field refused by the calendar check (no field check) rings the
-//    bell and shows why on the notice row (notice()) until the next key.
+//  - A field refused by its `refusal` (no field check) rings the bell and
+//    shows why on the notice row (notice()) until the next key.
 //  - A hook other than field_check / field_entry that sets the current field
 //    makes the engine leave the edited field untaken (its typed text gives
 //    way to its binding's value) and enter the field set.
@@ -67,7 +68,6 @@
 #include <vector>
 
 #include "kit/kit.h"
-#include "store/dates.h"
 
 namespace norbix {
 
@@ -109,11 +109,16 @@ struct FieldDef {
   FieldBinding binding;
   FieldKind kind = FieldKind::kText;
   int options = kFieldShowBuffer;
+  // When the form has no field check: why the field's text as typed (every
+  // position, blanks included) is refused, as one line for the user; empty
+  // takes it.  None takes every text.
+  std::function<std::string(std::string_view)> refusal = {};
 };
 
-enum FormEnd : int {
-  kFormEscaped = 0,   // left by Esc (all fields restored)
-  kFormFinished = 1,  // left by a finish key (all values kept)
+// How a form's run ended.
+enum class FormEnd {
+  kEscaped,   // left by Esc (all fields restored)
+  kFinished,  // left by a finish key (all values kept)
 };
 
 class Form {
@@ -127,10 +132,11 @@ class Form {
   // A fixed text; colour -1 = the form's fixed-text colour setting.
   void text_define(int row, int col, std::string text, int colour = -1);
 
-  // Runs the form until a finish key or a confirmed Esc; returns FormEnd.
-  // On a window that is not open it returns kFormEscaped at once, reading
-  // no key and changing nothing.  Starts in current_field() (0 unless set).
-  int run();
+  // Runs the form until a finish key or a confirmed Esc and says which.
+  // On a window that is not open it returns FormEnd::kEscaped at once,
+  // reading no key and changing nothing.  Starts in current_field() (0
+  // unless set).
+  FormEnd run();
 
   std::function<Key(Form&)> key_source;
   std::function<int(Form&)> field_entry;
@@ -173,9 +179,9 @@ class Form {
   std::unique_ptr<Impl> impl_;
 };
 
-// For a form's field check: when `text` is no calendar date (the dates' own
-// rules, store/dates.h), shows store::date_refusal(text) with form.notice() and returns true
-// (refuse the field); false, with nothing shown, for a real date.
-bool refuse_unless_date(Form& form, std::string_view text);
+// For a form's field check: when `why` is not empty, shows it with
+// form.notice() and returns true (refuse the field); false, with nothing
+// shown, for an empty `why`.
+bool refuse_with_notice(Form& form, std::string_view why);
 
 }  // namespace norbix

@@ -7,26 +7,6 @@
 namespace norbix {
 namespace {
 
-std::string utf8_of(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // Alt+character combinations with a meaning of their own.
 Key alt_char_key(char32_t c) {
   if (c >= '1' && c <= '9') return keys::fn(static_cast<int>(c - '0'));
@@ -82,7 +62,9 @@ Key key_for_char(char32_t c) {
   if (c < 0x7F) return static_cast<Key>(c);
   if (c < 0xA0) return keys::kNone;  // DEL handled above; C1 controls
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return keys::kNone;
-  const std::string byte = cp437::from_utf8(utf8_of(c));
+  std::string utf8;
+  cp437::append_utf8(utf8, c);
+  const std::string byte = cp437::from_utf8(utf8);
   if (byte.size() != 1) return keys::kNone;
   const auto b = static_cast<unsigned char>(byte[0]);
   // '?' is what from_utf8 gives for a character CP437 lacks.  The PC glyphs

@@ -143,13 +143,13 @@ bool edit_list(ListScreen& screen, int list_mode, int list_kind) {
   kit.window_show(form_window, 1);
 
   kit.cursor_on();
-  const int end = run_list_form(list, form_window);
+  const FormEnd end = run_list_form(list, form_window);
   kit.cursor_off();
 
   // "2. YES ABORT" on a master selection means that nothing is to be taken
   // over; replacing the personal list with whatever numbers the master file
   // itself carries would throw the user's list away.
-  const bool keep_personal = list_mode == kListMaster && end == kFormEscaped;
+  const bool keep_personal = list_mode == kListMaster && end == FormEnd::kEscaped;
   if (!keep_personal) {
     const std::vector<std::size_t> order =
         records::sort_and_compact(work, entry_size, static_cast<std::size_t>(list.entry_count()));

@@ -248,7 +248,7 @@ void write_list_form_headings(Kit& kit, WindowId main, const ListForm& list) {
     kit.print_at_attr(main, 3, col, kColumnHeads, "  EXERCISE              ");
 }
 
-int run_list_form(ListForm& list, WindowId window) {
+FormEnd run_list_form(ListForm& list, WindowId window) {
   Form form(list.program.kit, window);
   define_fields(list, form);
   form.key_source = [&list](Form& f) { return filter_list_key(list, f); };

@@ -90,8 +90,8 @@ void write_list_form_headings(Kit& kit, WindowId main, const ListForm& list);
 
 // Builds the form in `window` (the 51-row form window), writes the master
 // numbers and names of a master selection, installs the hooks and runs the
-// form.  Returns the FormEnd of the run (kFormEscaped after "2. YES ABORT":
+// form.  Returns how the run ended (FormEnd::kEscaped after "2. YES ABORT":
 // every field is then back at its starting value).
-int run_list_form(ListForm& list, WindowId window);
+FormEnd run_list_form(ListForm& list, WindowId window);
 
 }  // namespace norbix

@@ -1,8 +1,9 @@
-// The working state of one visit to the analysis screens: the menu choices,
-// the daily table read from the monthly files, and the chart being
-// prepared.  The analysis screen owns one AnalysisState for the visit; the
-// chart series preparation (chart_series.h) fills it and the chart drawing
-// reads it.
+// A chart being prepared from the log: the period and the series or slices
+// it is prepared for, the daily table read from the monthly files, and the
+// prepared values, titles and legends.  The chart series preparation
+// (chart_series.h) fills it; how its picture shows it (columns, lines or a
+// pie) is not the records layer's concern: the charts screens and
+// norbix-tool keep that beside it (chart_picture/picture_state.h).
 #pragma once
 
 #include <array>
@@ -25,9 +26,7 @@ struct PiePair {
 };
 
 struct AnalysisState {
-  // Menu choices (reset on entry).
-  int display_kind = 0;  // 0 column/line plots, 1 pie charts
-  int plot_style = 0;    // how the drawing shows the series (charts' PlotStyle)
+  // What the chart is prepared for (the analysis screens reset it on entry).
   int period_kind = kMonthlyAvg;
   int pie_quantity = 0;  // 0 calories, 1 weight x reps
   int pie_period = 0;    // 0 last 30 days, 1 last year

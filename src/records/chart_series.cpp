@@ -222,21 +222,33 @@ void compute_span(const store::MasterImage& pty, const ChartContext& context,
   state.span_days = static_cast<int>(days);
 }
 
+namespace {
+
+// The points of a daily chart of at most `maximum` days in the span.  A
+// day span below 0 (today before the start date) counts as larger than any
+// maximum, as the unsigned comparison of the counts makes it.
+int span_days_up_to(const AnalysisState& state, int maximum) {
+  return state.span_days < 0 ? maximum : std::min(maximum, state.span_days);
+}
+
+int span_months_up_to(const AnalysisState& state, int maximum) {
+  return std::min(maximum, state.span_months + 1);
+}
+
+}  // namespace
+
+int pie_period_count(const AnalysisState& state) {
+  return state.pie_period == 0 ? span_days_up_to(state, 30) : span_months_up_to(state, 12);
+}
+
 int chart_period_count(const AnalysisState& state) {
-  // A day span below 0 (today before the start date) counts as larger than
-  // any maximum, as the unsigned comparison of the counts makes it.
-  const auto days = [&state](int maximum) {
-    return state.span_days < 0 ? maximum : std::min(maximum, state.span_days);
-  };
-  const auto months = [&state](int maximum) { return std::min(maximum, state.span_months + 1); };
-  if (state.display_kind == 1) return state.pie_period == 0 ? days(30) : months(12);
   switch (state.period_kind) {
     case k30Days:
-      return days(30);
+      return span_days_up_to(state, 30);
     case k60Days:
-      return days(60);
+      return span_days_up_to(state, 60);
     default:
-      return months(kMaxMonths);
+      return span_months_up_to(state, kMaxMonths);
   }
 }
 

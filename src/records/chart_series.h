@@ -45,11 +45,15 @@ struct ChartContext {
 // counts its missing numbers as 0, which gives the full span.
 void compute_span(const store::MasterImage& pty, const ChartContext& context, AnalysisState& state);
 
-// The number of points of the chart state describes (display_kind,
-// period_kind, pie_period): the smaller of the chart's maximum (24 months,
-// 30 or 60 days, 12 months or 30 days for a pie) and the span; a negative
-// day span counts as larger than any maximum.
+// The number of points of the column or line chart state describes
+// (period_kind): the smaller of the chart's maximum (24 months, 30 or 60
+// days) and the span; a negative day span counts as larger than any
+// maximum.
 int chart_period_count(const AnalysisState& state);
+
+// The same for the pie state describes (pie_period): 30 days or 12 months
+// at most.
+int pie_period_count(const AnalysisState& state);
 
 // ---- The chart month reader and the daily table ----
 

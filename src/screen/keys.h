@@ -2,7 +2,7 @@
 //
 // A key is a 16-bit code: a plain character gives its byte (Enter 13, Esc 27,
 // Backspace 8, Tab 9, printable characters as CP437 bytes); every other key
-// gives a scan-like code times 256.  Nothing above src/terminal sees terminal
+// gives a scan-like code times 256.  Nothing above the terminals sees terminal
 // escape sequences: the terminal backend decodes them into these codes.
 #pragma once
 

@@ -102,6 +102,7 @@ store::NewUser ask_user(Program& program, WindowId w) {
     def.binding = std::move(binding);
     def.kind = kind;
     def.options = kFieldShowBuffer;
+    if (kind == FieldKind::kDate) def.refusal = store::date_refusal;
     form.field_define(std::move(def));
   };
   field(16, 6, "First:", 14, 12, "!!!!!!!!!!!!", bind_string(user.first_name), FieldKind::kText);

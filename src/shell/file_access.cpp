@@ -112,7 +112,7 @@ class FileJob {
 
   // Runs one step's system work under the drive rule.  On a drive that is
   // not ready the user is asked to fix it first; when the handler has done
-  // so (crit_error_flag 1) the work is repeated once without any pop-up.
+  // so (crit_error_flag set) the work is repeated once without any pop-up.
   // Returns true when the work succeeded.
   template <class Work>
   bool attempt(Work&& work) {
@@ -126,10 +126,10 @@ class FileJob {
         if (may_ask_for_disk) critical_error_handler(program_, drive_);
       }
       if (done) return true;
-      if (program_.crit_error_flag != 1) return false;
+      if (!program_.crit_error_flag) return false;
       // Still not ready after the box: the step's pop-up comes next, so
       // that the user can give up instead of being asked for ever.
-      program_.crit_error_flag = 0;
+      program_.crit_error_flag = false;
       may_ask_for_disk = false;
     }
   }
@@ -352,7 +352,7 @@ FileAnswer load_data_file(Program& program, const std::string& name,
       }
       case Step::kRead: {
         const bool read = job.attempt([&] { return job.read(buffer); });
-        program.crit_error_flag = 0;
+        program.crit_error_flag = false;
         if (report != nullptr) {
           report->bytes_read = job.bytes_read();
           report->file_size = job.file_size();
@@ -634,7 +634,7 @@ records::ChangeAnswer commit_change(Program& program, int drive, const records::
 }
 
 void critical_error_handler(Program& program, int drive) {
-  program.crit_error_flag = 0;
+  program.crit_error_flag = false;
   Kit& kit = program.kit;
   const WindowId previous = kit.window_select(-1);
   const WindowId w = kit.window_open(6, 43, 8, 1);
@@ -642,7 +642,7 @@ void critical_error_handler(Program& program, int drive) {
   kit.window_move(w, 10, 18);
   kit.window_set_border(w, 16, kDoubleBox);
   kit.window_show(w, 1);
-  program.crit_error_flag = 1;
+  program.crit_error_flag = true;
   kit.printf_at(w, 1, 3, "          Drive %c is not ready.        ", drive_letter(drive));
   kit.print_at(w, 2, 3, "      Please insert a valid diskette    ");
   kit.print_at(w, 3, 3, "       or correct the Disk problem,     ");

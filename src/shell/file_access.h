@@ -148,10 +148,11 @@ enum class SaveAnswer {
 
 // Tells the user that drive `drive` (1..4, shown as A..D) is not ready:
 // a 6 x 43 window of colour 8 at screen row 10, column 18, bordered
-// "═║╔╗╝╚" in colour 16, waiting for one key.  Sets crit_error_flag to 0 on
-// entry and to 1 once the user has been told, so that the failing step is
+// "═║╔╗╝╚" in colour 16, waiting for one key.  Clears crit_error_flag on
+// entry and sets it once the user has been told, so that the failing step is
 // repeated without its pop-up.  The window that was current stays current.
-// When the kit cannot open the window nothing is shown and the flag stays 0.
+// When the kit cannot open the window nothing is shown and the flag stays
+// clear.
 void critical_error_handler(Program& program, int drive);
 
 }  // namespace norbix

@@ -5,7 +5,7 @@
 namespace norbix {
 
 int show_entry_error(Program& program) {
-  if (program.entry_message == "xxx") return 0;
+  if (!program.entry_message) return 0;
   PopupOptions o;
   o.row = 8;
   o.col = 20;
@@ -13,7 +13,7 @@ int show_entry_error(Program& program) {
   o.highlight = 16;
   o.title = "Error in the no. entered!";
   o.items = {{"GO BACK", "And, enter another no."}};
-  o.message = program.entry_message;
+  o.message = *program.entry_message;
   return popup_menu_run(program.kit, o);
 }
 
@@ -41,8 +41,8 @@ int confirm_leave_save(Program& program) {
   kit.window_clear(box);
   kit.window_close(box, before);
   if (cursor_was_on) kit.cursor_on();
-  program.entry_outcome = key == keys::kEnter ? 1 : 0;
-  return program.entry_outcome;
+  program.entry_outcome = key == keys::kEnter ? EntryOutcome::kLeaveAndSave : EntryOutcome::kStay;
+  return program.entry_outcome == EntryOutcome::kLeaveAndSave ? 1 : 0;
 }
 
 int confirm_abort(Program& program) {

@@ -14,8 +14,8 @@ namespace norbix {
 
 // A form's error display.  Shows "Error in the no. entered!" with the reason
 // in program.entry_message and one item, GO BACK.  Returns 1 (GO BACK) or 0
-// (Esc).  When entry_message is "xxx" (the field check has already told the
-// user) nothing is shown and 0 is returned.
+// (Esc).  When there is no entry_message (the field check has already told
+// the user) nothing is shown and 0 is returned.
 int show_entry_error(Program& program);
 
 // A form's Esc hook: asks the form to end.  Returns 1.
@@ -23,7 +23,8 @@ int request_leave(Form& form);
 
 // The leave confirmation of the data-entry date form: "Press ENTER to Exit
 // and Save the Data Entered!" or Esc to go back.  Sets program.entry_outcome
-// to 1 (Enter: leave the form) or 0 (Esc: stay in it) and returns the same.
+// to kLeaveAndSave (Enter) or kStay (Esc) and returns 1 (leave the form) or
+// 0 (stay in it).
 int confirm_leave_save(Program& program);
 
 // The leave confirmation of the exercise-list forms: "Abort Verification."

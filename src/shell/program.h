@@ -15,11 +15,20 @@
 #include "graphics/video.h"
 #include "records/chart_slots.h"
 #include "records/directory_lock.h"
+#include "records/record_marks.h"
 #include "store/images.h"
 
 namespace norbix {
 
 class FileSystem;  // records/file_system.h: the seam every data-file call goes through
+
+// The answer to the data-entry date form's "Press ENTER to Exit and Save"
+// box (confirm_leave_save).
+enum class EntryOutcome {
+  kStay,          // Esc: back to entering data
+  kLeaveAndSave,  // Enter: leave the form, saving
+  kNotAsked,      // the box has not been shown since the form opened
+};
 
 // Ends the program from deep inside (after a fatal error box, or after
 // CREATE DATA FILES).  Caught only in main, which restores the terminal and
@@ -74,11 +83,19 @@ struct Program {
   // is saved again, with its pop-ups, before anything writes fty.dat or
   // lets go of the month (shell/unsaved_month.h).
   bool monthly_unsaved = false;
-  std::int16_t crit_error_flag = 0;
-  std::int16_t hilo_notice_off = 0;
-  std::int16_t record_override = 0;
-  std::string entry_message = "To large a no. entered!";
-  std::int16_t entry_outcome = 3;
+  // A drive's "not ready" box has been answered (critical_error_handler):
+  // the failing step is tried once more without its own pop-up.
+  bool crit_error_flag = false;
+  // F4 has turned the notices of new records off.
+  bool hilo_notice_off = false;
+  // The record the next value is taken as without a notice (Alt+F, Alt+L,
+  // Alt+H); kNone asks as the notices say.
+  records::RecordOverride record_override = records::RecordOverride::kNone;
+  // What the entry error pop-up says; none when the field check has told
+  // the user already (a record notice answered NO), and then no pop-up.
+  std::optional<std::string> entry_message = "To large a no. entered!";
+  // How the data-entry date form's leave confirmation was answered.
+  EntryOutcome entry_outcome = EntryOutcome::kNotAsked;
   std::int16_t exit_code = 0;
   // The main menu's bar (0-based) used last; the menu opens on it, also
   // after CHANGE DISK DRIVE has gone through the drive selection.

@@ -14,9 +14,9 @@ void set_up(Program& program) {
   kit.form_settings().finish_keys[0] = keys::kF10;
   kit.form_settings().finish_keys[1] = keys::kF10;
   kit.colour_slot_set(5, 0x40);  // black on red
-  program.hilo_notice_off = 0;
+  program.hilo_notice_off = false;
   program.exit_code = 0;
-  program.crit_error_flag = 0;
+  program.crit_error_flag = false;
   // Both images are part of Program, so there is nothing to allocate (and
   // no allocation to fail) here.
   program.master_dirty = 0;

@@ -227,16 +227,17 @@ bool run_date_form(Selection& s, std::string& field) {
   date.binding = bind_string(field);
   date.kind = FieldKind::kDate;
   date.options = kFieldShowBuffer;
+  // No field check: the calendar's check takes only real dates.
+  date.refusal = store::date_refusal;
   form.field_define(std::move(date));
-  // No field check: the kit's own calendar check takes only real dates.
   form.esc = request_leave;
   form.help = key_help(KeyHelpScreen::kEntryDate);
   form.leave_confirm = [&program](Form&) { return confirm_leave_save(program); };
-  program.entry_outcome = 3;
+  program.entry_outcome = EntryOutcome::kNotAsked;
   kit.cursor_on();
-  const int end = form.run();
+  const FormEnd end = form.run();
   kit.cursor_off();
-  return end == kFormFinished;
+  return end == FormEnd::kFinished;
 }
 
 // One pass of the date screen, from drawing it to what the chosen date asks.

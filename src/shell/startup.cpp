@@ -377,7 +377,7 @@ void confirm_today_date(Program& program, WindowId main) {
   date.options = kFieldShowBuffer;
   form.field_define(std::move(date));
   form.field_check = [&program](Form& f) {
-    if (refuse_unless_date(f, program.today_text)) return 0;
+    if (refuse_with_notice(f, store::date_refusal(program.today_text))) return 0;
     return check_today_date(program, program.today_text) ? 1 : 0;
   };
   form.help = key_help(KeyHelpScreen::kTodaysDate);

@@ -23,24 +23,6 @@ int ansi_of_pc(int pc) {
   return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2);
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string call(const std::function<std::string(int)>& f, int n) {
   return f ? f(n) : std::string();
 }
@@ -202,11 +184,11 @@ void ScreenWriter::write_cell(std::string& out, int row, int col, const Look& lo
     // margins off if the terminal can, else not at all.
     if (!s_.rmam.empty() && !s_.smam.empty()) {
       out += s_.rmam;
-      append_utf8(out, look.glyph);
+      cp437::append_utf8(out, look.glyph);
       out += s_.smam;
     }
   } else {
-    append_utf8(out, look.glyph);
+    cp437::append_utf8(out, look.glyph);
   }
   shown_[row][col] = written;
   if (col + 1 >= term_cols_) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "charts/chart_tables.h"
+#include "chart_picture/chart_tables.h"
 #include "graphics/chart.h"
 #include "graphics/frame_encode.h"
 #include "graphics/video.h"
@@ -36,8 +36,7 @@ bool ends_with(const std::filesystem::path& path, const char* ext) {
 
 }  // namespace
 
-void prepare_chart_state(const DataSet& data, const ChartOptions& o,
-                         records::AnalysisState& state) {
+void prepare_chart_state(const DataSet& data, const ChartOptions& o, charts::PictureState& state) {
   records::ChartContext context;
   const store::ScannedDate today = store::scan_date(o.today);
   context.today_month = today.month;
@@ -70,7 +69,7 @@ void prepare_chart_state(const DataSet& data, const ChartOptions& o,
       records::read_daily_values(data.pty, context, load, *months, state);
       state.daily_loaded = true;
     }
-    state.period_count = records::chart_period_count(state);
+    state.period_count = records::pie_period_count(state);
     records::prepare_pie(data.pty, context, state);
     return;
   }
@@ -101,7 +100,7 @@ charts::ChartLook chart_look_of(const ChartOptions& o) {
   return look;
 }
 
-PixelPage chart_frame(const charts::ChartLook& look, const records::AnalysisState& state) {
+PixelPage chart_frame(const charts::ChartLook& look, const charts::PictureState& state) {
   const VideoMode* mode = find_video_mode(kChartMode);
   PixelPage page(mode->width, mode->height, mode->colours);
   ChartLayer layer(page);
@@ -137,7 +136,7 @@ records::Result<std::string> write_chart(const ChartOptions& o, std::ostream& er
     }
   }
 
-  auto state = std::make_unique<records::AnalysisState>();
+  auto state = std::make_unique<charts::PictureState>();
   prepare_chart_state(*data, o, *state);
   if (!charts::chart_has_data(*state)) {
     if (!o.pie) {

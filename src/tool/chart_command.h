@@ -14,9 +14,9 @@
 #include <ostream>
 #include <string>
 
-#include "charts/chart_picture.h"
-#include "charts/plot_style.h"
-#include "records/analysis_state.h"
+#include "chart_picture/chart_picture.h"
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "screen/pixel_page.h"
 #include "tool/data_set.h"
 
@@ -49,7 +49,7 @@ struct ChartOptions {
 // layer's chart series): state ends up ready for drawing.  A monthly file
 // the data set lacks gives empty days.
 void prepare_chart_state(const DataSet& data, const ChartOptions& options,
-                         records::AnalysisState& state);
+                         charts::PictureState& state);
 
 // The look of the options' colour scheme and pattern setting in the
 // program's chart mode, with the colour schemes every run starts with.
@@ -57,7 +57,7 @@ charts::ChartLook chart_look_of(const ChartOptions& options);
 
 // The picture of a prepared chart on the program's graphics page (mode 16:
 // 640 x 350, 16 colours), as the program draws it before its key line.
-PixelPage chart_frame(const charts::ChartLook& look, const records::AnalysisState& state);
+PixelPage chart_frame(const charts::ChartLook& look, const charts::PictureState& state);
 
 // Reads the data directory (plain reads, no lock), draws the chart and
 // writes the file.  Returns 0, or 1 with a message on `err` (the data

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "charts/fake_display.h"
-#include "charts/plot_style.h"
-#include "records/analysis_state.h"
 #include "shell/program_fixture.h"
 #include "store/dates.h"
 #include "store/images.h"
@@ -97,7 +97,7 @@ class AnalysisTest : public ProgramTest {
 
   std::array<store::MonthlyImage, 4> monthly{};
   FakeDisplay display;
-  std::unique_ptr<records::AnalysisState> state = std::make_unique<records::AnalysisState>();
+  std::unique_ptr<charts::PictureState> state = std::make_unique<charts::PictureState>();
 };
 
 }  // namespace norbix::testing

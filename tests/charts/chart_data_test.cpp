@@ -75,15 +75,14 @@ TEST_F(ChartData, PointCountsFollowTheSpanSinceTheStartDate) {
     SCOPED_TRACE(c.start);
     store::master_fields(program->pty).set_start_date_text(c.start);
     set_today(c.month, c.day, c.year);
-    records::AnalysisState s;
+    charts::PictureState s;
     compute_span(*program, s);
     EXPECT_EQ(s.span_months, c.months);
     EXPECT_EQ(s.span_days, c.days);
     const auto count = [&s](int display_kind, int period_kind, int pie_period) {
-      s.display_kind = display_kind;
       s.period_kind = period_kind;
       s.pie_period = pie_period;
-      return records::chart_period_count(s);
+      return display_kind == 1 ? records::pie_period_count(s) : records::chart_period_count(s);
     };
     EXPECT_EQ(count(0, records::kMonthlyAvg, 0), c.monthly);
     EXPECT_EQ(count(0, records::kMonthlyTot, 0), c.monthly);

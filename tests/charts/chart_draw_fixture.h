@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "charts/plot_style.h"
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "fake_draw_display.h"
 #include "kit/kit.h"
-#include "records/analysis_state.h"
 #include "shell/program.h"
 #include "terminal/terminal_headless.h"
 
@@ -98,7 +98,7 @@ class ChartDrawTest : public ::testing::Test {
   Kit kit{term, false};
   Program program{kit};
   FakeDrawDisplay display;
-  records::AnalysisState state;
+  charts::PictureState state;
 };
 
 }  // namespace norbix::testing

@@ -58,12 +58,12 @@ const Lines kGraphicSelection = {
 class DataAnalysisTest : public AnalysisTest {
  protected:
   DataAnalysisTest() {
-    viewer.show_column_chart = [this](Program&, records::AnalysisState& s,
+    viewer.show_column_chart = [this](Program&, charts::PictureState& s,
                                       const std::function<void()>& reprepare) {
       record("column", s);
       if (on_column) on_column(s, reprepare);
     };
-    viewer.show_pie_chart = [this](Program&, records::AnalysisState& s) { record("pie", s); };
+    viewer.show_pie_chart = [this](Program&, charts::PictureState& s) { record("pie", s); };
     viewer.edit_colour_scheme = [this](Program& p) {
       ++colour_setups;
       p.kit.window_clear();
@@ -114,7 +114,7 @@ class DataAnalysisTest : public AnalysisTest {
     return n;
   }
 
-  void record(const char* kind, const records::AnalysisState& s) {
+  void record(const char* kind, const charts::PictureState& s) {
     Shown x;
     x.kind = kind;
     x.display_mode = display.mode();
@@ -131,7 +131,7 @@ class DataAnalysisTest : public AnalysisTest {
   }
 
   ChartViewer viewer;
-  std::function<void(records::AnalysisState&, const std::function<void()>&)> on_column;
+  std::function<void(charts::PictureState&, const std::function<void()>&)> on_column;
   std::vector<Shown> shown;
   int colour_setups = 0;
 };
@@ -314,7 +314,7 @@ TEST_F(DataAnalysisTest, DailyValuesAreReadOncePerVisit) {
 TEST_F(DataAnalysisTest, ChartNumberFollowsTheChartShownLast) {
   // In the chart the user pages from chart 50 up to chart 1.
   std::string title_after_paging;
-  on_column = [&title_after_paging](records::AnalysisState& s,
+  on_column = [&title_after_paging](charts::PictureState& s,
                                     const std::function<void()>& reprepare) {
     s.chart_index = 0;
     reprepare();

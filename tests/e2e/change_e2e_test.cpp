@@ -24,16 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-int run_tool(const std::vector<std::string>& args, std::string* screen = nullptr) {
-  SessionOptions o;
-  o.program = build_dir() + "/norbix-tool";
-  o.args = args;
-  VtermSession s(o);
-  const std::optional<int> status = s.wait_exit(60000);
-  if (screen != nullptr) *screen = s.screen_text();
-  return status.value_or(-1);
-}
-
 // Every file under `dir` (but the lock), by its path inside it.
 std::map<std::string, Bytes> everything_in(const fs::path& dir) {
   std::map<std::string, Bytes> out;

@@ -41,8 +41,9 @@
 #include "kit/form.h"
 #include "kit/kit.h"
 #include "kit/menu.h"
-#include "terminal/terminal_ncurses.h"
+#include "store/dates.h"
 #include "terminal/video_display.h"
+#include "tty/terminal_ncurses.h"
 
 namespace {
 
@@ -114,9 +115,9 @@ void run_menus(norbix::Kit& kit) {
       {0, 0, "NAME:", 6, 0, "!!!!!!!!", bind_string(name), FieldKind::kText, kFieldShowBuffer});
   form.field_define({0, 16, "COUNT:", 23, 0, "999", bind_uint16(count), FieldKind::kUInt16,
                      kFieldShowBuffer | kFieldAutoClear});
-  form.field_define(
-      {1, 0, "DATE:", 6, 0, "99/99/99", bind_string(date), FieldKind::kDate, kFieldShowBuffer});
-  const int end = form.run();
+  form.field_define({1, 0, "DATE:", 6, 0, "99/99/99", bind_string(date), FieldKind::kDate,
+                     kFieldShowBuffer, norbix::store::date_refusal});
+  const int end = form.run() == FormEnd::kFinished ? 1 : 0;
   kit.window_close(fw);
   kit.printf_at(results, 2, 0, "FORM %d %s %u %s", end, name.c_str(), static_cast<unsigned>(count),
                 date.c_str());

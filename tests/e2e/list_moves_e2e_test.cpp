@@ -23,16 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int run_tool(const std::vector<std::string>& args, std::string* screen = nullptr) {
-  SessionOptions o;
-  o.program = build_dir() + "/norbix-tool";
-  o.args = args;
-  o.rows = 50;
-  o.cols = 132;
-  VtermSession s(o);
-  const std::optional<int> status = s.wait_exit(120000);
-  if (screen != nullptr) *screen = s.screen_text();
-  return status.value_or(-1);
+// norbix-tool on a terminal wide enough for whole export lines.
+int run_tool_wide(const std::vector<std::string>& args, std::string* screen = nullptr) {
+  return run_tool(args, screen, 50, 132);
 }
 
 // The fields of one CSV line (quoted fields as export writes them).
@@ -99,18 +92,18 @@ class ListMovesE2eTest : public ::testing::Test {
     o.args = {"demo", data.path().string(), "--seed", "11", "--months", "12", "--end", "06/30/91"};
     VtermSession demo(o);
     ASSERT_EQ(demo.wait_exit(120000), 0) << demo.screen_text();
-    ASSERT_EQ(run_tool({"--dir", data.path().string(), "export", "--output",
+    ASSERT_EQ(run_tool_wide({"--dir", data.path().string(), "export", "--output",
                         (out.path() / "before").string()}),
               0);
   }
 
   // After the session: export and check.
   void export_after() {
-    ASSERT_EQ(run_tool({"--dir", data.path().string(), "export", "--output",
+    ASSERT_EQ(run_tool_wide({"--dir", data.path().string(), "export", "--output",
                         (out.path() / "after").string()}),
               0);
     std::string screen;
-    EXPECT_EQ(run_tool({"--dir", data.path().string(), "check"}, &screen), 0) << screen;
+    EXPECT_EQ(run_tool_wide({"--dir", data.path().string(), "check"}, &screen), 0) << screen;
     EXPECT_NE(screen.find("are sound."), std::string::npos) << screen;
   }
 

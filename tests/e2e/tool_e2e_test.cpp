@@ -23,19 +23,6 @@ using norbix::testing::Png;
 using norbix::testing::read_png;
 
 constexpr int kDemoCharts = 12;
-constexpr int kToolWaitMs = 120000;
-
-// norbix-tool with `args`; its exit status (-1 when it did not end), and
-// what it wrote in `screen`.
-int run_tool(const std::vector<std::string>& args, std::string* screen = nullptr) {
-  SessionOptions o;
-  o.program = build_dir() + "/norbix-tool";
-  o.args = args;
-  VtermSession s(o);
-  const std::optional<int> status = s.wait_exit(kToolWaitMs);
-  if (screen != nullptr) *screen = s.screen_text();
-  return status.value_or(-1);
-}
 
 // True when the text holds a number other than 0 (figures such as "12.5"
 // count by their digits).

@@ -32,23 +32,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// norbix-tool with `args`: its exit status (-1 when it did not end) and what
-// it wrote in `screen`.
-int run_tool(const std::vector<std::string>& args, std::string* screen = nullptr) {
-  SessionOptions o;
-  o.program = build_dir() + "/norbix-tool";
-  o.args = args;
-  o.rows = 50;
-  o.cols = 132;
-  VtermSession s(o);
-  const std::optional<int> status = s.wait_exit(120000);
-  if (screen != nullptr) *screen = s.screen_text();
-  return status.value_or(-1);
+// norbix-tool on a terminal wide enough for whole export lines.
+int run_tool_wide(const std::vector<std::string>& args, std::string* screen = nullptr) {
+  return run_tool(args, screen, 50, 132);
 }
 
 // norbix-tool check on `dir`: 0 when the files are sound.
 int check(const fs::path& dir, std::string* screen) {
-  return run_tool({"--dir", dir.string(), "check"}, screen);
+  return run_tool_wide({"--dir", dir.string(), "check"}, screen);
 }
 
 bool write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {

@@ -616,4 +616,16 @@ std::string build_dir() {
   return testing::build_dir().string();
 }
 
+int run_tool(const std::vector<std::string>& args, std::string* screen, int rows, int cols) {
+  SessionOptions o;
+  o.program = build_dir() + "/norbix-tool";
+  o.args = args;
+  o.rows = rows;
+  o.cols = cols;
+  VtermSession s(o);
+  const std::optional<int> status = s.wait_exit(120000);
+  if (screen != nullptr) *screen = s.screen_text();
+  return status.value_or(-1);
+}
+
 }  // namespace norbix::e2e

@@ -194,4 +194,10 @@ std::string xterm_bytes(Key key);
 // The build directory (NORBIX_BUILD_DIR), or "." when it is not set.
 std::string build_dir();
 
+// norbix-tool with `args` on a pseudo-terminal of `rows` x `cols`: its exit
+// status (-1 when it did not end within two minutes) and, when `screen` is
+// given, what it wrote there.
+int run_tool(const std::vector<std::string>& args, std::string* screen = nullptr, int rows = 25,
+             int cols = 80);
+
 }  // namespace norbix::e2e

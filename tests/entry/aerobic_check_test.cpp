@@ -113,7 +113,7 @@ TEST_F(AerobicCheckTest, BuffersBecomeTenthsWhicheverColumnIsTaken) {
 }
 
 TEST_F(AerobicCheckTest, AcceptedValueIsStoredKeptAndCounted) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   ASSERT_EQ(take_on_day(15, kCal, 300), 1);
   EXPECT_EQ(day_value(15, 2, kCal), 300);
   EXPECT_EQ(marks(store::mark_last, 2).cal(), 300);
@@ -142,7 +142,7 @@ TEST_F(AerobicCheckTest, AcceptedValueIsStoredKeptAndCounted) {
 }
 
 TEST_F(AerobicCheckTest, ClearingAColumnLowersTheCountAndKeepsTheLastValue) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   ASSERT_EQ(take_on_day(10, kThr, 30), 1);
   ASSERT_EQ(take_on_day(15, kThr, 40), 1);
   ASSERT_EQ(month(0, 2).thr_count(), 2);
@@ -162,7 +162,7 @@ TEST_F(AerobicCheckTest, ClearingAColumnLowersTheCountAndKeepsTheLastValue) {
 }
 
 TEST_F(AerobicCheckTest, IntensityAndElevationKeepMonthTotals) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   ASSERT_EQ(take_on_day(1, kInt, 12.5), 1);
   ASSERT_EQ(take_on_day(2, kInt, 6500.0), 1);
   ASSERT_EQ(take_on_day(1, kEl, 10), 1);
@@ -188,7 +188,7 @@ TEST_F(AerobicCheckTest, MonthFiguresCountTheDaysOfTheMonthOnly) {
       {"a damaged file: no days", 0, 1},
       {"a damaged file: negative", -7, 1},
   };
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     store::month_summary(program->pty, 0).set_days_in_month(c.days_in_month);
@@ -200,7 +200,7 @@ TEST_F(AerobicCheckTest, MonthFiguresCountTheDaysOfTheMonthOnly) {
 }
 
 TEST_F(AerobicCheckTest, FiguresGoToTheMonthBeingEntered) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   program->actfile = 2;
   ASSERT_EQ(take(kTime, 50), 1);
   EXPECT_EQ(month(2, 2).time_count(), 1);
@@ -214,7 +214,7 @@ TEST_F(AerobicCheckTest, NewHighestIsAskedAboutAndNoRefusesIt) {
   EXPECT_EQ(take(kDs, 3.5), 0);
   EXPECT_TRUE(ever_shown("\" 3.5\" will be the \"HIGHEST\" no. ever recorded in your"));
   EXPECT_TRUE(ever_shown("file for \"distance in  ROWING\"."));
-  EXPECT_EQ(program->entry_message, "xxx");
+  EXPECT_EQ(program->entry_message, std::nullopt);
   EXPECT_EQ(records(kDs).highest, 30);
   EXPECT_EQ(day_value(15, 2, kDs), 0);
   EXPECT_EQ(marks(store::mark_last, 2).ds(), 0);
@@ -238,7 +238,7 @@ TEST_F(AerobicCheckTest, NoNoticeWithoutFirstValueOrWithNoticesOff) {
   EXPECT_EQ(records(kThr).first, 40);
   EXPECT_EQ(records(kThr).highest, 40);
 
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   EXPECT_EQ(take(kThr, 50), 1);
   EXPECT_EQ(records(kThr).highest, 50);
   EXPECT_EQ(records(kThr).first, 40);
@@ -246,23 +246,24 @@ TEST_F(AerobicCheckTest, NoNoticeWithoutFirstValueOrWithNoticesOff) {
 
 TEST_F(AerobicCheckTest, OverrideSetsTheRecordWithoutNotice) {
   set_records(kCal, 200, 900, 200);
-  program->record_override = 3;  // Alt+H
+  program->record_override = records::RecordOverride::kHighest;  // Alt+H
   EXPECT_EQ(take(kCal, 500), 1);
   EXPECT_EQ(records(kCal).highest, 500);
   EXPECT_EQ(records(kCal).lowest, 200);
-  EXPECT_EQ(program->record_override, 0);
+  EXPECT_EQ(program->record_override, records::RecordOverride::kNone);
 }
 
 TEST_F(AerobicCheckTest, RangeRefusalLeavesTheOverridePending) {
-  program->record_override = 2;  // Alt+L
+  program->record_override = records::RecordOverride::kLowest;  // Alt+L
   EXPECT_EQ(take(kThr, 251), 0);
-  EXPECT_EQ(program->record_override, 2);
+  EXPECT_EQ(program->record_override, records::RecordOverride::kLowest);
   EXPECT_EQ(records(kThr).lowest, 0);
 }
 
 TEST_F(AerobicCheckTest, OverrideStaysAppliedAfterNo) {
   set_records(kThr, 20, 30, 20);
-  program->record_override = 1;  // Alt+F, then a new highest is refused
+  program->record_override =
+      records::RecordOverride::kFirst;  // Alt+F, then a new highest is refused
   term.push(keys::kEsc);
   EXPECT_EQ(take(kThr, 40), 0);
   EXPECT_EQ(records(kThr).first, 40);

@@ -329,7 +329,7 @@ TEST_F(AerobicScreenTest, F4TurnsTheNoticesOff) {
   ASSERT_EQ(form_screens.size(), 2u);
   EXPECT_EQ(form_screens[0].row_text(1, 61, 18), "HI/LO Notice -ON- ");
   EXPECT_EQ(form_screens[1].row_text(1, 61, 18), "HI/LO Notice -OFF-");
-  EXPECT_EQ(program->hilo_notice_off, 1);
+  EXPECT_TRUE(program->hilo_notice_off);
 }
 
 TEST_F(AerobicScreenTest, AnotherDateWithoutThePreloadQuestion) {

@@ -238,7 +238,7 @@ TEST_F(BodybuildingScreenTest, SetMovesAndTheFieldEditingResumesIn) {
     SCOPED_TRACE(c.what);
     program->pte = store::MonthlyImage{};
     set_numbered_list(3);
-    program->hilo_notice_off = 1;
+    program->hilo_notice_off = true;
     Script script;
     script.key(keys::kEnter);
     for (Key k : c.keys.keys) script.key(k);
@@ -271,7 +271,7 @@ TEST_F(BodybuildingScreenTest, TheCursorStandsInTheFieldOfTheSetMovedTo) {
 
 TEST_F(BodybuildingScreenTest, EscKeepsWhatWasAccepted) {
   set_numbered_list(3);
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   Script script;
   script.key(keys::kDown).key(keys::kEnter).type("10").key(keys::kEnter).type("100");
   script.key(keys::kEsc);
@@ -284,7 +284,7 @@ TEST_F(BodybuildingScreenTest, EscKeepsWhatWasAccepted) {
 
 TEST_F(BodybuildingScreenTest, ARefusedValueIsExplainedAndTheFieldKeepsTheFocus) {
   set_numbered_list(3);
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   Script script;
   script.key(keys::kEnter).type("251").key(keys::kEnter);
   const std::size_t popup = script.mark();
@@ -303,7 +303,7 @@ TEST_F(BodybuildingScreenTest, ARefusedValueIsExplainedAndTheFieldKeepsTheFocus)
 
 TEST_F(BodybuildingScreenTest, EnterAfterTheSetWindowReopensItAtTheSameSet) {
   set_numbered_list(3);
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   Script script;
   script.key(keys::kEnter).key(keys::kDown, 3).key(keys::kF10);  // left in set 4
   script.key(keys::kEnter).type("6").key(keys::kF10);            // set 4 again
@@ -317,7 +317,7 @@ TEST_F(BodybuildingScreenTest, EnterAfterTheSetWindowReopensItAtTheSameSet) {
 
 TEST_F(BodybuildingScreenTest, PreloadFillsTheSetWindowOnEachOpening) {
   set_numbered_list(3);
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   const std::vector<SetValues> last = {{12, 135, 15}, {10, 155, 20}, {8, 175, 20},
                                        {6, 185, 25},  {4, 195, 30},  {2, 205, 0}};
   set_sets(marks(store::mark_last, 1), last);
@@ -399,7 +399,7 @@ TEST_F(BodybuildingScreenTest, AnEmptyEntryOpensNoSetWindow) {
 
 TEST_F(BodybuildingScreenTest, StatisticsFromTheListAndFromInsideTheSetForm) {
   set_numbered_list(3);
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   Script script;
   script.key(keys::kDown).key(keys::kF8);
   const std::size_t from_list = script.mark();
@@ -434,7 +434,7 @@ TEST_F(BodybuildingScreenTest, RecordKeysInsideTheSetForm) {
   script.key(keys::kF10);
   visit(script);
   EXPECT_EQ(highest.reps(0), 10);
-  EXPECT_EQ(program->hilo_notice_off, 1);
+  EXPECT_TRUE(program->hilo_notice_off);
   EXPECT_EQ(at_mark(switched).row_text(1, 61, 18), "HI/LO Notice -OFF-");
   EXPECT_FALSE(ever_seen("no. ever recorded in your"));
 }
@@ -449,12 +449,12 @@ TEST_F(BodybuildingScreenTest, F4InTheListSwitchesTheNotices) {
   visit(script);
   EXPECT_EQ(at_mark(off).row_text(1, 61, 18), "HI/LO Notice -OFF-");
   EXPECT_EQ(at_mark(on).row_text(1, 61, 18), "HI/LO Notice -ON- ");
-  EXPECT_EQ(program->hilo_notice_off, 0);
+  EXPECT_FALSE(program->hilo_notice_off);
 }
 
 TEST_F(BodybuildingScreenTest, SetsOnTwoDatesAreSavedWhenTheScreenIsLeft) {
   set_numbered_list(3);
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   put_data_files();
   term.push({keys::kEnter, 'n'});
   term.push(keys::kEnter);

@@ -41,7 +41,7 @@ class EntryScreenTest : public PhysicalFixture {
       write_bytes(data_file(name), std::vector<std::uint8_t>(store::esize, 0));
     }
     put_master_file(program->pty);
-    program->record_override = 1;
+    program->record_override = records::RecordOverride::kFirst;
     kit.form_settings().finish_keys[0] = keys::kEsc;
     kit.form_settings().erase_key = keys::kNone;
   }
@@ -50,7 +50,7 @@ class EntryScreenTest : public PhysicalFixture {
     EXPECT_EQ(kit.form_settings().finish_keys[0], keys::kF10);
     EXPECT_EQ(kit.form_settings().finish_keys[1], keys::kF10);
     EXPECT_EQ(kit.form_settings().erase_key, keys::kF2);
-    EXPECT_EQ(program->record_override, 0);
+    EXPECT_EQ(program->record_override, records::RecordOverride::kNone);
   }
 };
 

@@ -112,8 +112,8 @@ TEST_F(PhysicalCheckTest, RecordsAndTheNotice) {
     SCOPED_TRACE(k.what);
     set_marks(kWeight, 150, 160, 140);
     marks(store::mark_last).set_value(kWeight, 150);
-    program->record_override = static_cast<std::int16_t>(k.override_key);
-    program->hilo_notice_off = static_cast<std::int16_t>(k.notices_off);
+    program->record_override = static_cast<records::RecordOverride>(k.override_key);
+    program->hilo_notice_off = k.notices_off != 0;
     notices.clear();
     if (k.answer == kYes) term.push(keys::kEnter);
     if (k.answer == kNo) term.push({keys::kDown, keys::kEnter});
@@ -121,7 +121,7 @@ TEST_F(PhysicalCheckTest, RecordsAndTheNotice) {
     EXPECT_EQ(take(kWeight, k.value), k.result);
     EXPECT_EQ(marks_of(kWeight), k.after);
     EXPECT_EQ(last(kWeight), k.last_after);
-    EXPECT_EQ(program->record_override, 0);
+    EXPECT_EQ(program->record_override, records::RecordOverride::kNone);
     EXPECT_EQ(term.keys_left(), 0u);
     if (k.answer == kNoBox) {
       EXPECT_TRUE(notices.empty());
@@ -190,7 +190,7 @@ TEST_F(PhysicalCheckTest, GirthsAreStoredInTenths) {
 }
 
 TEST_F(PhysicalCheckTest, TheMonthToDateAverageSkipsEmptyDays) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   take_on_day(1, kWeight, 150);
   take_on_day(2, kWeight, 0);
   take_on_day(3, kWeight, 160);
@@ -207,7 +207,7 @@ TEST_F(PhysicalCheckTest, TheMonthToDateAverageSkipsEmptyDays) {
 }
 
 TEST_F(PhysicalCheckTest, ADamagedDaysInMonthBoundsTheAverageToTheMonthsRecords) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   take_on_day(31, kWeight, 200);
   take_on_day(1, kWeight, 100);
   struct Case {

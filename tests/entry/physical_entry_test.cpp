@@ -229,7 +229,7 @@ TEST_F(PhysicalScreenTest, CtrlArrowsJumpAlongTheScreenRows) {
 }
 
 TEST_F(PhysicalScreenTest, AJumpChecksTheFieldItLeaves) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   open_date();
   for (int i = 0; i < kHeight; ++i) term.push(keys::kDown);
   term.type("70.5");
@@ -400,7 +400,7 @@ TEST_F(PhysicalScreenTest, F8ShowsTheStatisticsOfTheCurrentField) {
 }
 
 TEST_F(PhysicalScreenTest, TwoDatesInOneVisit) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   open_date();
   term.type("150");
   term.push(keys::kF10);

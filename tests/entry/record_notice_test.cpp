@@ -278,7 +278,7 @@ TEST_F(RecordNoticeTest, RecordCheckInTheAerobicOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t from = seen().size();
-    program->record_override = c.override_key;
+    program->record_override = static_cast<records::RecordOverride>(c.override_key);
     program->hilo_notice_off = c.notices_off;
     program->entry_message = "To large a no. entered!";
     term.push(c.answer);
@@ -287,8 +287,9 @@ TEST_F(RecordNoticeTest, RecordCheckInTheAerobicOrder) {
     EXPECT_EQ(term.keys_left(), 0u);
     EXPECT_EQ((std::vector<int>{marks.first, marks.highest, marks.lowest}),
               (std::vector<int>{c.after.first, c.after.highest, c.after.lowest}));
-    EXPECT_EQ(program->record_override, 0);
-    EXPECT_EQ(program->entry_message, c.accepted ? "To large a no. entered!" : "xxx");
+    EXPECT_EQ(program->record_override, records::RecordOverride::kNone);
+    EXPECT_EQ(program->entry_message,
+              c.accepted ? std::optional<std::string>("To large a no. entered!") : std::nullopt);
     const std::vector<std::string> notices = notices_since(from);
     if (*c.notice == '\0') {
       EXPECT_TRUE(notices.empty());
@@ -301,7 +302,7 @@ TEST_F(RecordNoticeTest, RecordCheckInTheAerobicOrder) {
 
 TEST_F(RecordNoticeTest, AfterAltLAndZeroTheNextHighestIsAlsoTheLowest) {
   records::RecordMarks marks{10, 30, 10};
-  program->record_override = 2;
+  program->record_override = records::RecordOverride::kLowest;
   EXPECT_TRUE(check_in_aerobic_order(marks, 0));
   term.push(keys::kEnter);
   EXPECT_TRUE(check_in_aerobic_order(marks, 45));
@@ -335,7 +336,8 @@ TEST_F(RecordNoticeTest, RecordKeys) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(handle_record_key(*program, c.key, main), c.handled) << c.key;
-    EXPECT_EQ(program->record_override, c.override_after) << c.key;
+    EXPECT_EQ(program->record_override, static_cast<records::RecordOverride>(c.override_after))
+        << c.key;
     EXPECT_EQ(program->hilo_notice_off, c.notices_off_after) << c.key;
     const ScreenBuffer& s = kit.compose();
     EXPECT_EQ(s.row_text(1, 61, 18), c.switch_text) << c.key;

@@ -208,7 +208,7 @@ TEST_F(SetCheckTest, RangeOfEachField) {
       {"1.3 minutes in tenths", kRtaField, 1.3, 1, untouched, {0, 0, 13}},
       {"99.9, the field's largest", kRtaField, 99.9, 0, "Only .1 thru 25.0 allowed!", {0, 0, 0}},
   };
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     program->pte = store::MonthlyImage{};
@@ -220,7 +220,7 @@ TEST_F(SetCheckTest, RangeOfEachField) {
 }
 
 TEST_F(SetCheckTest, AcceptedValuesUpdateTheDayTheListRowAndTheMonth) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   ASSERT_EQ(take(kRepsField, 12), 1);
   EXPECT_EQ(list_row(2), "003│BENCH PRESS             │   0 │  12 │      0│  0.0│");
   EXPECT_EQ(month(0, 2).days(), 0);  // no weight yet: the day does not count
@@ -239,7 +239,7 @@ TEST_F(SetCheckTest, AcceptedValuesUpdateTheDayTheListRowAndTheMonth) {
 }
 
 TEST_F(SetCheckTest, EachValueGoesToTheSetBeingEditedAndItsLastValue) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   state.set_row = 4;
   ASSERT_EQ(take(kWeightField, 80), 1);
   EXPECT_EQ(day(15, 2).weight(4), 80);
@@ -304,7 +304,7 @@ TEST_F(SetCheckTest, NoRefusesTheValueWithoutAnErrorPopup) {
   day(15, 2).set_weight(1, 120);
   term.push(keys::kEsc);  // not YES
   EXPECT_EQ(take(kWeightField, 200), 0);
-  EXPECT_EQ(program->entry_message, "xxx");
+  EXPECT_EQ(program->entry_message, std::nullopt);
   EXPECT_EQ(day(15, 2).weight(1), 120);
   EXPECT_EQ(marks(store::mark_last, 2).weight(1), 0);
   EXPECT_EQ(marks_of(kWeightField).highest, 150);
@@ -313,7 +313,7 @@ TEST_F(SetCheckTest, NoRefusesTheValueWithoutAnErrorPopup) {
 
 TEST_F(SetCheckTest, WithNoticesOffRecordsAreTakenWithoutAsking) {
   set_marks(100, 150, 90);
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   EXPECT_EQ(take(kWeightField, 200), 1);
   EXPECT_EQ(take(kWeightField, 50), 1);
   const records::RecordMarks m = marks_of(kWeightField);
@@ -338,9 +338,9 @@ TEST_F(SetCheckTest, Overrides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     set_marks(100, 150, 90);
-    program->record_override = static_cast<std::int16_t>(c.override_key);
+    program->record_override = static_cast<records::RecordOverride>(c.override_key);
     EXPECT_EQ(take(kWeightField, c.value), 1);
-    EXPECT_EQ(program->record_override, 0);
+    EXPECT_EQ(program->record_override, records::RecordOverride::kNone);
     const records::RecordMarks m = marks_of(kWeightField);
     EXPECT_EQ(m.first, c.after.first);
     EXPECT_EQ(m.highest, c.after.highest);
@@ -350,7 +350,8 @@ TEST_F(SetCheckTest, Overrides) {
 
 TEST_F(SetCheckTest, AnOverrideStaysAfterARefusedNotice) {
   set_marks(100, 150, 90);
-  program->record_override = 2;  // Alt+L, then 200 is a new highest: NO
+  program->record_override =
+      records::RecordOverride::kLowest;  // Alt+L, then 200 is a new highest: NO
   term.push(keys::kEsc);
   EXPECT_EQ(take(kWeightField, 200), 0);
   const records::RecordMarks m = marks_of(kWeightField);
@@ -360,14 +361,14 @@ TEST_F(SetCheckTest, AnOverrideStaysAfterARefusedNotice) {
 }
 
 TEST_F(SetCheckTest, ARangeRefusalLeavesTheOverridePending) {
-  program->record_override = 3;
+  program->record_override = records::RecordOverride::kHighest;
   EXPECT_EQ(take(kRepsField, 251), 0);
-  EXPECT_EQ(program->record_override, 3);
+  EXPECT_EQ(program->record_override, records::RecordOverride::kHighest);
   EXPECT_EQ(marks_of(kRepsField).highest, 0);
 }
 
 TEST_F(SetCheckTest, FiguresGoToTheMonthBeingEntered) {
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   program->actfile = 2;
   ASSERT_EQ(take(kRepsField, 10), 1);
   ASSERT_EQ(take(kWeightField, 50), 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/dates.h"
 #include "terminal/terminal_headless.h"
 
 namespace norbix {
@@ -29,6 +30,8 @@ FieldDef field(int row, int prompt_col, std::string prompt, int value_col, std::
   d.binding = std::move(binding);
   d.kind = kind;
   d.options = options;
+  // The date fields check the calendar as the program's do.
+  if (kind == FieldKind::kDate) d.refusal = store::date_refusal;
   return d;
 }
 
@@ -98,7 +101,7 @@ TEST_F(FormTest, DrawsPromptsFieldsAndTextsInTheFormColours) {
     f.text_define(4, 0, "own", 8);
     t.keep_history = true;
     t.push(keys::kF10);
-    EXPECT_EQ(f.run(), kFormFinished);
+    EXPECT_EQ(f.run(), FormEnd::kFinished);
 
     const ScreenBuffer& s = t.history().at(0);
     EXPECT_EQ(s.row_text(0, 0, 16), "Reps:  12       ");
@@ -142,7 +145,7 @@ TEST_F(FormTest, TypedValuesReachTheBindingsInEachKind) {
   term.push(keys::kEnter);
   term.type("022992");
   term.push(keys::kF10);
-  EXPECT_EQ(f.run(), kFormFinished);
+  EXPECT_EQ(f.run(), FormEnd::kFinished);
 
   EXPECT_EQ(small, 7);
   EXPECT_EQ(big, 65535);  // saturated to the kind's range
@@ -221,7 +224,7 @@ TEST_F(FormTest, NavigationWrapsAndTheHooksRunAtTheirMoments) {
   };
   term.push(
       {keys::kEnter, keys::kTab, keys::kDown, keys::kUp, keys::kShiftTab, keys::kF1, keys::kF10});
-  EXPECT_EQ(f.run(), kFormFinished);
+  EXPECT_EQ(f.run(), FormEnd::kFinished);
   const std::vector<std::string> expected = {
       "entry 0", "key 0",   "check 0", "entry 1", "key 1",   "check 1", "entry 2",
       "key 2",   "check 2", "entry 0", "key 0",   "check 0", "entry 2", "key 2",
@@ -280,7 +283,7 @@ TEST_F(FormTest, AFinishKeyChecksTheCurrentFieldAndKeepsAllValues) {
   term.push(keys::kF10);  // refused: the form goes on
   term.type("9");
   term.push(keys::kF10);
-  EXPECT_EQ(f.run(), kFormFinished);
+  EXPECT_EQ(f.run(), FormEnd::kFinished);
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(a, 7);
   EXPECT_EQ(b, 9);
@@ -296,7 +299,7 @@ TEST_F(FormTest, FinishKeysAndEraseKeyAreTheKitsSettings) {
   term.push({keys::kF2, keys::kF3});  // F2 is no longer the erase key
   term.type("6");
   term.push(keys::kEnter);
-  EXPECT_EQ(f.run(), kFormFinished);
+  EXPECT_EQ(f.run(), FormEnd::kFinished);
   EXPECT_EQ(seen(1, 0, 4), " 45 ");
   EXPECT_EQ(seen(2, 0, 4), "    ");
   EXPECT_EQ(a, 6);
@@ -341,7 +344,7 @@ TEST_F(FormTest, EscRestoresEveryBindingToItsValueAtTheStart) {
     t.push(keys::kEnter);
     t.type("lost");
     t.push(esc);
-    EXPECT_EQ(f.run(), kFormEscaped);
+    EXPECT_EQ(f.run(), FormEnd::kEscaped);
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2);
     EXPECT_EQ(d, 3.5);
@@ -358,14 +361,14 @@ TEST_F(FormTest, TheEscHookAndTheLeaveConfirmationDecideWhetherEscLeaves) {
     int esc_result;
     bool request;
     int confirm_result;
-    int end;
+    FormEnd end;
   };
   const Case cases[] = {
-      {kNone, false, kNone, kFormEscaped}, {1, false, kNone, kFormEscaped},
-      {0, false, kNone, kFormFinished},    {0, true, kNone, kFormEscaped},
-      {2, false, kNone, kFormFinished},    {1, false, 0, kFormFinished},
-      {1, false, 1, kFormEscaped},         {kNone, false, 0, kFormFinished},
-      {1, false, -3, kFormFinished},  // a pop-up the kit refused: stay
+      {kNone, false, kNone, FormEnd::kEscaped}, {1, false, kNone, FormEnd::kEscaped},
+      {0, false, kNone, FormEnd::kFinished},    {0, true, kNone, FormEnd::kEscaped},
+      {2, false, kNone, FormEnd::kFinished},    {1, false, 0, FormEnd::kFinished},
+      {1, false, 1, FormEnd::kEscaped},         {kNone, false, 0, FormEnd::kFinished},
+      {1, false, -3, FormEnd::kFinished},  // a pop-up the kit refused: stay
   };
   for (const Case& c : cases) {
     HeadlessTerminal t;
@@ -397,7 +400,7 @@ TEST_F(FormTest, TheEscHookAndTheLeaveConfirmationDecideWhetherEscLeaves) {
     // The typed text was stored unchecked for the hooks to see.
     for (int v : seen_by_hooks) EXPECT_EQ(v, 42) << what;
     // Staying keeps the typed text, and F10 then keeps it; leaving restores.
-    EXPECT_EQ(a, c.end == kFormFinished ? 42 : 5) << what;
+    EXPECT_EQ(a, c.end == FormEnd::kFinished ? 42 : 5) << what;
   }
 }
 
@@ -427,13 +430,13 @@ TEST_F(FormTest, ADateFieldWithoutCheckTakesOnlyRealDates) {
     if (c.with_check) f.field_check = [](Form&) { return 1; };
     t.type(c.typed);
     t.push({keys::kF10, keys::kEsc});
-    const int end = f.run();
+    const FormEnd end = f.run();
     if (c.kept != nullptr) {
-      EXPECT_EQ(end, kFormFinished) << c.typed;
+      EXPECT_EQ(end, FormEnd::kFinished) << c.typed;
       EXPECT_EQ(errors, 0) << c.typed;
       EXPECT_EQ(date, c.kept) << c.typed;
     } else {
-      EXPECT_EQ(end, kFormEscaped) << c.typed;
+      EXPECT_EQ(end, FormEnd::kEscaped) << c.typed;
       EXPECT_EQ(errors, 1) << c.typed;
       EXPECT_EQ(date, "01/01/90") << c.typed;
       // While the form waited for the Esc, the old date was back on screen,
@@ -455,7 +458,7 @@ TEST_F(FormTest, ANoticeStaysOnItsRowUntilTheNextKey) {
                        kFieldShowBuffer | kFieldAutoClear));
   term.type("023091");
   term.push({keys::kF10, keys::kRight, keys::kEsc});
-  EXPECT_EQ(f.run(), kFormEscaped);
+  EXPECT_EQ(f.run(), FormEnd::kEscaped);
   // Refused at F10: the reason over the legend row while the next key was
   // awaited, the row as it was again for the key after.
   // (The test window is 40 columns wide.)
@@ -486,7 +489,7 @@ TEST_F(FormTest, EnterEndsAOneFieldFormOnlyWhenItsCheckAccepts) {
   f.error_display = [&](Form&) { return ++errors; };
   // 51 is refused and Enter stays in the form; 12 ends it.
   term.type("51\r12\r");
-  EXPECT_EQ(f.run(), kFormFinished);
+  EXPECT_EQ(f.run(), FormEnd::kFinished);
   EXPECT_EQ(chart, 12);
   EXPECT_EQ(errors, 1);
   EXPECT_EQ(term.keys_left(), 0u);
@@ -497,7 +500,7 @@ TEST_F(FormTest, EnterEndsAOneFieldFormOnlyWhenItsCheckAccepts) {
   g.field_define(number(0, 0, "99", a));
   g.field_define(number(1, 0, "99", b));
   term.push({keys::kEnter, keys::kEnter, keys::kF10});
-  EXPECT_EQ(g.run(), kFormFinished);
+  EXPECT_EQ(g.run(), FormEnd::kFinished);
   EXPECT_EQ(term.keys_left(), 0u);
 }
 
@@ -619,7 +622,7 @@ TEST_F(FormTest, AFormOnAClosedWindowEndsAtOnceChangingNothing) {
   Form f(kit, win);
   f.field_define(number(0, 0, "999", a));
   term.push(keys::kF10);
-  EXPECT_EQ(f.run(), kFormEscaped);
+  EXPECT_EQ(f.run(), FormEnd::kEscaped);
   EXPECT_EQ(term.keys_left(), 1u);
   EXPECT_EQ(a, 3);
 }

@@ -784,7 +784,7 @@ TEST(FileAccess, RefusedPopUpCountsAsGivingUp) {
     EXPECT_EQ(rig.read("fty.dat", buffer, drive), FileAnswer::kGaveUp);
     EXPECT_EQ(rig.write("fty.dat", buffer, drive), FileAnswer::kGaveUp);
     EXPECT_TRUE(rig.listing().empty());
-    EXPECT_EQ(rig.program.crit_error_flag, 0);
+    EXPECT_FALSE(rig.program.crit_error_flag);
   }
 }
 
@@ -803,7 +803,7 @@ TEST(DriveNotReady, BoxNamesTheDriveAndTheReadGoesThroughOnceTheDiskIsThere) {
   EXPECT_EQ(rig.read("fty.dat", buffer, 1), FileAnswer::kDone);
   EXPECT_EQ(buffer, (Bytes{5, 6}));
   EXPECT_EQ(rig.boxes_seen(), Seen{"Drive A is not ready."});
-  EXPECT_EQ(rig.program.crit_error_flag, 0);
+  EXPECT_FALSE(rig.program.crit_error_flag);
 
   // The box: 6 x 43 inside at screen row 10, column 18, colour 8, with a
   // double border of colour 16.
@@ -843,7 +843,7 @@ TEST(DriveNotReady, StillNotReadyAfterTheBoxTheStepsPopUpFollows) {
     Bytes buffer(2, 0);
     EXPECT_EQ(rig.read("fty.dat", buffer, 2), FileAnswer::kGaveUp);
     EXPECT_EQ(rig.boxes_seen(), (Seen{"Drive B is not ready.", kOpenReadTitle}));
-    EXPECT_EQ(rig.program.crit_error_flag, 0);
+    EXPECT_FALSE(rig.program.crit_error_flag);
     EXPECT_TRUE(rig.files.log().empty());
   }
 }
@@ -869,9 +869,9 @@ TEST(DriveNotReady, HandlerSetsTheFlagAndKeepsTheCurrentWindow) {
   Rig rig;
   const WindowId main_window = rig.kit.window_open(23, 78, 1, 1);
   rig.press();
-  rig.program.crit_error_flag = 1;
+  rig.program.crit_error_flag = true;
   critical_error_handler(rig.program, 3);
-  EXPECT_EQ(rig.program.crit_error_flag, 1);
+  EXPECT_TRUE(rig.program.crit_error_flag);
   EXPECT_EQ(rig.kit.current_window(), main_window);
   EXPECT_EQ(rig.terminal.keys_left(), 0u);
   ASSERT_EQ(rig.screens.size(), 1u);

@@ -58,7 +58,7 @@ TEST_F(FirstUseTest, ADriveThatIsNotReadySaysWhichVariableToSet) {
     EXPECT_EQ(s.attr_at(18, 18), kit.attr_of(8));
     EXPECT_EQ(s.row_text(17, 17, 1), "╔");
     // Both boxes are gone afterwards and the caller's window is current.
-    EXPECT_EQ(program->crit_error_flag, 1);
+    EXPECT_TRUE(program->crit_error_flag);
     EXPECT_EQ(kit.current_window(), main);
     EXPECT_EQ(kit.compose().row_text(18, 18, 20), std::string(20, ' '));
   }

@@ -46,7 +46,7 @@ TEST_F(FormPopupsTest, EntryErrorEscReturnsZero) {
 }
 
 TEST_F(FormPopupsTest, EntryErrorWithXxxShowsNothingAndReadsNoKey) {
-  program->entry_message = "xxx";
+  program->entry_message = std::nullopt;
   EXPECT_EQ(show_entry_error(*program), 0);  // a key read would throw KeysExhausted
   EXPECT_TRUE(seen().empty());
 }
@@ -63,10 +63,11 @@ TEST_F(FormPopupsTest, ConfirmLeaveSaveWaitsForEnterOrEsc) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.result);
-    program->entry_outcome = 3;
+    program->entry_outcome = EntryOutcome::kNotAsked;
     term.push(c.keys);
     EXPECT_EQ(confirm_leave_save(*program), c.result);
-    EXPECT_EQ(program->entry_outcome, c.result);
+    EXPECT_EQ(program->entry_outcome,
+              c.result == 1 ? EntryOutcome::kLeaveAndSave : EntryOutcome::kStay);
     EXPECT_EQ(term.keys_left(), 0u);
     EXPECT_EQ(kit.current_window(), main);
     EXPECT_EQ(kit.compose().row_text(11, 1, 78), std::string(78, 'x'));
@@ -134,7 +135,7 @@ TEST_F(FormPopupsTest, ConfirmAbortLeavesOnlyForYesAbort) {
 // A form that asks for Abort Verification on Esc, as the exercise lists do.
 class LeavingFormTest : public FormPopupsTest {
  protected:
-  int run_form(std::initializer_list<Key> script) {
+  FormEnd run_form(std::initializer_list<Key> script) {
     term.push(script);
     Form form(kit, main);
     FieldDef def;
@@ -152,12 +153,12 @@ class LeavingFormTest : public FormPopupsTest {
 };
 
 TEST_F(LeavingFormTest, EscThenYesAbortLeavesWithTheOldValue) {
-  EXPECT_EQ(run_form({keys::kF2, '5', keys::kEsc, keys::kDown, keys::kEnter}), kFormEscaped);
+  EXPECT_EQ(run_form({keys::kF2, '5', keys::kEsc, keys::kDown, keys::kEnter}), FormEnd::kEscaped);
   EXPECT_EQ(value, 7);
 }
 
 TEST_F(LeavingFormTest, EscOnAbortVerificationStaysInTheForm) {
-  EXPECT_EQ(run_form({keys::kF2, '5', keys::kEsc, keys::kEsc, keys::kF10}), kFormFinished);
+  EXPECT_EQ(run_form({keys::kF2, '5', keys::kEsc, keys::kEsc, keys::kF10}), FormEnd::kFinished);
   EXPECT_EQ(value, 5);
 }
 

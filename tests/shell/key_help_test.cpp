@@ -93,7 +93,7 @@ TEST_F(KeyHelpTest, AsAFormsHelpHookTheFormGoesOnWhereItWas) {
   term.push({keys::kF1, keys::kEsc});
   term.type("1091");
   term.push(keys::kF10);
-  EXPECT_EQ(form.run(), kFormFinished);
+  EXPECT_EQ(form.run(), FormEnd::kFinished);
   EXPECT_EQ(date, "04/10/91");
   EXPECT_TRUE(ever_seen(" KEYS: DATA ENTRY DATE "));
 }

@@ -62,17 +62,17 @@ TEST_F(RunProgramTest, TheMainWindowAndTheStartUpSettings) {
   kit.colour_slot_set(5, 0x11);
   kit.form_settings().finish_keys[0] = keys::kF9;
   kit.form_settings().finish_keys[1] = keys::kF9;
-  program->hilo_notice_off = 1;
+  program->hilo_notice_off = true;
   program->exit_code = 7;
-  program->crit_error_flag = 1;
+  program->crit_error_flag = true;
   program->master_dirty = 1;
   program->actfile = 2;
   term.push({' ', ' ', keys::kEnter, keys::kF10, keys::kLeft, keys::kEnter, keys::kCtrlF10});
   EXPECT_EQ(run_program(*program, {}), 0);
   EXPECT_EQ(term.keys_left(), 0u);  // F10 finished the date form
   EXPECT_EQ(kit.attr_of(5), 0x40);
-  EXPECT_EQ(program->hilo_notice_off, 0);
-  EXPECT_EQ(program->crit_error_flag, 0);
+  EXPECT_FALSE(program->hilo_notice_off);
+  EXPECT_FALSE(program->crit_error_flag);
   EXPECT_FALSE(anything_written());  // master_dirty and actfile started afresh
   const ScreenBuffer& s = seen()[0];
   EXPECT_EQ(

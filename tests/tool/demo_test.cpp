@@ -7,8 +7,8 @@
 
 #include <memory>
 
+#include "chart_picture/picture_state.h"
 #include "records/aerobic_columns.h"
-#include "records/analysis_state.h"
 #include "tool/chart_command.h"
 #include "tool/check.h"
 #include "tool/data_set.h"
@@ -138,7 +138,7 @@ TEST_F(DemoYearTest, EveryChartHasSomethingToShow) {
       o.chart = n;
       o.period_kind = period;
       o.today = "12/15/24";
-      auto state = std::make_unique<records::AnalysisState>();
+      auto state = std::make_unique<charts::PictureState>();
       prepare_chart_state(*data, o, *state);
       ASSERT_GT(state->series_count, 0) << n;
       for (int s = 0; s < state->series_count; ++s) {
@@ -156,7 +156,7 @@ TEST_F(DemoYearTest, EveryChartHasSomethingToShow) {
       o.pie_quantity = quantity;
       o.pie_period = period;
       o.today = "12/15/24";
-      auto state = std::make_unique<records::AnalysisState>();
+      auto state = std::make_unique<charts::PictureState>();
       prepare_chart_state(*data, o, *state);
       EXPECT_GE(state->series_count, 4) << quantity << " " << period;
       for (int s = 0; s < state->series_count; ++s) {

@@ -1,7 +1,7 @@
 // What the real terminal says when it cannot start as it should: run in a
 // child on a pseudo-terminal with no file descriptor to spare, so that the
 // signal watch and the terminal description both fail for want of one.
-#include "terminal/terminal_ncurses.h"
+#include "tty/terminal_ncurses.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>

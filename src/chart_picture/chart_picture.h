@@ -7,10 +7,10 @@
 
 #include <array>
 
-#include "charts/chart_tables.h"
-#include "charts/plot_style.h"
+#include "chart_picture/chart_tables.h"
+#include "chart_picture/picture_state.h"
+#include "chart_picture/plot_style.h"
 #include "graphics/chart.h"
-#include "records/analysis_state.h"
 
 namespace norbix::charts {
 
@@ -28,7 +28,7 @@ struct ChartLook {
 
 // True when the chart has something to draw: a column or line chart needs
 // at least one series, a pie at least two slices.
-bool chart_has_data(const records::AnalysisState& state);
+bool chart_has_data(const PictureState& state);
 
 // The lowest pixel row of the chart window on a page of `height` pixels and
 // `text_rows` rows of text (25 when 0 or fewer are reported): two text rows
@@ -42,7 +42,7 @@ int chart_window_bottom(int height, int text_rows);
 // 4 series of 60 points, 15 slices.  Draws nothing unless
 // chart_has_data(state).  Leaves the layer's palette and styles at their
 // defaults.
-void draw_chart_picture(ChartLayer& layer, const ChartLook& look,
-                        const records::AnalysisState& state, int bottom);
+void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const PictureState& state,
+                        int bottom);
 
 }  // namespace norbix::charts

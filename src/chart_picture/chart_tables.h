@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "charts/plot_style.h"
+#include "chart_picture/plot_style.h"
 #include "graphics/chart_palette.h"
 #include "records/analysis_state.h"
 #include "records/chart_slots.h"

@@ -1,4 +1,4 @@
-#include "terminal/terminal_ncurses_strings.h"
+#include "tty/terminal_ncurses_strings.h"
 
 #include <curses.h>
 #include <term.h>

@@ -1,4 +1,4 @@
-#include "charts/chart_picture.h"
+#include "chart_picture/chart_picture.h"
 
 #include <algorithm>
 #include <array>
@@ -69,19 +69,19 @@ std::string narrow_legend(const std::string& legend, int chars) {
   return name + rest;
 }
 
-bool is_pie(const records::AnalysisState& state) {
+bool is_pie(const PictureState& state) {
   return state.display_kind == 1;
 }
 
-int bounded_series(const records::AnalysisState& state) {
+int bounded_series(const PictureState& state) {
   return std::clamp(state.series_count, 0, records::kSlots);
 }
 
-int bounded_points(const records::AnalysisState& state) {
+int bounded_points(const PictureState& state) {
   return std::clamp(state.period_count, 0, records::kSeriesPoints);
 }
 
-int bounded_slices(const records::AnalysisState& state) {
+int bounded_slices(const PictureState& state) {
   return std::clamp(state.series_count, 0, records::kPieSlices);
 }
 
@@ -142,7 +142,7 @@ void set_windows(ChartEnv& env, const ChartLook& look, int width, int bottom) {
 }
 
 void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
-                  const records::AnalysisState& state) {
+                  const PictureState& state) {
   const int series = bounded_series(state);
   const int points = bounded_points(state);
   const bool stacked = state.plot_style == kStacked;
@@ -191,8 +191,7 @@ void draw_columns(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
   layer.chart_label(env, data.x1 - 15, data.y2 - 6, axes, "Lo");
 }
 
-void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
-              const records::AnalysisState& state) {
+void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look, const PictureState& state) {
   const int slices = bounded_slices(state);
   // The slices' percentages are the pie's labels: the axis colour.
   env.x_axis.colour = look.colours[kAxesColour];
@@ -209,7 +208,7 @@ void draw_pie(ChartLayer& layer, ChartEnv& env, const ChartLook& look,
 
 }  // namespace
 
-bool chart_has_data(const records::AnalysisState& state) {
+bool chart_has_data(const PictureState& state) {
   return is_pie(state) ? bounded_slices(state) > 1 : bounded_series(state) > 0;
 }
 
@@ -218,8 +217,8 @@ int chart_window_bottom(int height, int text_rows) {
   return height - 1 - 2 * (height / rows);
 }
 
-void draw_chart_picture(ChartLayer& layer, const ChartLook& look,
-                        const records::AnalysisState& state, int bottom) {
+void draw_chart_picture(ChartLayer& layer, const ChartLook& look, const PictureState& state,
+                        int bottom) {
   if (!chart_has_data(state)) return;
   const bool pie = is_pie(state);
   layer.chart_init();

@@ -1,4 +1,4 @@
-#include "charts/chart_tables.h"
+#include "chart_picture/chart_tables.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "kit/form.h"
+#include "store/dates.h"
 
-namespace norbix {
+namespace norbix::store {
 namespace {
 
 TEST(DateCheck, TakesOnlyRealDates) {
@@ -17,7 +17,7 @@ TEST(DateCheck, TakesOnlyRealDates) {
       {"  /  /  ", false},  {" 3/05/90", false}, {"3/5/90", false},   {"03-05-90", false},
       {"03/05/90 ", false}, {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(store::is_valid_date_text(c.text), c.valid) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(is_valid_date_text(c.text), c.valid) << c.text;
 }
 
 TEST(DateCheck, SaysWhyADateIsRefused) {
@@ -36,8 +36,8 @@ TEST(DateCheck, SaysWhyADateIsRefused) {
       {"03/05/91", ""},
       {"02/29/00", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(store::date_refusal(c.text), c.why) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(date_refusal(c.text), c.why) << c.text;
 }
 
 }  // namespace
-}  // namespace norbix
+}  // namespace norbix::store

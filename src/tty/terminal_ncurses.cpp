@@ -1,4 +1,4 @@
-#include "terminal/terminal_ncurses.h"
+#include "tty/terminal_ncurses.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -25,7 +25,7 @@
 #include "kit/key_map.h"
 #include "terminal/screen_writer.h"
 #include "terminal/signals.h"
-#include "terminal/terminal_ncurses_strings.h"
+#include "tty/terminal_ncurses_strings.h"
 
 namespace norbix {
 namespace {
