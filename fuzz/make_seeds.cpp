@@ -366,6 +366,6 @@ int main(int argc, char** argv) {
                     "<AltitudeMeters>5</AltitudeMeters><DistanceMeters>0</DistanceMeters>"
                     "<HeartRateBpm><Value>135</Value></HeartRateBpm></Trackpoint></Track></Lap>"
                     "</Activity></Activities></TrainingCenterDatabase>"),
-       none, import_fit_seed(), import_gzip_seed()});
+       none, norbix::fuzz::import_fit_seed(), norbix::fuzz::import_gzip_seed()});
   return 0;
 }

@@ -365,7 +365,8 @@ FileEntry ImportEntry::enter(EntryFile file, const EntryOptions& options) {
       out.rows.push_back(std::move(outcome));
       return out;
     }
-    if (ok && !file.whole) state_ = std::move(work);
+    // The row's state becomes the state; the old one is dropped at the next row.
+    if (ok && !file.whole) state_.swap(work);
     out.rows.push_back(std::move(outcome));
   }
   if (file.whole) state_ = std::move(work);
