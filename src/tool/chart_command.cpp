@@ -114,8 +114,8 @@ namespace {
 // The recovery of a journal left is told on `err` as it happens.
 records::Result<std::string> write_chart(const ChartOptions& o, std::ostream& err) {
   using records::Status;
-  if (std::string why; !settle_journal_for_reading(o.dir, "chart", err, why)) {
-    return Status::failure(why);
+  if (Status settled = settle_journal_for_reading(o.dir, "chart", err); !settled.ok()) {
+    return settled;
   }
   const std::unique_ptr<DataSet> data = load_data_set(o.dir, o.executable_dir);
   if (!data->master.present()) {

@@ -268,8 +268,8 @@ Result<ExportRequest> read_export(const Parsed& p) {
 int run_export(const ExportRequest& r, const std::filesystem::path& dir,
                const ToolEnvironment& environment, std::ostream& out, std::ostream& err) {
   if (Status s = data_dir_there(dir); !s.ok()) return fail(err, "export", s);
-  if (std::string why; !settle_journal_for_reading(dir, "export", err, why)) {
-    return fail(err, "export", why);
+  if (Status s = settle_journal_for_reading(dir, "export", err); !s.ok()) {
+    return fail(err, "export", s);
   }
   if (r.output && !r.to_directory) {
     if (Status s = writable_file(*r.output); !s.ok()) return fail(err, "export", s);

@@ -161,10 +161,11 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
                                                       : std::string("cannot be read (") +
                                                             std::strerror(read.error) + ")");
   } else {
-    records::LedgerRead ledger_read = records::read_ledger(ledger);
-    data->imports = std::move(ledger_read.ledger);
-    if (!ledger_read.damage.empty()) {
-      data->imports_read = records::Status::failure("is damaged: " + ledger_read.damage);
+    records::Result<records::Ledger> ledger_read = records::read_ledger(ledger);
+    if (ledger_read.ok()) {
+      data->imports = std::move(ledger_read).value();
+    } else {
+      data->imports_read = records::Status::failure("is damaged: " + ledger_read.reason());
     }
   }
   return data;

@@ -405,14 +405,15 @@ int exercise_for_sport(const store::MasterImage& pty, const std::string& sport) 
 
 int run_import(const ImportOptions& options, const ImportAccess& access, std::ostream& out,
                std::ostream& err) {
-  std::string why;
-  if (!options.dry_run && !access.lock(why)) {
-    err << "norbix-tool: import: " << access.dir << ": " << why << ".\n";
-    return 1;
+  if (!options.dry_run) {
+    if (const records::Status locked = access.lock(); !locked.ok()) {
+      err << "norbix-tool: import: " << access.dir << ": " << locked.reason() << ".\n";
+      return 1;
+    }
   }
   records::ImportEntry entry;
-  if (!entry.load(access.load, access.load_ledger, why)) {
-    err << "norbix-tool: import: " << access.dir << ": " << why << ".\n";
+  if (const records::Status loaded = entry.load(access.load, access.load_ledger); !loaded.ok()) {
+    err << "norbix-tool: import: " << access.dir << ": " << loaded.reason() << ".\n";
     return 1;
   }
   records::EntryOptions entry_options;
@@ -528,11 +529,13 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     out << rolls.str() << told.str() << "Dry run: nothing was written.\n";
     return refused ? 1 : 0;
   }
-  if (entry.changed() && !access.commit(entry.change(), why)) {
-    err << "norbix-tool: import: " << access.dir << ": " << why
-        << " could not be written, so nothing was changed: every file is as it was.  Import "
-           "the files again once the disk is right.\n";
-    return 1;
+  if (entry.changed()) {
+    if (const records::Status made = access.commit(entry.change()); !made.ok()) {
+      err << "norbix-tool: import: " << access.dir << ": " << made.reason()
+          << " could not be written, so nothing was changed: every file is as it was.  Import "
+             "the files again once the disk is right.\n";
+      return 1;
+    }
   }
   out << rolls.str() << told.str();
   return refused ? 1 : 0;
@@ -549,24 +552,27 @@ int import_into(const std::filesystem::path& dir, const ImportOptions& given, st
 int import_into(FileSystem& files, const std::filesystem::path& dir, const ImportOptions& options,
                 std::ostream& out, std::ostream& err) {
   // A dry run takes no lock for its reading, but reads no half change.
-  if (std::string why; options.dry_run && !settle_journal_for_reading(dir, "import", err, why)) {
-    err << "norbix-tool: import: " << dir.string() << ": " << why << ".\n";
-    return 1;
+  if (options.dry_run) {
+    if (const records::Status settled = settle_journal_for_reading(dir, "import", err);
+        !settled.ok()) {
+      err << "norbix-tool: import: " << dir.string() << ": " << settled.reason() << ".\n";
+      return 1;
+    }
   }
   records::DataDirectory data(files, dir);
   records::DirectoryLock lock;
   ImportAccess access;
   access.dir = dir.string();
-  access.lock = [&](std::string& why) {
+  access.lock = [&]() -> records::Status {
     const records::LockResult r = records::lock_data_directory(dir, lock);
-    if (r.outcome == records::LockOutcome::kHeld) return settle_journal(files, dir, "import", err, why);
+    if (r.outcome == records::LockOutcome::kHeld) return settle_journal(files, dir, "import", err);
     if (r.outcome == records::LockOutcome::kInUse) {
-      why = "the data directory is in use by process " + std::to_string(r.holder) +
-            " (norbix); import when it has ended";
-    } else {
-      why = std::string("the data directory cannot be locked: ") + std::strerror(r.error);
+      return records::Status::failure("the data directory is in use by process " +
+                                      std::to_string(r.holder) +
+                                      " (norbix); import when it has ended");
     }
-    return false;
+    return records::Status::failure(std::string("the data directory cannot be locked: ") +
+                                    std::strerror(r.error));
   };
   // A file not read whole (cut short, or far longer than its image) is not
   // imported into: saved, its image would replace what the read missed.
@@ -581,11 +587,11 @@ int import_into(FileSystem& files, const std::filesystem::path& dir, const Impor
     return records::load_ledger_text(files, dir, text).ok();
   };
   // Every file import writes is one change (records/transaction.h).
-  access.commit = [&](const records::FileChange& change, std::string& why) {
+  access.commit = [&](const records::FileChange& change) -> records::Status {
     records::Transaction t(files, dir);
     records::FileResult r = records::stage_change(t, change);
     if (r.ok()) r = t.commit();
-    if (r.ok()) return true;
+    if (r.ok()) return records::Status();
     const char* reason = "not a regular file";
     if (r.error != 0) {
       reason = std::strerror(r.error);
@@ -594,8 +600,7 @@ int import_into(FileSystem& files, const std::filesystem::path& dir, const Impor
     } else if (r.outcome == records::FileOutcome::kMissing) {
       reason = "missing";
     }
-    why = t.failed_file() + " (" + reason + ")";
-    return false;
+    return records::Status::failure(t.failed_file() + " (" + reason + ")");
   };
   return run_import(options, access, out, err);
 }
