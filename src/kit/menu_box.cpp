@@ -115,7 +115,12 @@ MenuBox::MenuBox(Kit& kit, const MenuBoxOptions& box_options) : kit_(kit), optio
     wanted_top = options_.keep_free_row - height;
   }
   const int top = std::clamp(wanted_top, 0, std::max(0, ScreenBuffer::kRows - height));
-  const int left = std::clamp(options_.col, 0, std::max(0, ScreenBuffer::kCols - (width_ + 2)));
+  // A box pushed left by long lines stops short of the last column, where
+  // the screens' frame runs, when it is narrow enough to.
+  const int box_width = width_ + 2;
+  const int last_left = box_width <= ScreenBuffer::kCols - 2 ? ScreenBuffer::kCols - 1 - box_width
+                                                             : ScreenBuffer::kCols - box_width;
+  const int left = std::clamp(options_.col, 0, std::max(0, last_left));
   kit_.window_move(window_, top + 1, left + 1);
   kit_.window_set_border(window_, options_.colour, options_.box);
 

@@ -129,13 +129,13 @@ TEST_F(BarMenuTest, PullDownIsShiftedToStayOnScreen) {
   ASSERT_EQ(bar_menu_run(kit, menu), 201);
   // The bar (9 columns) fits at column 70; the pull-down, 15 wide and 5 tall,
   // has no room below row 22 or right of column 73: it opens above the bar,
-  // moved left.
+  // moved left, and stops short of the frame in the last column.
   const ScreenBuffer& s = term.history()[1];
   const Lines expected = {
-      "┌─────────────┐", "│ a long item │", "│─────────────│",
-      "│ with help   │", "└─────────────┘", "      A  LAST ║",
+      "┌─────────────┐║", "│ a long item │║", "│─────────────│║",
+      "│ with help   │║", "└─────────────┘║", "       A  LAST ║",
   };
-  EXPECT_EQ(rows_of(s, 17, 22, 65, 15), expected);
+  EXPECT_EQ(rows_of(s, 17, 22, 64, 16), expected);
   EXPECT_EQ(s.attr_at(22, 73), 0x02);
 }
 
