@@ -61,15 +61,15 @@ int read_as(std::uint8_t kind, std::string_view text) {
   if (kind % 5 == 4) {
     // gzip: inflated to at most a megabyte, then read by what it begins with.
     std::string inflated;
-    std::string why;
-    const bool ok = tool::inflate_blocks(
+    const records::Status inflating = tool::inflate_blocks(
         text,
         [&](std::string_view block) {
           inflated.append(block);
           return true;
         },
-        why, 1u << 20);
-    require(ok || !why.empty(), "a gzip refusal has a reason");
+        1u << 20);
+    const bool ok = inflating.ok();
+    require(ok || !inflating.reason().empty(), "a gzip refusal has a reason");
     require(inflated.size() <= (1u << 20), "inflating stops at its bound");
     if (!ok || inflated.empty()) return 0;
     const std::uint8_t inner = static_cast<std::uint8_t>(

@@ -160,9 +160,8 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
     bytes.append(block);
     return true;
   };
-  std::string why;
-  if (!read_import_blocks(path, take, why)) {
-    out.error = why;
+  if (const records::Status read = read_import_blocks(path, take); !read.ok()) {
+    out.error = read.reason();
     return parsed;
   }
   if (kind == FileKind::kUnknown) kind = kind_of_text(bytes);
