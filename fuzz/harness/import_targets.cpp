@@ -87,8 +87,9 @@ int read_as(std::uint8_t kind, std::string_view text) {
   }
   if (kind % 5 == 0) {
     const tool::ImportFile file = tool::read_import_csv(text);
-    require(file.error.empty() || file.rows.empty(), "a refused file gives no rows");
-    for (const tool::ImportRow& row : file.rows) {
+    require(file.ok() || !file.reason().empty(), "a refused file says why");
+    if (!file.ok()) return 0;
+    for (const tool::ImportRow& row : file.value()) {
       require(row.values.size() == values_of(row.kind), "a row holds its kind's values");
       require(row.date.month >= 1 && row.date.month <= 12 && row.date.day >= 1 &&
                   row.date.day <= 31,

@@ -181,12 +181,15 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
       return parsed;
     }
     ImportFile csv = read_import_csv(bytes);
-    if (in_directory && csv.error.rfind("line 1: the header is none of", 0) == 0) {
+    if (in_directory && csv.reason().rfind("line 1: the header is none of", 0) == 0) {
       out.note = "not one of norbix's tables: passed over";
       return parsed;
     }
-    out.error = csv.error;
-    out.rows = std::move(csv.rows);
+    if (csv.ok()) {
+      out.rows = std::move(csv).value();
+    } else {
+      out.error = csv.reason();
+    }
     return parsed;
   }
   if (!activities.error.empty()) {
