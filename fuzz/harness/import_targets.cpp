@@ -30,10 +30,11 @@ std::size_t values_of(tool::ImportKind kind) {
 }
 
 void check_activities(const tool::ActivityFile& file) {
-  require(file.error.empty() || file.activities.empty(), "a refused file gives no activities");
-  require(!file.error.empty() || !file.activities.empty(), "a file read gives an activity");
+  require(file.ok() || !file.reason().empty(), "a refused file says why");
+  if (!file.ok()) return;
+  require(!file->empty(), "a file read gives an activity");
   const tool::HeartRange range = [](const tool::ImportDate&) { return std::pair<int, int>(120, 160); };
-  for (const tool::Activity& a : file.activities) {
+  for (const tool::Activity& a : file.value()) {
     const tool::ActivitySession session = tool::activity_session(a, range);
     require(session.row.has_value() != !session.refusal.empty(),
             "an activity gives a session or a reason");

@@ -185,13 +185,10 @@ class Decoder {
   ActivityFile run() {
     std::size_t pos = 0;
     while (pos < bytes_.size() && error_.empty()) pos = one_file(pos);
-    ActivityFile file;
-    if (error_.empty()) assemble(file);
-    if (!error_.empty()) {
-      file.activities.clear();
-      file.error = error_;
-    }
-    return file;
+    std::vector<Activity> activities;
+    if (error_.empty()) assemble(activities);
+    if (!error_.empty()) return records::Status::failure(error_);
+    return activities;
   }
 
  private:
@@ -433,7 +430,7 @@ class Decoder {
     if (a.sport.empty()) a.sport = sport_name(v[kSport]);
   }
 
-  void assemble(ActivityFile& file) {
+  void assemble(std::vector<Activity>& activities) {
     if (!have_file_id_) {
       fail(0, "the file has no file_id message, which every FIT file begins with");
       return;
@@ -453,7 +450,7 @@ class Decoder {
         if (present(s.v[kTs])) stop = s.v[kTs] + kFitEpoch;
         if (a.start && present(s.v[kElapsed])) stop = *a.start + s.v[kElapsed] / 1000.0;
         spans.emplace_back(a.start.value_or(-std::numeric_limits<double>::infinity()), stop);
-        file.activities.push_back(std::move(a));
+        activities.push_back(std::move(a));
       }
     } else {
       Activity a;
@@ -461,19 +458,19 @@ class Decoder {
       for (const Summary& l : laps_) summed(a, l.v, l.at);
       spans.emplace_back(-std::numeric_limits<double>::infinity(),
                          std::numeric_limits<double>::infinity());
-      file.activities.push_back(std::move(a));
+      activities.push_back(std::move(a));
     }
     if (!error_.empty()) return;
-    for (std::size_t i = 0; i < file.activities.size(); ++i) {
-      Activity& a = file.activities[i];
+    for (std::size_t i = 0; i < activities.size(); ++i) {
+      Activity& a = activities[i];
       a.utc_offset = offset_;
-      if (file.activities.size() == 1) {
+      if (activities.size() == 1) {
         a.stretches.push_back(std::move(records_));
         break;
       }
       a.stretches.emplace_back();
       for (const ActivitySample& s : records_) {
-        if (file.activities.size() > 1 &&
+        if (activities.size() > 1 &&
             (!s.time || *s.time < spans[i].first || *s.time > spans[i].second)) {
           continue;
         }
@@ -529,7 +526,7 @@ bool looks_like_fit(std::span<const std::uint8_t> head) {
 }
 
 ActivityFile read_fit_file(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return {{}, "the file is empty"};
+  if (bytes.empty()) return records::Status::failure("the file is empty");
   return Decoder(bytes).run();
 }
 

@@ -87,14 +87,14 @@ bool after(const ImportDate& a, const ImportDate& b) {
 }
 
 // The sessions of an activity file, each for its exercise.
-void activity_rows(const ActivityFile& activities, const ImportOptions& options,
+void activity_rows(const std::vector<Activity>& activities, const ImportOptions& options,
                    const store::MasterImage& pty, const std::string& file, FileRows& out) {
   const HeartRange range = [&pty](const ImportDate& d) {
     const records::HeartRates rates = records::target_heart_rates(pty, d.month, d.year % 100);
     return std::pair<int, int>(rates.range_low, rates.range_high);
   };
   int n = 0;
-  for (const Activity& a : activities.activities) {
+  for (const Activity& a : activities) {
     ++n;
     const std::string where =
         "activity " + std::to_string(n) + (a.where.empty() ? "" : " (" + a.where + ")");
@@ -135,7 +135,7 @@ bool strava_list(std::string_view text) {
 // an activity file (made into sessions later, where the data are at hand).
 struct ParsedFile {
   FileRows out;
-  std::optional<ActivityFile> activities;
+  std::optional<std::vector<Activity>> activities;
 };
 
 // Reads one file, in blocks, through the reader of its kind.  It touches
@@ -165,7 +165,7 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
     return parsed;
   }
   if (kind == FileKind::kUnknown) kind = kind_of_text(bytes);
-  ActivityFile activities;
+  std::optional<ActivityFile> activities;
   if (xml) {
     activities = xml->finish();
   } else if (kind == FileKind::kGpx || kind == FileKind::kTcx) {
@@ -192,11 +192,11 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
     }
     return parsed;
   }
-  if (!activities.error.empty()) {
-    out.error = activities.error;
+  if (!activities->ok()) {
+    out.error = activities->reason();
     return parsed;
   }
-  parsed.activities = std::move(activities);
+  parsed.activities = std::move(*activities).value();
   return parsed;
 }
 
