@@ -1,6 +1,7 @@
 #include "records/import_entry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <tuple>
 #include <utility>
@@ -60,6 +61,18 @@ std::uint32_t weighted_mean(std::uint32_t old_value, std::uint32_t old_time,
 
 }  // namespace
 
+// The sessions of one day and exercise that this import has brought so
+// far, summed, waiting to be entered onto the day once (settle_day).
+struct PendingDay {
+  std::string month_file;  // the monthly file that holds the day
+  int month = 0;           // its place among the four active months
+  EntryDate date;
+  int exercise = 0;
+  aerobic::Values sums{};  // the day's values with the sessions added
+  std::array<bool, aerobic::kColumnCount> given{};
+  std::vector<DaySession> sessions;
+};
+
 struct ImportEntry::State {
   store::MasterImage pty;
   std::map<std::string, store::MonthlyImage> months;  // by file name
@@ -68,6 +81,8 @@ struct ImportEntry::State {
   std::optional<EntryDate> newest_entered;
   Ledger ledger;
   bool ledger_changed = false;
+  std::vector<PendingDay> pending;
+  std::vector<DayTotal> settled;
 };
 
 namespace {
@@ -165,74 +180,21 @@ std::vector<std::optional<std::uint32_t>> session_sums(const aerobic::Values& da
   return out;
 }
 
-// Enters one row into `s`; false, with `out.refusal`, when it is refused
-// (`s` is then part way and is thrown away by the caller).
-bool enter_row(State& s, const DayValues& row, const std::string& file, const EntryOptions& options,
-               RowOutcome& out) {
-  using Why = EntryRefusal::Why;
+// Enters `values` onto `row`'s day as the entry screen takes them: every
+// value checked before any is taken, then each committed with its marks.
+// False, with `out.refusal`, when one is out of range.
+bool commit_values(State& s, const DayValues& row, const std::string& name, int k,
+                   const std::vector<std::optional<std::uint32_t>>& values, RowOutcome& out) {
   EntryRefusal& refusal = out.refusal;
-  const store::ConstMasterFields master = store::master_fields(std::as_const(s.pty));
-  const int newest_month = master.current_month();
-  const int newest_yy = master.current_year();
-  refusal.newest_month = newest_month;
-  refusal.newest_year = newest_yy;
-  const int distance = month_number(row.date.year, row.date.month) -
-                       month_number(four_digit_year(newest_yy, newest_yy), newest_month);
-  const auto refuse = [&](Why why) {
+  store::MonthlyImage& pte = s.months[name];
+  const EntryDay day{s.pty, pte, k, row.date.day - 1};
+  const store::ConstDayRecord record = store::day_record(std::as_const(pte), at(day.day));
+  const auto refuse = [&](EntryRefusal::Why why) {
     refusal.why = why;
     out.result = RowOutcome::Result::kRefused;
     return false;
   };
-  if (distance > kFurthestStep) return refuse(Why::kTooFarAhead);
-  if (distance < 1 - kActiveMonths) return refuse(Why::kBeforeOldest);
-  const int yy = row.date.year % 100;
-  DatePlan plan = plan_entry_date(s.pty, kNoMonth, row.date.month, yy);
-  // Two-digit years compared as numbers cannot follow the turn of a
-  // century; the four-digit distance above is the true one.
-  const bool agrees =
-      (plan.choice == DateChoice::kRollOver && distance > 0) ||
-      (plan.choice != DateChoice::kRollOver && distance <= 0 &&
-       plan.choice != DateChoice::kBeforeOldest && plan.choice != DateChoice::kTooFarAhead);
-  if (!agrees) return refuse(Why::kAcrossCentury);
-  if (row.kind != EntryKind::kPhysical && !exercise_known(s.pty, row.kind, row.exercise)) {
-    return refuse(Why::kNoExercise);
-  }
-  if (row.activity) {
-    if (const LedgerEntry* e = s.ledger.find(row.activity->start, row.exercise)) {
-      out.result = RowOutcome::Result::kAlreadyImported;
-      out.earlier = *e;
-      return true;
-    }
-  }
-  char mmddyy[16];
-  std::snprintf(mmddyy, sizeof mmddyy, "%02d/%02d/%02d", row.date.month, row.date.day, yy);
-  if (plan.choice == DateChoice::kRollOver) {
-    RollOver told;
-    told.month = row.date.month;
-    told.year = yy;
-    told.months = plan.months;
-    if (!options.roll_over) {
-      told.leaving = leaving_months(s.pty, plan.months);
-      out.roll_over = told;
-      return refuse(Why::kRollOverNeeded);
-    }
-    if (!roll_over(s, row.date.month, yy, plan.months, mmddyy, told)) {
-      return refuse(Why::kRollOverFailed);
-    }
-    out.roll_over = std::move(told);
-    plan = plan_entry_date(s.pty, kNoMonth, row.date.month, yy);
-  }
-  const int k = plan.month;
-  const std::string name = *store::monthly_file_name(s.pty, at(k));
-  store::MonthlyImage& pte = s.months[name];
-  const EntryDay day{s.pty, pte, k, row.date.day - 1};
-  const store::ConstDayRecord record = store::day_record(std::as_const(pte), at(day.day));
-
-  std::vector<std::optional<std::uint32_t>> values = row.values;
-  if (row.activity && row.kind == EntryKind::kAerobic) {
-    values = session_sums(aerobic::values(record.aerobic(at(row.exercise - 1))), row, refusal);
-    if (refusal.why != Why::kNone) return refuse(refusal.why);
-  }
+  using Why = EntryRefusal::Why;
   // Every value is checked before any is taken.
   for (int i = 0; i < static_cast<int>(values.size()); ++i) {
     if (!values[at(i)]) continue;
@@ -297,14 +259,169 @@ bool enter_row(State& s, const DayValues& row, const std::string& file, const En
     changed = true;
     out.changes.push_back({i, before, v.value});
   }
-  if (changed || out.roll_over) {
+  if (changed) {
     s.changed.insert(name);
     s.changed.insert(store::kMasterFileName);
     if (!s.newest_entered || earlier(*s.newest_entered, row.date)) s.newest_entered = row.date;
   }
+  return true;
+}
+
+bool same_day(const PendingDay& p, const std::string& name, const DayValues& row) {
+  return p.month_file == name && p.date.day == row.date.day && p.exercise == row.exercise;
+}
+
+// The pending sessions of `row`'s day and exercise, begun from what the
+// day holds (`held`) when this is the first.
+PendingDay& pending_day(State& s, const std::string& name, int k, const DayValues& row,
+                        const aerobic::Values& held) {
+  for (PendingDay& p : s.pending) {
+    if (same_day(p, name, row)) return p;
+  }
+  PendingDay& p = s.pending.emplace_back();
+  p.month_file = name;
+  p.month = k;
+  p.date = row.date;
+  p.exercise = row.exercise;
+  p.sums = held;
+  return p;
+}
+
+// Enters one day's summed sessions once, as if its total had been typed.
+void enter_pending(State& s, PendingDay& p) {
+  DayTotal total;
+  total.sessions = std::move(p.sessions);
+  RowOutcome& out = total.outcome;
+  out.row.kind = EntryKind::kAerobic;
+  out.row.date = p.date;
+  out.row.exercise = p.exercise;
+  std::vector<std::optional<std::uint32_t>> values(aerobic::kColumnCount);
+  for (int c = 0; c < aerobic::kColumnCount; ++c) {
+    if (p.given[at(c)]) values[at(c)] = p.sums[at(c)];
+  }
+  out.row.values = values;
+  // Each sum was checked against its limit as its session came; a refusal
+  // here would be a limit the sums do not know, and leaves the day as it was.
+  out.result = commit_values(s, out.row, p.month_file, p.month, values, out)
+                   ? RowOutcome::Result::kEntered
+                   : RowOutcome::Result::kRefused;
+  s.settled.push_back(std::move(total));
+}
+
+// A typed row for a day with pending sessions: they are entered first.
+void settle_day(State& s, const std::string& name, const DayValues& row) {
+  if (row.kind != EntryKind::kAerobic) return;
+  for (auto it = s.pending.begin(); it != s.pending.end(); ++it) {
+    if (same_day(*it, name, row)) {
+      PendingDay p = std::move(*it);
+      s.pending.erase(it);
+      enter_pending(s, p);
+      return;
+    }
+  }
+}
+
+// Every pending day, in date order (the first and last marks follow it).
+void settle_all(State& s) {
+  std::vector<PendingDay> pending = std::move(s.pending);
+  s.pending.clear();
+  std::stable_sort(pending.begin(), pending.end(), [](const PendingDay& a, const PendingDay& b) {
+    return std::tie(a.date.year, a.date.month, a.date.day, a.exercise) <
+           std::tie(b.date.year, b.date.month, b.date.day, b.exercise);
+  });
+  for (PendingDay& p : pending) enter_pending(s, p);
+}
+
+// Enters one row into `s`; false, with `out.refusal`, when it is refused
+// (`s` is then part way and is thrown away by the caller).
+bool enter_row(State& s, const DayValues& row, const std::string& file, const EntryOptions& options,
+               RowOutcome& out) {
+  using Why = EntryRefusal::Why;
+  EntryRefusal& refusal = out.refusal;
+  const store::ConstMasterFields master = store::master_fields(std::as_const(s.pty));
+  const int newest_month = master.current_month();
+  const int newest_yy = master.current_year();
+  refusal.newest_month = newest_month;
+  refusal.newest_year = newest_yy;
+  const int distance = month_number(row.date.year, row.date.month) -
+                       month_number(four_digit_year(newest_yy, newest_yy), newest_month);
+  const auto refuse = [&](Why why) {
+    refusal.why = why;
+    out.result = RowOutcome::Result::kRefused;
+    return false;
+  };
+  if (distance > kFurthestStep) return refuse(Why::kTooFarAhead);
+  if (distance < 1 - kActiveMonths) return refuse(Why::kBeforeOldest);
+  const int yy = row.date.year % 100;
+  DatePlan plan = plan_entry_date(s.pty, kNoMonth, row.date.month, yy);
+  // Two-digit years compared as numbers cannot follow the turn of a
+  // century; the four-digit distance above is the true one.
+  const bool agrees =
+      (plan.choice == DateChoice::kRollOver && distance > 0) ||
+      (plan.choice != DateChoice::kRollOver && distance <= 0 &&
+       plan.choice != DateChoice::kBeforeOldest && plan.choice != DateChoice::kTooFarAhead);
+  if (!agrees) return refuse(Why::kAcrossCentury);
+  if (row.kind != EntryKind::kPhysical && !exercise_known(s.pty, row.kind, row.exercise)) {
+    return refuse(Why::kNoExercise);
+  }
   if (row.activity) {
+    if (const LedgerEntry* e = s.ledger.find(row.activity->start, row.exercise)) {
+      out.result = RowOutcome::Result::kAlreadyImported;
+      out.earlier = *e;
+      return true;
+    }
+  }
+  char mmddyy[16];
+  std::snprintf(mmddyy, sizeof mmddyy, "%02d/%02d/%02d", row.date.month, row.date.day, yy);
+  if (plan.choice == DateChoice::kRollOver) {
+    RollOver told;
+    told.month = row.date.month;
+    told.year = yy;
+    told.months = plan.months;
+    if (!options.roll_over) {
+      told.leaving = leaving_months(s.pty, plan.months);
+      out.roll_over = told;
+      return refuse(Why::kRollOverNeeded);
+    }
+    // The pending days are entered before their months move.
+    settle_all(s);
+    if (!roll_over(s, row.date.month, yy, plan.months, mmddyy, told)) {
+      return refuse(Why::kRollOverFailed);
+    }
+    out.roll_over = std::move(told);
+    plan = plan_entry_date(s.pty, kNoMonth, row.date.month, yy);
+  }
+  const int k = plan.month;
+  const std::string name = *store::monthly_file_name(s.pty, at(k));
+
+  if (row.activity && row.kind == EntryKind::kAerobic) {
+    const store::ConstDayRecord record =
+        store::day_record(std::as_const(s.months[name]), at(row.date.day - 1));
+    PendingDay& p =
+        pending_day(s, name, k, row, aerobic::values(record.aerobic(at(row.exercise - 1))));
+    const std::vector<std::optional<std::uint32_t>> sums = session_sums(p.sums, row, refusal);
+    if (refusal.why != Why::kNone) return refuse(refusal.why);
+    for (int c = 0; c < aerobic::kColumnCount; ++c) {
+      if (!sums[at(c)]) continue;
+      p.sums[at(c)] = static_cast<std::uint16_t>(*sums[at(c)]);
+      p.given[at(c)] = true;
+    }
+    p.sessions.push_back({file, row.where});
+    if (out.roll_over) {
+      s.changed.insert(name);
+      s.changed.insert(store::kMasterFileName);
+    }
     s.ledger.entries.push_back({row.activity->start, row.exercise, row.activity->sport, file});
     s.ledger_changed = true;
+    out.result = RowOutcome::Result::kEntered;
+    return true;
+  }
+  // A typed row states what the day holds after the sessions before it.
+  settle_day(s, name, row);
+  if (!commit_values(s, row, name, k, row.values, out)) return refuse(Why::kOutOfRange);
+  if (out.roll_over) {
+    s.changed.insert(name);
+    s.changed.insert(store::kMasterFileName);
   }
   out.result = RowOutcome::Result::kEntered;
   return true;
@@ -373,8 +490,9 @@ bool ImportEntry::changed() const {
   return !state_->changed.empty() || state_->ledger_changed || !state_->history.empty();
 }
 
-FileChange ImportEntry::change() const {
-  const State& s = *state_;
+namespace {
+
+FileChange change_of(const State& s) {
   FileChange change;
   change.history = s.history;
   // The monthly files first and fty.dat last, as every save orders them.
@@ -397,6 +515,25 @@ FileChange ImportEntry::change() const {
     change.data_files.push_back({kImportLedgerFileName, {text.begin(), text.end()}, true});
   }
   return change;
+}
+
+}  // namespace
+
+std::vector<DayTotal> ImportEntry::settle() {
+  settle_all(*state_);
+  std::vector<DayTotal> out = std::move(state_->settled);
+  state_->settled.clear();
+  return out;
+}
+
+FileChange ImportEntry::change() const {
+  if (!state_->pending.empty()) {
+    // The days still pending are entered on a copy: change() changes nothing.
+    State settled = *state_;
+    settle_all(settled);
+    return change_of(settled);
+  }
+  return change_of(*state_);
 }
 
 }  // namespace norbix::records

@@ -15,6 +15,16 @@
 // (the same exercise, started within a minute) is passed over: it changes
 // nothing.
 //
+// The sessions of one day and exercise that one ImportEntry is given (all
+// the files of one import) are summed first and entered onto the day once,
+// by settle(), as if the day's total had been typed in the entry screen:
+// the marks and the new records see the total, never a part of it.  Each
+// sum is checked against its limit as its session comes, so a refusal
+// names the session that takes the sum past it.  The sessions wait until
+// settle(), except that they are entered before a table row for the same
+// day and exercise (the row states what the day holds after them) and
+// before a roll-over (the months move).
+//
 // Every value is committed without questions: a new highest or lowest
 // simply becomes the record (and is told, in `records`), the first value
 // ever becomes the first mark, a value entered becomes the last one.  A
@@ -116,9 +126,26 @@ struct EntryFile {
   bool whole = true;
 };
 
+// An activity's RowOutcome, entered, holds no changes and no records:
+// they are its day's, in the day's DayTotal.
 struct FileEntry {
   bool taken = true;             // false: refused whole, by `rows.back()`
   std::vector<RowOutcome> rows;  // in date order; refused whole: the refused one only
+};
+
+// One session summed into a day: the EntryFile's name and the row's
+// `where`.
+struct DaySession {
+  std::string file;
+  std::string where;
+};
+
+// A day's sessions entered as one: `outcome.row` is the day, exercise and
+// summed values (no `where`, no `activity`), with the day's changes and
+// records; `sessions` in the order they came.
+struct DayTotal {
+  RowOutcome outcome;
+  std::vector<DaySession> sessions;
 };
 
 class ImportEntry {
@@ -139,12 +166,18 @@ class ImportEntry {
   // Enters one file's rows.
   FileEntry enter(EntryFile file, const EntryOptions& options);
 
+  // Enters the sessions still waiting onto their days, in date order, and
+  // returns every day entered so since the last settle() (those entered
+  // early, before a table row or a roll-over, too), in the order entered.
+  std::vector<DayTotal> settle();
+
   // The master image as the entries left it (the exercise names).
   const store::MasterImage& master() const;
   // True when anything is to be written.
   bool changed() const;
   // Every file written by the entries so far, the months that left for
-  // history/ and the ledger, as one change.
+  // history/ and the ledger, as one change; sessions still waiting are in
+  // it as settle() would enter them.
   FileChange change() const;
 
   struct State;

@@ -3,17 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <cctype>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <span>
 #include <sstream>
+#include <thread>
 #include <tuple>
 
 #include "records/directory_lock.h"
@@ -24,13 +25,13 @@
 #include "records/month_history.h"
 #include "records/target_heart_rate.h"
 #include "records/transaction.h"
-#include "tool/journal_start.h"
 #include "tool/activity_file.h"
 #include "tool/activity_session.h"
 #include "tool/fit_file.h"
 #include "tool/import_csv.h"
 #include "tool/import_report.h"
 #include "tool/import_source.h"
+#include "tool/journal_start.h"
 #include "tool/table.h"
 
 namespace norbix::tool {
@@ -73,7 +74,8 @@ struct FileRows {
   std::vector<std::string> refused;  // "activity 2 (line 14): why"
   std::string error;
   std::string note;  // passed over, and why
-  std::vector<std::string> told;  // how activities found their exercise
+  // How activities found their exercise: (the activity's `where`, line).
+  std::vector<std::pair<std::string, std::string>> told;
 };
 
 std::string iso(const ImportDate& d) {
@@ -116,11 +118,12 @@ void activity_rows(const std::vector<Activity>& activities, const ImportOptions&
                               "; name one with --exercise N");
         continue;
       }
-      out.told.push_back(
+      out.told.emplace_back(
+          where,
           file + ": activity " + std::to_string(n) + " (" + (a.sport.empty() ? a.name : a.sport) +
-          ") is entered as exercise " + std::to_string(row.exercise) + ", " +
-          utf8_of(store::aerobic_list(pty, static_cast<std::size_t>(row.exercise - 1)).name()) +
-          ".");
+              ") is entered as exercise " + std::to_string(row.exercise) + ", " +
+              utf8_of(store::aerobic_list(pty, static_cast<std::size_t>(row.exercise - 1)).name()) +
+              ".");
     }
     out.rows.push_back(std::move(row));
   }
@@ -199,6 +202,18 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
   parsed.activities = std::move(*activities).value();
   return parsed;
 }
+
+// What one file, or one passed over, puts in the output, kept until the
+// days summed from the sessions of all the files are known.
+struct FileReport {
+  std::string file;     // as named; empty for a line that is no file's
+  std::vector<std::string> lines, notes;
+  std::size_t values = 0;
+  bool counted = false;  // ends with the count of values changed
+  // Its activities summed into a day told under another file.
+  std::size_t elsewhere = 0;
+  std::set<std::string> elsewhere_files;
+};
 
 // The files import reads: those named, and for a directory every file in
 // it and below whose name is one import knows, in name order.
@@ -427,6 +442,8 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
   // What changes is told once it is written (or, in a dry run, at the end);
   // a roll-over before any change line.
   std::ostringstream rolls, told;
+  std::vector<FileReport> reports;
+  std::map<std::string, std::size_t> report_of;  // by the name given to the records
   std::size_t index = 0;
   ReadAhead ahead(files);
   for (const ImportFileName& name : files) {
@@ -450,7 +467,7 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       got.rows = std::move(kept);
     }
     if (!got.note.empty()) {
-      told << file << ": " << got.note << ".\n";
+      reports.emplace_back().notes.push_back(file + ": " + got.note + ".");
       ++passed_over;
       continue;
     }
@@ -468,13 +485,14 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
                           }();
     }
     records::FileEntry entered;
+    std::string entered_name;
     if (problem.empty()) {
       std::error_code ec;
       std::filesystem::path whole_path = std::filesystem::absolute(name.path, ec);
       if (ec) whole_path = name.path;
-      entered = entry.enter(
-          {whole_path.lexically_normal().string(), std::move(got.rows), !options.skip_refused},
-          entry_options);
+      entered_name = whole_path.lexically_normal().string();
+      entered =
+          entry.enter({entered_name, std::move(got.rows), !options.skip_refused}, entry_options);
       if (!entered.taken) problem = refusal_text(entered.rows.back());
     }
     progress.wipe();
@@ -484,8 +502,13 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       ++refused_files;
       continue;
     }
-    std::vector<std::string> lines, notes;
-    std::size_t values = 0;
+    FileReport report;
+    report.file = file;
+    report.counted = true;
+    std::vector<std::string>& lines = report.lines;
+    std::vector<std::string>& notes = report.notes;
+    std::size_t& values = report.values;
+    std::set<std::string> before;  // activities imported before: no word on their exercise
     for (const records::RowOutcome& row : entered.rows) {
       if (row.result == records::RowOutcome::Result::kRefused) {
         got.refused.push_back(refusal_text(row));
@@ -493,6 +516,7 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       }
       if (row.result == records::RowOutcome::Result::kAlreadyImported) {
         notes.push_back(file + ": " + already_imported_text(row, entry.master()) + ".");
+        before.insert(row.row.where);
         continue;
       }
       if (row.roll_over) {
@@ -514,13 +538,63 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     if (!got.refused.empty()) refused = true;
     refused_parts += got.refused.size();
     ++taken;
-    for (const std::string& line : got.told) told << line << "\n";
-    for (const std::string& line : lines) told << line << "\n";
-    for (const std::string& line : notes) told << line << "\n";
-    told << file << ": " << values << (values == 1 ? " value" : " values")
-         << (options.dry_run ? " would change" : " changed") << ".\n";
+    std::vector<std::string> said;
+    for (auto& [where, line] : got.told) {
+      if (!before.count(where)) said.push_back(std::move(line));
+    }
+    lines.insert(lines.begin(), said.begin(), said.end());
+    report_of[entered_name] = reports.size();
+    reports.push_back(std::move(report));
   }
   progress.wipe();
+  // The sessions of each day, summed over every file, are told with the
+  // file of the day's last session.
+  for (const records::DayTotal& total : entry.settle()) {
+    if (total.sessions.empty()) continue;
+    const auto last = report_of.find(total.sessions.back().file);
+    if (last == report_of.end()) continue;
+    FileReport& r = reports[last->second];
+    if (total.outcome.result == records::RowOutcome::Result::kRefused) {
+      err << "norbix-tool: import: " << r.file << ": " << refusal_text(total.outcome) << ".\n";
+      refused = true;
+      continue;
+    }
+    if (total.sessions.size() > 1) {
+      std::vector<std::string> names;
+      for (const records::DaySession& d : total.sessions) {
+        const auto it = report_of.find(d.file);
+        names.push_back(it == report_of.end() ? d.file : reports[it->second].file);
+      }
+      r.lines.push_back(sessions_line(total, names, entry.master()));
+    }
+    for (std::string& line : change_lines(total.outcome, entry.master())) {
+      r.lines.push_back(std::move(line));
+    }
+    r.values += total.outcome.changes.size();
+    for (std::string& line : record_lines(total.outcome, entry.master())) {
+      r.lines.push_back(std::move(line));
+    }
+    for (const records::DaySession& d : total.sessions) {
+      const auto from = report_of.find(d.file);
+      if (from == report_of.end() || from == last) continue;
+      ++reports[from->second].elsewhere;
+      reports[from->second].elsewhere_files.insert(r.file);
+    }
+  }
+  for (const FileReport& r : reports) {
+    for (const std::string& line : r.lines) told << line << "\n";
+    for (const std::string& line : r.notes) told << line << "\n";
+    if (!r.counted) continue;
+    told << r.file << ": " << r.values << (r.values == 1 ? " value" : " values")
+         << (options.dry_run ? " would change" : " changed");
+    if (r.elsewhere > 0) {
+      told << "; " << r.elsewhere << (r.elsewhere == 1 ? " activity is" : " activities are")
+           << " summed into its day, told with "
+           << (r.elsewhere_files.size() == 1 ? *r.elsewhere_files.begin()
+                                             : std::string("the later files"));
+    }
+    told << ".\n";
+  }
   if (files.size() > 1) {
     told << files.size() << " files: " << taken << " taken, " << refused_files << " refused, "
          << passed_over << " passed over";

@@ -20,6 +20,11 @@
 // told before any change line.  Every value that changes is printed, a
 // line each ("1991-03-05 RUNNING, Distance (mi): 3.1 -> 3.4"), and every
 // record it beats ("new highest distance for RUNNING: 3.4 (was 3.1)").
+// The sessions of one day and exercise from all the files are entered as
+// their sum (records/import_entry.h): the day's lines are printed once,
+// with the file of its last session, after a line naming the sessions
+// when there are several; a file whose sessions went into a day told with
+// another says so on its count line.
 // With dry_run nothing is written; otherwise everything is written at the
 // end as one change (the data files, the months that leave for history/,
 // the ledger), while the data directory is locked against a running

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <set>
 
 #include "records/aerobic_columns.h"
 #include "tool/quantities.h"
@@ -153,6 +155,28 @@ std::vector<std::string> record_lines(const RowOutcome& row, const store::Master
     lines.push_back(line);
   }
   return lines;
+}
+
+std::string sessions_line(const records::DayTotal& total, const std::vector<std::string>& files,
+                          const store::MasterImage& pty) {
+  const RowOutcome& day = total.outcome;
+  const std::string head = iso_date(day.row.date) + " " + exercise_name(pty, day.row) + ": " +
+                           std::to_string(total.sessions.size()) + " sessions summed";
+  std::string all;
+  std::set<std::string> different;
+  for (std::size_t i = 0; i < total.sessions.size(); ++i) {
+    const std::string& where = total.sessions[i].where;
+    const std::string name =
+        std::filesystem::path(i < files.size() ? files[i] : total.sessions[i].file)
+            .filename()
+            .string();
+    different.insert(name);
+    all += (all.empty() ? ": " : ", ") + name + (where.empty() ? "" : " " + where);
+  }
+  constexpr std::size_t kLineWidth = 100;
+  if (head.size() + all.size() <= kLineWidth) return head + all;
+  return head + ", from " + std::to_string(different.size()) +
+         (different.size() == 1 ? " file" : " files");
 }
 
 std::string already_imported_text(const RowOutcome& row, const store::MasterImage& pty) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "records/import_entry.h"
 #include "store/images.h"
@@ -30,6 +31,13 @@ std::vector<std::string> change_lines(const records::RowOutcome& row,
 // RUNNING: 10.1 (was 8.3)", "new lowest body weight: 171 (was 174)".
 std::vector<std::string> record_lines(const records::RowOutcome& row,
                                       const store::MasterImage& pty);
+
+// The sessions summed into one day, each with its file's name as named
+// (`files`, in the sessions' order): "1991-03-12 RUNNING: 2 sessions
+// summed: morning.gpx activity 1 (line 2), evening.gpx activity 1 (line
+// 2)", or, past a line's width, only how many from how many files.
+std::string sessions_line(const records::DayTotal& total, const std::vector<std::string>& files,
+                          const store::MasterImage& pty);
 
 // An activity the ledger held already: "activity 1 (line 2): imported
 // before, from /x/run.tcx (RUNNING at 1991-03-08T07:00:00Z): nothing

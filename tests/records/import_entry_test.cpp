@@ -237,16 +237,63 @@ TEST_F(ImportEntryTest, AValueBeatingAMarkIsTold) {
   const FileEntry e =
       entry.enter({"r.gpx", {session(8, kMar8, {no, 101, 1, 38, no, no, no})}, true}, {});
   ASSERT_TRUE(e.taken);
+  EXPECT_TRUE(e.rows[0].records.empty());  // told with the day, once settled
+  const std::vector<DayTotal> days = entry.settle();
+  ASSERT_EQ(days.size(), 1u);
+  const RowOutcome& day = days[0].outcome;
   // DS 10.1 beats 8.3; TIME 38 is below the 40 entered; NU 1 beats nothing.
-  ASSERT_EQ(e.rows[0].records.size(), 2u);
-  const NewRecord& ds = e.rows[0].records[0];
+  ASSERT_EQ(day.records.size(), 2u);
+  const NewRecord& ds = day.records[0];
   EXPECT_EQ(
       std::tie(ds.column, ds.kind, ds.previous, ds.value),
       std::make_tuple(aerobic::kDs, RecordKind::kHighest, std::uint16_t{83}, std::uint16_t{101}));
-  const NewRecord& time = e.rows[0].records[1];
+  const NewRecord& time = day.records[1];
   EXPECT_EQ(
       std::tie(time.column, time.kind, time.previous, time.value),
       std::make_tuple(aerobic::kTime, RecordKind::kLowest, std::uint16_t{40}, std::uint16_t{38}));
+}
+
+// The sessions of one day given to one entry are entered once, as their
+// sum: the marks and the records see the total, and the changes run from
+// what the day held to it.  A typed row of the day takes the sessions
+// before it in first.
+TEST_F(ImportEntryTest, TheSessionsOfADayAreEnteredOnceAsTheirSum) {
+  const std::int64_t morning = kMar8 + 7 * 3600, evening = kMar8 + 18 * 3600;
+  ImportEntry entry;
+  load(entry);
+  // Marks from 03/06: DS 3.0 to 3.0, TIME 30.
+  (void)entry.enter({"t.csv", {typed_row(6, {no, 30, 1, 30, no, no, no})}, true}, {});
+  (void)entry.settle();
+  // Either run alone would be a new lowest; the day's 4.0 in 30 is none.
+  (void)entry.enter({"a.gpx", {session(8, morning, {no, 20, 1, 15, no, no, no})}, true}, {});
+  (void)entry.enter({"b.gpx", {session(8, evening, {no, 20, 1, 15, no, no, no})}, true}, {});
+  const std::vector<DayTotal> days = entry.settle();
+  ASSERT_EQ(days.size(), 1u);
+  const RowOutcome& day = days[0].outcome;
+  EXPECT_EQ(day.result, Result::kEntered);
+  ASSERT_EQ(days[0].sessions.size(), 2u);
+  EXPECT_EQ(days[0].sessions[0].file, "a.gpx");
+  EXPECT_EQ(days[0].sessions[1].file, "b.gpx");
+  std::vector<std::tuple<int, int, int>> changes;
+  for (const ValueChange& c : day.changes) changes.emplace_back(c.column, c.before, c.after);
+  EXPECT_EQ(changes, (std::vector<std::tuple<int, int, int>>{
+                         {aerobic::kDs, 0, 40}, {aerobic::kNu, 0, 2}, {aerobic::kTime, 0, 30}}));
+  ASSERT_EQ(day.records.size(), 2u);  // DS 4.0 beats 3.0, NU 2 beats 1
+  EXPECT_EQ(std::tie(day.records[0].column, day.records[0].kind, day.records[0].value),
+            std::make_tuple(aerobic::kDs, RecordKind::kHighest, std::uint16_t{40}));
+  EXPECT_EQ(std::tie(day.records[1].column, day.records[1].kind, day.records[1].value),
+            std::make_tuple(aerobic::kNu, RecordKind::kHighest, std::uint16_t{2}));
+  EXPECT_TRUE(entry.settle().empty());
+  EXPECT_EQ(running_on(entry, 8), (aerobic::Values{0, 40, 2, 30, 0, 0, 0}));
+
+  // A typed row for a day with a session waiting: the session first, then
+  // the row's values over it.
+  ImportEntry typed;
+  load(typed);
+  (void)typed.enter({"a.gpx", {session(9, kMar8 + 86400, {no, 20, 1, 15, no, no, no})}, true}, {});
+  (void)typed.enter({"t.csv", {typed_row(9, {no, 25, no, no, no, no, no})}, true}, {});
+  EXPECT_EQ(typed.settle().size(), 1u);
+  EXPECT_EQ(running_on(typed, 9), (aerobic::Values{0, 25, 1, 15, 0, 0, 0}));
 }
 
 }  // namespace

@@ -25,11 +25,20 @@ std::string at_hour(std::string gpx, const std::string& hour) {
   return gpx;
 }
 
+std::string tcx_activity(const std::string& sport, const std::string& start, int seconds,
+                         int metres) {
+  return "<Activity Sport=\"" + sport + "\"><Id>" + start + "</Id><Lap StartTime=\"" + start +
+         "\"><TotalTimeSeconds>" + std::to_string(seconds) + "</TotalTimeSeconds><DistanceMeters>" +
+         std::to_string(metres) + "</DistanceMeters></Lap></Activity>";
+}
+
+std::string tcx_of(const std::string& activities) {
+  return "<TrainingCenterDatabase><Activities>" + activities +
+         "</Activities></TrainingCenterDatabase>\n";
+}
+
 std::string tcx(const std::string& sport, const std::string& start, int seconds, int metres) {
-  return "<TrainingCenterDatabase><Activities><Activity Sport=\"" + sport + "\"><Id>" + start +
-         "</Id><Lap StartTime=\"" + start + "\"><TotalTimeSeconds>" + std::to_string(seconds) +
-         "</TotalTimeSeconds><DistanceMeters>" + std::to_string(metres) +
-         "</DistanceMeters></Lap></Activity></Activities></TrainingCenterDatabase>\n";
+  return tcx_of(tcx_activity(sport, start, seconds, metres));
 }
 
 struct File {
@@ -50,10 +59,13 @@ struct Case {
   std::vector<std::string> out;  // in the last import's output, in this order
   std::string err;               // the last import's error output, whole ("" for none)
   bool history = false;          // history/ holds DEC 90 afterwards
+  std::vector<std::string> absent = {};  // nowhere in the last import's output
+  bool partly = false;                   // a refusal that left the rest taken: the files change
 };
 
 // Demo data of MAR 91 and the three months before (seed 7, to 03/10/91):
-// 03/09 holds a RUNNING session of 4.9 miles in 42 minutes, 03/12 nothing.
+// 03/09 holds a RUNNING session of 4.9 miles in 42 minutes, 03/12 nothing;
+// RUNNING's marks are 2.9 to 4.9 miles, 29 to 43 minutes, one time a day.
 class ImportSessionsTest : public UtcTest {
  protected:
   ToolRun tool(const std::vector<std::string>& args) const { return run_tool(args, programs()); }
@@ -63,16 +75,80 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
   const std::string run = five_km_run_gpx("1991-03-12");
   const std::string weight = "Date,Body Weight (lb)\n1991-04-02,181\n";
   const std::vector<Case> cases = {
-      {"two runs on one day: summed, NU 2",
+      {"two runs on one day in one import: entered once as their sum, NU 2",
        {{"morning.gpx", run}, {"evening.gpx", at_hour(run, "18")}},
        {{"@morning.gpx", "@evening.gpx"}},
        0,
        "1991-03-12,1,",
        "1991-03-12,1,RUNNING,34,6.2,2,50,,2,",
-       {"1991-03-12 RUNNING, Times: (none) -> 1\n", "morning.gpx: 5 values changed.\n",
-        "1991-03-12 RUNNING, Times: 1 -> 2\n", "1991-03-12 RUNNING, Time (min): 25 -> 50\n",
-        "evening.gpx: 4 values changed.\n"},
-       ""},
+       {"@morning.gpx: 0 values changed; 1 activity is summed into its day, told with "
+        "@evening.gpx.\n",
+        "1991-03-12 RUNNING: 2 sessions summed, from 2 files\n",
+        "1991-03-12 RUNNING, Distance (mi): (none) -> 6.2\n",
+        "1991-03-12 RUNNING, Times: (none) -> 2\n",
+        "1991-03-12 RUNNING, Time (min): (none) -> 50\n",
+        "new highest distance for RUNNING: 6.2 (was 4.9)\n", "@evening.gpx: 5 values changed.\n"},
+       "",
+       false,
+       {"-> 1\n", "-> 3.1\n", "3.1 (was"}},
+      {"two short runs in one import: no record for the first alone, the lowest kept",
+       {{"a.tcx", tcx("Running", "1991-03-12T07:00:00Z", 900, 3219)},
+        {"b.tcx", tcx("Running", "1991-03-12T18:00:00Z", 900, 3219)}},
+       {{"@a.tcx", "@b.tcx"}},
+       0,
+       "1991-03-12,1,",
+       "1991-03-12,1,RUNNING,,4.0,2,30,,,",
+       {"1991-03-12 RUNNING: 2 sessions summed: a.tcx activity 1 (line 1), b.tcx activity 1 "
+        "(line 1)\n",
+        "1991-03-12 RUNNING, Distance (mi): (none) -> 4.0\n",
+        "new highest times for RUNNING: 2 (was 1)\n", "@b.tcx: 3 values changed.\n",
+        "2 files: 2 taken, 0 refused, 0 passed over.\n"},
+       "",
+       false,
+       {"new lowest", "-> 2.0\n", "-> 1\n"}},
+      {"the same two runs in two imports: the second adds onto the day as typed",
+       {{"a.tcx", tcx("Running", "1991-03-12T07:00:00Z", 900, 3219)},
+        {"b.tcx", tcx("Running", "1991-03-12T18:00:00Z", 900, 3219)}},
+       {{"@a.tcx"}, {"@b.tcx"}},
+       0,
+       "1991-03-12,1,",
+       "1991-03-12,1,RUNNING,,4.0,2,30,,,",
+       {"1991-03-12 RUNNING, Distance (mi): 2.0 -> 4.0\n", "1991-03-12 RUNNING, Times: 1 -> 2\n",
+        "1991-03-12 RUNNING, Time (min): 15 -> 30\n", "new highest times for RUNNING: 2 (was 1)\n",
+        "@b.tcx: 3 values changed.\n"},
+       "",
+       false,
+       {"sessions summed"}},
+      {"two rides past 250 minutes in one import: the second refused, named",
+       {{"long.tcx", tcx("Biking", "1991-03-12T08:00:00Z", 200 * 60, 50000)},
+        {"more.tcx", tcx("Biking", "1991-03-12T16:00:00Z", 60 * 60, 20000)}},
+       {{"@long.tcx", "@more.tcx"}},
+       1,
+       "1991-03-12,2,",
+       "1991-03-12,2,CYCLING - ROAD,,31.1,1,200,,,",
+       {"1991-03-12 CYCLING - ROAD, Time (min): (none) -> 200\n", "@long.tcx: 3 values changed.\n",
+        "2 files: 1 taken, 1 refused, 0 passed over.\n"},
+       "norbix-tool: import: @more.tcx: activity 1 (line 1): Time (min): 200 on the day already "
+       "and 60 more make 260, out of range (at most 250); nothing of it is imported.\n",
+       false,
+       {"more.tcx: 0 values", "sessions summed"},
+       true},
+      {"with --skip-refused, the good ride of a file is summed with the day's, the other refused",
+       {{"long.tcx", tcx("Biking", "1991-03-12T08:00:00Z", 200 * 60, 50000)},
+        {"more.tcx", tcx_of(tcx_activity("Biking", "1991-03-12T16:00:00Z", 60 * 60, 20000) +
+                            tcx_activity("Biking", "1991-03-12T19:00:00Z", 30 * 60, 10000))}},
+       {{"@long.tcx", "@more.tcx", "--skip-refused"}},
+       1,
+       "1991-03-12,2,",
+       "1991-03-12,2,CYCLING - ROAD,,37.3,2,230,,,",
+       {"1991-03-12 CYCLING - ROAD: 2 sessions summed, from 2 files\n",
+        "1991-03-12 CYCLING - ROAD, Time (min): (none) -> 230\n", "@more.tcx: 3 values changed.\n"},
+       "norbix-tool: import: @more.tcx: activity 1 (line 1): Time (min): 200 on the day already "
+       "and 60 more make 260, out of range (at most 250); refused, the rest of the file is "
+       "taken.\n",
+       false,
+       {},
+       true},
       {"a run onto a day that holds a session: added, INT and CAL stay, a record told",
        {{"run.gpx", five_km_run_gpx("1991-03-09")}},
        {{"@run.gpx"}},
@@ -100,7 +176,9 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
        "1991-03-12,1,RUNNING,17,3.1,1,25,,2,",
        {"run.gpx: activity 1 (line 2): imported before, from @run.gpx",
         "run.gpx: 0 values changed.\n"},
-       ""},
+       "",
+       false,
+       {"is entered as exercise"}},
       {"a ride that takes the day past 250 minutes is refused with the limit",
        {{"long.tcx", tcx("Biking", "1991-03-12T08:00:00Z", 200 * 60, 50000)},
         {"more.tcx", tcx("Biking", "1991-03-12T16:00:00Z", 60 * 60, 20000)}},
@@ -177,6 +255,9 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
       EXPECT_NE(at, std::string::npos) << path_of(part) << "\nin\n" << last.out;
       if (at != std::string::npos) from = at + 1;
     }
+    for (const std::string& part : c.absent) {
+      EXPECT_EQ(last.out.find(path_of(part)), std::string::npos) << part << "\nin\n" << last.out;
+    }
     std::string row;
     for (const char* table : {"aerobic", "physical"}) {
       for (const std::string& line :
@@ -186,7 +267,7 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
     }
     EXPECT_EQ(row, c.row);
     EXPECT_EQ(fs::exists(dir / "history" / "1990-12.dat"), c.history);
-    if (c.status != 0) {
+    if (c.status != 0 && !c.partly) {
       EXPECT_TRUE(files_now() == before) << "a refused import changed the files";
     }
     const ToolRun check = tool({"--dir", dir.string(), "check"});
