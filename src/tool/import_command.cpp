@@ -72,8 +72,8 @@ FileKind kind_of_text(std::string_view head) {
 struct FileRows {
   std::vector<ImportRow> rows;
   std::vector<std::string> refused;  // "activity 2 (line 14): why"
-  std::string error;
-  std::string note;  // passed over, and why
+  records::Status read;              // why the whole file is refused
+  std::string note;                  // passed over, and why
   // How activities found their exercise: (the activity's `where`, line).
   std::vector<std::pair<std::string, std::string>> told;
 };
@@ -164,7 +164,7 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
     return true;
   };
   if (const records::Status read = read_import_blocks(path, take); !read.ok()) {
-    out.error = read.reason();
+    out.read = read;
     return parsed;
   }
   if (kind == FileKind::kUnknown) kind = kind_of_text(bytes);
@@ -191,12 +191,12 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
     if (csv.ok()) {
       out.rows = std::move(csv).value();
     } else {
-      out.error = csv.reason();
+      out.read = csv.status();
     }
     return parsed;
   }
   if (!activities->ok()) {
-    out.error = activities->reason();
+    out.read = activities->status();
     return parsed;
   }
   parsed.activities = std::move(*activities).value();
@@ -452,7 +452,7 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     ParsedFile parsed = ahead.take(index++);
     FileRows got = std::move(parsed.out);
     if (parsed.activities) activity_rows(*parsed.activities, options, entry.master(), file, got);
-    if (got.error.empty() && got.note.empty() && options.today.year != 0) {
+    if (got.read.ok() && got.note.empty() && options.today.year != 0) {
       // Nothing is entered for a day that has not come.
       std::vector<ImportRow> kept;
       for (ImportRow& row : got.rows) {
@@ -471,7 +471,7 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       ++passed_over;
       continue;
     }
-    std::string problem = got.error;
+    std::string problem = got.read.reason();
     if (problem.empty() && !got.refused.empty() && !options.skip_refused) {
       problem = got.refused.size() == 1
                     ? got.refused.front()
