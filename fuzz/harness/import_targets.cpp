@@ -36,11 +36,10 @@ void check_activities(const tool::ActivityFile& file) {
   const tool::HeartRange range = [](const tool::ImportDate&) { return std::pair<int, int>(120, 160); };
   for (const tool::Activity& a : file.value()) {
     const tool::ActivitySession session = tool::activity_session(a, range);
-    require(session.row.has_value() != !session.refusal.empty(),
-            "an activity gives a session or a reason");
-    if (!session.row) continue;
-    require(session.row->values.size() == tool::kAerobicValues, "a session holds the seven columns");
-    for (const auto& v : session.row->values) {
+    require(session.ok() || !session.reason().empty(), "an activity gives a session or a reason");
+    if (!session.ok()) continue;
+    require(session->values.size() == tool::kAerobicValues, "a session holds the seven columns");
+    for (const auto& v : session->values) {
       require(!v || *v <= 1'000'000u, "a session's values are bounded");
     }
   }

@@ -101,11 +101,11 @@ void activity_rows(const std::vector<Activity>& activities, const ImportOptions&
     const std::string where =
         "activity " + std::to_string(n) + (a.where.empty() ? "" : " (" + a.where + ")");
     ActivitySession session = activity_session(a, range);
-    if (!session.row) {
-      out.refused.push_back(where + ": " + session.refusal);
+    if (!session.ok()) {
+      out.refused.push_back(where + ": " + session.reason());
       continue;
     }
-    ImportRow& row = *session.row;
+    ImportRow& row = session.value();
     row.where = where;
     row.exercise = options.exercise;
     if (row.exercise == 0) {

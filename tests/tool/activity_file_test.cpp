@@ -24,8 +24,8 @@ TEST_F(UtcTest, AGpxRunBecomesTheSessionWorkedOutByHand) {
   ASSERT_TRUE(f.ok()) << f.reason();
   ASSERT_EQ(f.value().size(), 1u);
   EXPECT_EQ(f.value()[0].name, "Morning run");
-  const std::optional<ImportRow> row = activity_session(f.value()[0], range_130_140).row;
-  ASSERT_TRUE(row);
+  const ActivitySession row = activity_session(f.value()[0], range_130_140);
+  ASSERT_TRUE(row.ok()) << row.reason();
   EXPECT_EQ(row->date.year, 2026);
   EXPECT_EQ(row->date.month, 5);
   EXPECT_EQ(row->date.day, 3);
@@ -67,8 +67,8 @@ TEST_F(UtcTest, ATcxRunTakesTheWatchesOwnTimeDistanceAndCalories) {
   ASSERT_TRUE(f.ok()) << f.reason();
   ASSERT_EQ(f.value().size(), 1u);
   EXPECT_EQ(f.value()[0].sport, "Running");
-  const std::optional<ImportRow> row = activity_session(f.value()[0], range_130_140).row;
-  ASSERT_TRUE(row);
+  const ActivitySession row = activity_session(f.value()[0], range_130_140);
+  ASSERT_TRUE(row.ok()) << row.reason();
   // The Id's time, 03:30 UTC on the 4th, is 23:30 on the 3rd where the
   // run was (-04:00).
   EXPECT_EQ(row->date.day, 3);

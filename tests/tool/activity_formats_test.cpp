@@ -106,15 +106,15 @@ TEST_F(UtcTest, AFitRunHoldsItsSessionAndRecords) {
       EXPECT_NEAR(*a.stretches[0][180].latitude, 5000 * kDegreesPerMetre, 1e-6);
       EXPECT_NEAR(*a.stretches[0][180].elevation, 150.0, 0.2);
       const ActivitySession s = activity_session(a, range_140_160);
-      ASSERT_TRUE(s.row) << s.refusal;
+      ASSERT_TRUE(s.ok()) << s.reason();
       // 23:30 UTC is 00:30 on the 5th an hour east.
-      EXPECT_EQ(s.row->date.day, 5);
-      EXPECT_EQ(s.row->values[kTime], 30u);
-      EXPECT_EQ(s.row->values[kDs], 31u);
-      EXPECT_EQ(s.row->values[kCal], 400u);
-      EXPECT_EQ(s.row->values[kThr], 30u);
-      EXPECT_EQ(s.row->values[kEl], 1u);
-      EXPECT_EQ(s.row->values[kNu], 1u);
+      EXPECT_EQ(s->date.day, 5);
+      EXPECT_EQ(s->values[kTime], 30u);
+      EXPECT_EQ(s->values[kDs], 31u);
+      EXPECT_EQ(s->values[kCal], 400u);
+      EXPECT_EQ(s->values[kThr], 30u);
+      EXPECT_EQ(s->values[kEl], 1u);
+      EXPECT_EQ(s->values[kNu], 1u);
     }
   }
 }
@@ -125,13 +125,13 @@ TEST_F(UtcTest, AFitSwimHoldsItsLapAndSession) {
   ASSERT_EQ(f.value().size(), 1u);
   EXPECT_EQ(f.value()[0].sport, "swimming");
   const ActivitySession s = activity_session(f.value()[0], range_140_160);
-  ASSERT_TRUE(s.row) << s.refusal;
-  EXPECT_EQ(s.row->date.day, 3);
-  EXPECT_EQ(s.row->values[kTime], 40u);
-  EXPECT_EQ(s.row->values[kDs], 9u);
-  EXPECT_EQ(s.row->values[kCal], 350u);
-  EXPECT_FALSE(s.row->values[kThr]);
-  EXPECT_FALSE(s.row->values[kEl]);
+  ASSERT_TRUE(s.ok()) << s.reason();
+  EXPECT_EQ(s->date.day, 3);
+  EXPECT_EQ(s->values[kTime], 40u);
+  EXPECT_EQ(s->values[kDs], 9u);
+  EXPECT_EQ(s->values[kCal], 350u);
+  EXPECT_FALSE(s->values[kThr]);
+  EXPECT_FALSE(s->values[kEl]);
 }
 
 TEST(FitFileTest, TwoFilesChainedAreBothRead) {
@@ -276,11 +276,11 @@ TEST_F(UtcTest, WhatTheXmlActivitiesHold) {
     EXPECT_EQ(f.value()[0].sport, c.sport);
     EXPECT_EQ(f.value()[0].name, c.name);
     const ActivitySession s = activity_session(f.value()[0], range_140_160);
-    ASSERT_TRUE(s.row) << s.refusal;
-    EXPECT_EQ(s.row->date.year, c.day.year);
-    EXPECT_EQ(s.row->date.month, c.day.month);
-    EXPECT_EQ(s.row->date.day, c.day.day);
-    EXPECT_EQ(s.row->values[kTime], c.minutes);
+    ASSERT_TRUE(s.ok()) << s.reason();
+    EXPECT_EQ(s->date.year, c.day.year);
+    EXPECT_EQ(s->date.month, c.day.month);
+    EXPECT_EQ(s->date.day, c.day.day);
+    EXPECT_EQ(s->values[kTime], c.minutes);
   }
 }
 
@@ -330,8 +330,8 @@ TEST_F(UtcTest, RefusedActivitiesSayWhy) {
     ASSERT_TRUE(f.ok()) << f.reason();
     ASSERT_EQ(f.value().size(), 1u);
     const ActivitySession s = activity_session(f.value()[0], range_140_160);
-    EXPECT_FALSE(s.row);
-    EXPECT_NE(s.refusal.find(c.refusal), std::string::npos) << s.refusal;
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.reason().find(c.refusal), std::string::npos) << s.reason();
   }
 }
 
