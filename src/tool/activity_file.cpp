@@ -202,10 +202,10 @@ struct ActivityFileReader::State {
     return "line " + std::to_string(XML_GetCurrentLineNumber(parser));
   }
 
-  bool failed() const { return !error.empty(); }
+  bool failed() const { return !fault.ok(); }
 
   void refuse(const std::string& why) {
-    if (error.empty()) error = line() + ": " + why;
+    if (fault.ok()) fault = records::Status::failure(line() + ": " + why);
     XML_StopParser(parser, XML_FALSE);
   }
 
@@ -401,7 +401,7 @@ struct ActivityFileReader::State {
 
   ActivityFormat format;
   std::vector<Activity> activities;
-  std::string error;  // the first fault, which ends the reading; empty while none
+  records::Status fault;  // the first fault, which ends the reading
   std::vector<Tag> path;
   std::string text;
   ActivitySample sample;
@@ -447,7 +447,7 @@ ActivityFileReader::ActivityFileReader(ActivityFormat format)
   State& s = *state_;
   s.parser = XML_ParserCreate(nullptr);
   if (!s.parser) {
-    s.error = "there is not enough memory to read it";
+    s.fault = records::Status::failure("there is not enough memory to read it");
     return;
   }
   XML_SetUserData(s.parser, &s);
@@ -473,16 +473,17 @@ bool ActivityFileReader::feed(std::string_view piece, bool last) {
     if (XML_Parse(s.parser, piece.data(), static_cast<int>(n), final ? XML_TRUE : XML_FALSE) ==
             XML_STATUS_ERROR &&
         !s.failed()) {
-      s.error = "it is not well-formed XML (line " +
-                std::to_string(XML_GetCurrentLineNumber(s.parser)) + ": " +
-                XML_ErrorString(XML_GetErrorCode(s.parser)) + ")";
+      s.fault = records::Status::failure("it is not well-formed XML (line " +
+                                         std::to_string(XML_GetCurrentLineNumber(s.parser)) + ": " +
+                                         XML_ErrorString(XML_GetErrorCode(s.parser)) + ")");
     }
     s.fed += n;
     if (!s.failed() && s.fed - static_cast<std::uint64_t>(std::max<XML_Index>(s.last_event, 0)) >
                            kLongestToken) {
-      s.error = "line " + std::to_string(XML_GetCurrentLineNumber(s.parser)) +
-                ": one tag, comment or declaration runs on for more than " +
-                std::to_string(kLongestToken >> 20) + " MB";
+      s.fault =
+          records::Status::failure("line " + std::to_string(XML_GetCurrentLineNumber(s.parser)) +
+                                   ": one tag, comment or declaration runs on for more than " +
+                                   std::to_string(kLongestToken >> 20) + " MB");
     }
     if (s.failed()) return false;
     piece.remove_prefix(n);
@@ -494,7 +495,7 @@ bool ActivityFileReader::feed(std::string_view piece, bool last) {
 ActivityFile ActivityFileReader::finish() {
   State& s = *state_;
   if (!s.failed() && !s.done) feed({}, true);
-  if (s.failed()) return records::Status::failure(s.error);
+  if (s.failed()) return s.fault;
   if (s.activities.empty()) {
     return records::Status::failure(s.format == ActivityFormat::kGpx
                                         ? "the file holds no track (<trk>)"

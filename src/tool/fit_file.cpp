@@ -184,16 +184,16 @@ class Decoder {
 
   ActivityFile run() {
     std::size_t pos = 0;
-    while (pos < bytes_.size() && error_.empty()) pos = one_file(pos);
+    while (pos < bytes_.size() && fault_.ok()) pos = one_file(pos);
     std::vector<Activity> activities;
-    if (error_.empty()) assemble(activities);
-    if (!error_.empty()) return records::Status::failure(error_);
+    if (fault_.ok()) assemble(activities);
+    if (!fault_.ok()) return fault_;
     return activities;
   }
 
  private:
   void fail(std::size_t at, const std::string& why) {
-    if (error_.empty()) error_ = "byte " + std::to_string(at) + ": " + why;
+    if (fault_.ok()) fault_ = records::Status::failure("byte " + std::to_string(at) + ": " + why);
   }
 
   std::uint32_t le(std::size_t at, int n) const {
@@ -249,7 +249,7 @@ class Decoder {
   }
 
   void records(std::size_t pos, std::size_t end) {
-    while (pos < end && error_.empty()) {
+    while (pos < end && fault_.ok()) {
       const std::uint8_t h = bytes_[pos];
       const std::size_t at = pos++;
       if (h & 0x80) {
@@ -460,7 +460,7 @@ class Decoder {
                          std::numeric_limits<double>::infinity());
       activities.push_back(std::move(a));
     }
-    if (!error_.empty()) return;
+    if (!fault_.ok()) return;
     for (std::size_t i = 0; i < activities.size(); ++i) {
       Activity& a = activities[i];
       a.utc_offset = offset_;
@@ -480,7 +480,7 @@ class Decoder {
   }
 
   std::span<const std::uint8_t> bytes_;
-  std::string error_;
+  records::Status fault_;  // the first fault, which ends the decoding
   std::array<Definition, 16> definitions_{};
   std::array<long, 16> ts_offsets_{};
   std::array<bool, 16> ts_big_{};
