@@ -74,6 +74,8 @@ class ImportSessionsTest : public UtcTest {
 TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
   const std::string run = five_km_run_gpx("1991-03-12");
   const std::string weight = "Date,Body Weight (lb)\n1991-04-02,181\n";
+  // Long expected lines are split over literals, not commas forgotten.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   const std::vector<Case> cases = {
       {"two runs on one day in one import: entered once as their sum, NU 2",
        {{"morning.gpx", run}, {"evening.gpx", at_hour(run, "18")}},
@@ -212,6 +214,7 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
        "",
        true},
   };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir temp;
