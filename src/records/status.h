@@ -45,11 +45,12 @@ class [[nodiscard]] Status {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: a value converts as it is
-  // `failure` must not be ok(); an ok one is taken as a failure without a
-  // reason ("failed"), since there is no value to go with it.
-  Result(Status failure)  // NOLINT: a failure converts as it is
-      : status_(failure.ok() ? Status::failure("") : std::move(failure)) {}
+  // Both converting on purpose, so that a function returns its value or
+  // its failure as it is.  `failure` must not be ok(); an ok one is taken
+  // as a failure without a reason ("failed"), since there is no value to go
+  // with it.
+  Result(T value) : value_(std::move(value)) {}
+  Result(Status failure) : status_(failure.ok() ? Status::failure("") : std::move(failure)) {}
 
   bool ok() const { return value_.has_value(); }
   const Status& status() const { return status_; }
