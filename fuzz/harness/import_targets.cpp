@@ -30,19 +30,18 @@ std::size_t values_of(tool::ImportKind kind) {
 }
 
 void check_activities(const tool::ActivityFile& file) {
-  require(file.error.empty() || file.activities.empty(), "a refused file gives no activities");
-  require(!file.error.empty() || !file.activities.empty(), "a file read gives an activity");
+  require(file.ok() || !file.reason().empty(), "a refused file says why");
+  if (!file.ok()) return;
+  require(!file->empty(), "a file read gives an activity");
   const tool::HeartRange range = [](const tool::ImportDate&) {
     return std::pair<int, int>(120, 160);
   };
-  for (const tool::Activity& a : file.activities) {
+  for (const tool::Activity& a : file.value()) {
     const tool::ActivitySession session = tool::activity_session(a, range);
-    require(session.row.has_value() != !session.refusal.empty(),
-            "an activity gives a session or a reason");
-    if (!session.row) continue;
-    require(session.row->values.size() == tool::kAerobicValues,
-            "a session holds the seven columns");
-    for (const auto& v : session.row->values) {
+    require(session.ok() || !session.reason().empty(), "an activity gives a session or a reason");
+    if (!session.ok()) continue;
+    require(session->values.size() == tool::kAerobicValues, "a session holds the seven columns");
+    for (const auto& v : session->values) {
       require(!v || *v <= 1'000'000u, "a session's values are bounded");
     }
   }
@@ -64,15 +63,15 @@ int read_as(std::uint8_t kind, std::string_view text) {
   if (kind % 5 == 4) {
     // gzip: inflated to at most a megabyte, then read by what it begins with.
     std::string inflated;
-    std::string why;
-    const bool ok = tool::inflate_blocks(
+    const records::Status inflating = tool::inflate_blocks(
         text,
         [&](std::string_view block) {
           inflated.append(block);
           return true;
         },
-        why, 1u << 20);
-    require(ok || !why.empty(), "a gzip refusal has a reason");
+        1u << 20);
+    const bool ok = inflating.ok();
+    require(ok || !inflating.reason().empty(), "a gzip refusal has a reason");
     require(inflated.size() <= (1u << 20), "inflating stops at its bound");
     if (!ok || inflated.empty()) return 0;
     const std::uint8_t inner = static_cast<std::uint8_t>(
@@ -91,8 +90,9 @@ int read_as(std::uint8_t kind, std::string_view text) {
   }
   if (kind % 5 == 0) {
     const tool::ImportFile file = tool::read_import_csv(text);
-    require(file.error.empty() || file.rows.empty(), "a refused file gives no rows");
-    for (const tool::ImportRow& row : file.rows) {
+    require(file.ok() || !file.reason().empty(), "a refused file says why");
+    if (!file.ok()) return 0;
+    for (const tool::ImportRow& row : file.value()) {
       require(row.values.size() == values_of(row.kind), "a row holds its kind's values");
       require(
           row.date.month >= 1 && row.date.month <= 12 && row.date.day >= 1 && row.date.day <= 31,

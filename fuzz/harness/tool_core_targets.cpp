@@ -61,7 +61,7 @@ int tool_export(const std::uint8_t* data, std::size_t size) {
   // Part 0 picks the table and the format; parts 1..4 are the files.
   const std::vector<Part> parts = split_parts(data, size, 5);
   const tool::DataSet& set = data_set_from(parts, 1);
-  if (!set.master.present) return 0;  // export refuses to start without it
+  if (!set.master.present()) return 0;  // export refuses to start without it
   const std::vector<std::string>& names = tool::export_table_names();
   const std::uint8_t pick = part_byte(parts[0], 0);
   std::ostringstream out;

@@ -21,7 +21,7 @@ int tool_check_export(const std::uint8_t* data, std::size_t size) {
   const std::unique_ptr<tool::DataSet> set = tool::load_data_set(fp.dir(), fp.dir());
   const tool::CheckResult result = tool::check_data_set(*set);
   (void)result;
-  if (set->master.present) {
+  if (set->master.present()) {
     std::vector<std::string> notes;
     std::ostringstream csv_out, json_out;
     tool::CsvWriter csv(csv_out);

@@ -174,13 +174,11 @@ MovedSave save_moved_list(Program& program, records::ListKind kind,
   std::optional<std::string> ledger;
   if (kind == records::ListKind::kAerobic) {
     std::string text;
-    records::LedgerRead read_ledger;
     if (records::load_ledger_text(*program.files, *dir, text).ok() && !text.empty()) {
-      read_ledger = records::read_ledger(text);
+      records::Result<records::Ledger> read = records::read_ledger(text);
       // A damaged ledger is left as it is: check tells of it.
-      if (read_ledger.damage.empty() &&
-          records::move_ledger_exercises(read_ledger.ledger, moves.source)) {
-        ledger = records::ledger_text(read_ledger.ledger);
+      if (read.ok() && records::move_ledger_exercises(read.value(), moves.source)) {
+        ledger = records::ledger_text(read.value());
       }
     }
   }

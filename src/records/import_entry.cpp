@@ -432,37 +432,29 @@ bool enter_row(State& s, const DayValues& row, const std::string& file, const En
 ImportEntry::ImportEntry() : state_(std::make_unique<State>()) {}
 ImportEntry::~ImportEntry() = default;
 
-bool ImportEntry::load(const LoadFile& load, const LoadLedger& load_ledger, std::string& why) {
+Status ImportEntry::load(const LoadFile& load, const LoadLedger& load_ledger) {
   auto s = std::make_unique<State>();
-  if (!load(store::kMasterFileName, s->pty.bytes)) {
-    why = "fty.dat cannot be read";
-    return false;
-  }
+  if (!load(store::kMasterFileName, s->pty.bytes)) return Status::failure("fty.dat cannot be read");
   if (!store::monthly_file_names_valid(s->pty)) {
-    why = "fty.dat's list of monthly files is damaged (norbix-tool check tells more)";
-    return false;
+    return Status::failure(
+        "fty.dat's list of monthly files is damaged (norbix-tool check tells more)");
   }
   for (std::size_t k = 0; k < kActiveMonths; ++k) {
     const std::string name = *store::monthly_file_name(s->pty, k);
-    if (!load(name, s->months[name].bytes)) {
-      why = name + " cannot be read";
-      return false;
-    }
+    if (!load(name, s->months[name].bytes)) return Status::failure(name + " cannot be read");
   }
   std::string text;
   if (load_ledger && !load_ledger(text)) {
-    why = std::string(kImportLedgerFileName) + " cannot be read";
-    return false;
+    return Status::failure(std::string(kImportLedgerFileName) + " cannot be read");
   }
-  LedgerRead ledger = read_ledger(text);
-  if (!ledger.damage.empty()) {
-    why = std::string(kImportLedgerFileName) + " is damaged (" + ledger.damage +
-          "; norbix-tool check tells more)";
-    return false;
+  Result<Ledger> ledger = read_ledger(text);
+  if (!ledger.ok()) {
+    return Status::failure(std::string(kImportLedgerFileName) + " is damaged (" + ledger.reason() +
+                           "; norbix-tool check tells more)");
   }
-  s->ledger = std::move(ledger.ledger);
+  s->ledger = std::move(ledger).value();
   state_ = std::move(s);
-  return true;
+  return Status();
 }
 
 FileEntry ImportEntry::enter(EntryFile file, const EntryOptions& options) {

@@ -56,6 +56,7 @@
 #include "records/file_change.h"
 #include "records/import_ledger.h"
 #include "records/record_marks.h"
+#include "records/status.h"
 #include "store/images.h"
 
 namespace norbix::records {
@@ -156,10 +157,11 @@ class ImportEntry {
 
   // fty.dat and the four monthly files it names through `load`, and the
   // ledger's text through `load_ledger` (empty when there is none yet;
-  // false when it is there and cannot be read).  False, with the reason,
-  // when a file cannot be read or is damaged; the entry is then unusable.
+  // false when it is there and cannot be read).  A failure, with the
+  // reason, when a file cannot be read or is damaged; the entry is then
+  // unusable.
   using LoadLedger = std::function<bool(std::string& text)>;
-  bool load(const LoadFile& load, const LoadLedger& load_ledger, std::string& why);
+  Status load(const LoadFile& load, const LoadLedger& load_ledger);
 
   // Enters one file's rows.
   FileEntry enter(EntryFile file, const EntryOptions& options);

@@ -119,27 +119,25 @@ std::optional<std::string> utc_time_text(std::int64_t seconds) {
   return text;
 }
 
-LedgerRead read_ledger(std::string_view text) {
-  LedgerRead out;
+Result<Ledger> read_ledger(std::string_view text) {
+  Ledger out;
   if (text.empty()) return out;
   if (text.size() > kLongestLedger) {
-    out.damage = "it is far longer than any ledger of imports";
-    return out;
+    return Status::failure("it is far longer than any ledger of imports");
   }
   std::size_t line_no = 0;
   while (!text.empty()) {
     ++line_no;
     const std::size_t end = text.find('\n');
     if (end == std::string_view::npos) {
-      out.damage = "line " + std::to_string(line_no) + " has no end (the file is cut short)";
-      return out;
+      return Status::failure("line " + std::to_string(line_no) +
+                             " has no end (the file is cut short)");
     }
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end + 1);
     if (line_no == 1) {
       if (line != kHeader) {
-        out.damage = "line 1 is not \"norbix imports 1\"";
-        return out;
+        return Status::failure("line 1 is not \"norbix imports 1\"");
       }
       continue;
     }
@@ -158,13 +156,11 @@ LedgerRead read_ledger(std::string_view text) {
     fields[3] = rest;
     const std::string bad = "line " + std::to_string(line_no) + " ";
     if (!four) {
-      out.damage = bad + "does not have its four fields";
-      return out;
+      return Status::failure(bad + "does not have its four fields");
     }
     const std::optional<std::int64_t> start = utc_seconds(fields[0]);
     if (!start) {
-      out.damage = bad + "has no start time of the form 2027-01-05T07:12:00Z";
-      return out;
+      return Status::failure(bad + "has no start time of the form 2027-01-05T07:12:00Z");
     }
     int exercise = 0;
     if (fields[1].size() < 1 || fields[1].size() > 2) exercise = -1;
@@ -173,11 +169,9 @@ LedgerRead read_ledger(std::string_view text) {
       if (exercise >= 0) exercise = exercise * 10 + (c - '0');
     }
     if (exercise < 1 || exercise > 15) {
-      out.damage = bad + "has no exercise number 1 to 15";
-      return out;
+      return Status::failure(bad + "has no exercise number 1 to 15");
     }
-    out.ledger.entries.push_back(
-        {*start, exercise, std::string(fields[2]), std::string(fields[3])});
+    out.entries.push_back({*start, exercise, std::string(fields[2]), std::string(fields[3])});
   }
   return out;
 }

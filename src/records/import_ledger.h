@@ -29,6 +29,7 @@
 
 #include "records/data_directory.h"
 #include "records/file_system.h"
+#include "records/status.h"
 
 namespace norbix::records {
 
@@ -53,13 +54,9 @@ struct Ledger {
   const LedgerEntry* find(std::int64_t start, int exercise) const;
 };
 
-// The ledger's text, or why it is damaged ("line 3: ..."); an empty text is
-// an empty ledger.
-struct LedgerRead {
-  Ledger ledger;
-  std::string damage;  // empty when whole
-};
-LedgerRead read_ledger(std::string_view text);
+// The ledger a text holds, or why the text is damaged ("line 3 has no end
+// (the file is cut short)"); an empty text is an empty ledger.
+Result<Ledger> read_ledger(std::string_view text);
 std::string ledger_text(const Ledger& ledger);
 
 // The ledger's text from `data_dir`: empty when there is none.  A ledger

@@ -202,10 +202,10 @@ struct ActivityFileReader::State {
     return "line " + std::to_string(XML_GetCurrentLineNumber(parser));
   }
 
-  bool failed() const { return !file.error.empty(); }
+  bool failed() const { return !fault.ok(); }
 
   void refuse(const std::string& why) {
-    if (file.error.empty()) file.error = line() + ": " + why;
+    if (fault.ok()) fault = records::Status::failure(line() + ": " + why);
     XML_StopParser(parser, XML_FALSE);
   }
 
@@ -214,13 +214,13 @@ struct ActivityFileReader::State {
     if (Activity* a = activity(); a && a->refusal.empty()) a->refusal = line() + ": " + why;
   }
 
-  Activity* activity() { return in_activity ? &file.activities.back() : nullptr; }
+  Activity* activity() { return in_activity ? &activities.back() : nullptr; }
 
   Tag parent() const { return path.size() >= 2 ? path[path.size() - 2] : kOther; }
 
   void begin_activity() {
-    file.activities.emplace_back();
-    file.activities.back().where = line();
+    activities.emplace_back();
+    activities.back().where = line();
     in_activity = true;
     activity_depth = path.size();
     last_time.reset();
@@ -400,7 +400,8 @@ struct ActivityFileReader::State {
   }
 
   ActivityFormat format;
-  ActivityFile file;
+  std::vector<Activity> activities;
+  records::Status fault;  // the first fault, which ends the reading
   std::vector<Tag> path;
   std::string text;
   ActivitySample sample;
@@ -446,7 +447,7 @@ ActivityFileReader::ActivityFileReader(ActivityFormat format)
   State& s = *state_;
   s.parser = XML_ParserCreate(nullptr);
   if (!s.parser) {
-    s.file.error = "there is not enough memory to read it";
+    s.fault = records::Status::failure("there is not enough memory to read it");
     return;
   }
   XML_SetUserData(s.parser, &s);
@@ -472,16 +473,17 @@ bool ActivityFileReader::feed(std::string_view piece, bool last) {
     if (XML_Parse(s.parser, piece.data(), static_cast<int>(n), final ? XML_TRUE : XML_FALSE) ==
             XML_STATUS_ERROR &&
         !s.failed()) {
-      s.file.error = "it is not well-formed XML (line " +
-                     std::to_string(XML_GetCurrentLineNumber(s.parser)) + ": " +
-                     XML_ErrorString(XML_GetErrorCode(s.parser)) + ")";
+      s.fault = records::Status::failure("it is not well-formed XML (line " +
+                                         std::to_string(XML_GetCurrentLineNumber(s.parser)) + ": " +
+                                         XML_ErrorString(XML_GetErrorCode(s.parser)) + ")");
     }
     s.fed += n;
     if (!s.failed() && s.fed - static_cast<std::uint64_t>(std::max<XML_Index>(s.last_event, 0)) >
                            kLongestToken) {
-      s.file.error = "line " + std::to_string(XML_GetCurrentLineNumber(s.parser)) +
-                     ": one tag, comment or declaration runs on for more than " +
-                     std::to_string(kLongestToken >> 20) + " MB";
+      s.fault =
+          records::Status::failure("line " + std::to_string(XML_GetCurrentLineNumber(s.parser)) +
+                                   ": one tag, comment or declaration runs on for more than " +
+                                   std::to_string(kLongestToken >> 20) + " MB");
     }
     if (s.failed()) return false;
     piece.remove_prefix(n);
@@ -493,13 +495,13 @@ bool ActivityFileReader::feed(std::string_view piece, bool last) {
 ActivityFile ActivityFileReader::finish() {
   State& s = *state_;
   if (!s.failed() && !s.done) feed({}, true);
-  ActivityFile file = std::move(s.file);
-  if (!file.error.empty()) file.activities.clear();
-  if (file.error.empty() && file.activities.empty()) {
-    file.error = s.format == ActivityFormat::kGpx ? "the file holds no track (<trk>)"
-                                                  : "the file holds no <Activity>";
+  if (s.failed()) return s.fault;
+  if (s.activities.empty()) {
+    return records::Status::failure(s.format == ActivityFormat::kGpx
+                                        ? "the file holds no track (<trk>)"
+                                        : "the file holds no <Activity>");
   }
-  return file;
+  return std::move(s.activities);
 }
 
 ActivityFile read_activity_file(std::string_view xml, ActivityFormat format) {

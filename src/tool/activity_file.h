@@ -36,6 +36,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/status.h"
+
 namespace norbix::tool {
 
 struct ActivitySample {
@@ -72,10 +74,9 @@ struct Activity {
   std::string refusal;
 };
 
-struct ActivityFile {
-  std::vector<Activity> activities;
-  std::string error;  // empty when the file could be read
-};
+// What one activity file gave: its activities (at least one), or why the
+// file is refused whole.
+using ActivityFile = records::Result<std::vector<Activity>>;
 
 enum class ActivityFormat { kGpx, kTcx };
 

@@ -6,6 +6,8 @@
 
 namespace norbix::tool {
 
+using records::Status;
+
 namespace {
 
 constexpr double kMetresPerMile = 1609.344;
@@ -57,8 +59,8 @@ std::optional<ImportDate> local_date(double seconds, std::optional<int> offset) 
   return ImportDate{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-// Why the watch's own sums cannot be taken, if they cannot.
-std::string bad_sums(const Activity& a) {
+// Whether the watch's own sums can be taken, and why not.
+Status sums_sound(const Activity& a) {
   const struct {
     const std::optional<double>& v;
     const char* what;
@@ -66,36 +68,39 @@ std::string bad_sums(const Activity& a) {
               {a.calories, "calorie count"}};
   for (const auto& s : sums) {
     if (!s.v) continue;
-    if (!std::isfinite(*s.v)) return std::string("its ") + s.what + " is not a number";
-    if (*s.v < 0) return std::string("its ") + s.what + " is negative";
+    if (!std::isfinite(*s.v))
+      return Status::failure(std::string("its ") + s.what + " is not a number");
+    if (*s.v < 0) return Status::failure(std::string("its ") + s.what + " is negative");
   }
-  return {};
+  return Status();
 }
 
-// Why the samples cannot be taken, if they cannot.
-std::string bad_samples(const Activity& a) {
+// Whether the samples can be taken, and why not.
+Status samples_sound(const Activity& a) {
   std::optional<double> last;
   std::size_t timed = 0;
   for (const auto& stretch : a.stretches) {
     for (const ActivitySample& s : stretch) {
       for (const std::optional<double>* v :
            {&s.time, &s.latitude, &s.longitude, &s.elevation, &s.heart_rate, &s.distance}) {
-        if (*v && !std::isfinite(**v)) return "a track point holds a value that is not a number";
+        if (*v && !std::isfinite(**v))
+          return Status::failure("a track point holds a value that is not a number");
       }
       if ((s.heart_rate && *s.heart_rate < 0) || (s.distance && *s.distance < 0)) {
-        return "a track point holds a negative heart rate or distance";
+        return Status::failure("a track point holds a negative heart rate or distance");
       }
       if (!s.time) continue;
-      if (last && *s.time < *last) return "its times run backwards";
+      if (last && *s.time < *last) return Status::failure("its times run backwards");
       last = s.time;
       ++timed;
     }
   }
   if (!a.timer_seconds && timed < 2) {
-    return "it has fewer than two timed track points and no timer time of the watch's, so it "
-           "tells no time";
+    return Status::failure(
+        "it has fewer than two timed track points and no timer time of the watch's, so it "
+        "tells no time");
   }
-  return {};
+  return Status();
 }
 
 // The length of each step of each stretch (steps[k][i]: from point i - 1
@@ -211,24 +216,13 @@ double ground_distance(double lat1, double lon1, double lat2, double lon2) {
 }
 
 ActivitySession activity_session(const Activity& activity, const HeartRange& range) {
-  ActivitySession out;
-  if (!activity.refusal.empty()) {
-    out.refusal = activity.refusal;
-    return out;
-  }
+  if (!activity.refusal.empty()) return Status::failure(activity.refusal);
   const std::optional<double> start = start_time(activity);
-  if (!start) {
-    out.refusal = "it has no time to tell the day it was on";
-    return out;
-  }
-  out.refusal = bad_sums(activity);
-  if (out.refusal.empty()) out.refusal = bad_samples(activity);
-  if (!out.refusal.empty()) return out;
+  if (!start) return Status::failure("it has no time to tell the day it was on");
+  if (Status sums = sums_sound(activity); !sums.ok()) return sums;
+  if (Status samples = samples_sound(activity); !samples.ok()) return samples;
   const std::optional<ImportDate> date = local_date(*start, activity.utc_offset);
-  if (!date) {
-    out.refusal = "its start time is no date";
-    return out;
-  }
+  if (!date) return Status::failure("its start time is no date");
   ImportRow row;
   row.kind = ImportKind::kAerobic;
   row.date = *date;
@@ -250,8 +244,7 @@ ActivitySession activity_session(const Activity& activity, const HeartRange& ran
   }
   if (const std::optional<double> grade = uphill_grade(activity, steps)) row.values[kEl] = rounded(*grade);
   row.values[kNu] = 1;
-  out.row = std::move(row);
-  return out;
+  return row;
 }
 
 }  // namespace norbix::tool

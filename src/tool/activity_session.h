@@ -33,6 +33,7 @@
 #include <string>
 #include <utility>
 
+#include "records/status.h"
 #include "tool/activity_file.h"
 #include "tool/import_rows.h"
 
@@ -43,10 +44,7 @@ using HeartRange = std::function<std::pair<int, int>(const ImportDate& date)>;
 
 // The session of `activity`, or why it is refused.  The row's exercise is
 // left 0 for the caller to choose.
-struct ActivitySession {
-  std::optional<ImportRow> row;
-  std::string refusal;  // empty when there is a row
-};
+using ActivitySession = records::Result<ImportRow>;
 ActivitySession activity_session(const Activity& activity, const HeartRange& range);
 
 // The great-circle distance in metres between two points given in degrees.

@@ -1,17 +1,18 @@
 #include "tool/chart_command.h"
 
-#include "tool/journal_start.h"
-
 #include <cctype>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "chart_picture/chart_tables.h"
 #include "graphics/chart.h"
 #include "graphics/frame_encode.h"
 #include "graphics/video.h"
 #include "records/chart_series.h"
+#include "records/status.h"
 #include "store/dates.h"
+#include "tool/journal_start.h"
 
 namespace norbix::tool {
 
@@ -48,7 +49,7 @@ void prepare_chart_state(const DataSet& data, const ChartOptions& o, charts::Pic
   // its file is there.
   const records::MonthLoader load = [&data](const std::string& name, std::span<std::uint8_t> into) {
     for (std::size_t i = 0; i < kMonthlyFiles; ++i) {
-      if (data.monthly_files[i].name != name || !data.monthly_files[i].present) continue;
+      if (data.monthly_files[i].name != name || !data.monthly_files[i].present()) continue;
       std::copy_n(data.monthly[i].bytes.begin(),
                   std::min(into.size(), data.monthly[i].bytes.size()), into.begin());
       return true;
@@ -107,16 +108,19 @@ PixelPage chart_frame(const charts::ChartLook& look, const charts::PictureState&
   return page;
 }
 
-int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
-  if (std::string why; !settle_journal_for_reading(o.dir, "chart", err, why)) {
-    err << "norbix-tool: chart: " << why << ".\n";
-    return 1;
+namespace {
+
+// Draws the chart into its file: the chart's title, or why it is not drawn.
+// The recovery of a journal left is told on `err` as it happens.
+records::Result<std::string> write_chart(const ChartOptions& o, std::ostream& err) {
+  using records::Status;
+  if (Status settled = settle_journal_for_reading(o.dir, "chart", err); !settled.ok()) {
+    return settled;
   }
   const std::unique_ptr<DataSet> data = load_data_set(o.dir, o.executable_dir);
-  if (!data->master.present) {
-    err << "norbix-tool: chart: " << data->master.path.string()
-        << " cannot be read: " << data->master.error << ".\n";
-    return 1;
+  if (!data->master.present()) {
+    return Status::failure(data->master.path.string() +
+                           " cannot be read: " + data->master.read.reason());
   }
   const bool daily = o.pie ? o.pie_period == 0
                            : o.period_kind == records::k30Days || o.period_kind == records::k60Days;
@@ -126,9 +130,8 @@ int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
     for (std::size_t k = 0; k < kMonthlyFiles; ++k) {
       const int i = monthly_file_index(data->pty, k);
       if (i < 0 || month_days(*data, k) == nullptr) {
-        err << "norbix-tool: chart: the days of month summary " << k
-            << " cannot be read (norbix-tool check tells more).\n";
-        return 1;
+        return Status::failure("the days of month summary " + std::to_string(k) +
+                               " cannot be read (norbix-tool check tells more)");
       }
     }
   }
@@ -137,17 +140,18 @@ int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
   prepare_chart_state(*data, o, *state);
   if (!charts::chart_has_data(*state)) {
     if (!o.pie) {
-      err << "norbix-tool: chart: chart " << o.chart << " has no parameters assigned.\n";
-    } else if (const int held = records::pie_slot_count(data->pty, o.pie_quantity); held < 2) {
-      err << "norbix-tool: chart: a pie needs at least two parameters ("
-          << (o.pie_quantity == 0 ? "aerobic CAL" : "bodybuilding WxR")
-          << ") in the chart definitions; " << held << " found.\n";
-    } else {
-      err << "norbix-tool: chart: a pie needs at least two slices, and --slices " << o.slices
-          << " asks for fewer (the chart definitions hold " << held << " "
-          << (o.pie_quantity == 0 ? "aerobic CAL" : "bodybuilding WxR") << " parameters).\n";
+      return Status::failure("chart " + std::to_string(o.chart) + " has no parameters assigned");
     }
-    return 1;
+    const int held = records::pie_slot_count(data->pty, o.pie_quantity);
+    const std::string kind = o.pie_quantity == 0 ? "aerobic CAL" : "bodybuilding WxR";
+    if (held < 2) {
+      return Status::failure("a pie needs at least two parameters (" + kind +
+                             ") in the chart definitions; " + std::to_string(held) + " found");
+    }
+    return Status::failure("a pie needs at least two slices, and --slices " +
+                           std::to_string(o.slices) +
+                           " asks for fewer (the chart definitions hold " + std::to_string(held) +
+                           " " + kind + " parameters)");
   }
   const charts::ChartLook look = chart_look_of(o);
 
@@ -162,11 +166,19 @@ int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
                 charts::draw_chart_picture(layer, look, *state, frame_bottom());
               }) == 0;
   }
-  if (!written) {
-    err << "norbix-tool: chart: cannot write " << o.output.string() << ".\n";
+  if (!written) return Status::failure("cannot write " + o.output.string());
+  return state->title;
+}
+
+}  // namespace
+
+int run_chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
+  const records::Result<std::string> title = write_chart(o, err);
+  if (!title.ok()) {
+    err << "norbix-tool: chart: " << title.reason() << ".\n";
     return 1;
   }
-  out << "Wrote " << state->title << " to " << o.output.string() << ".\n";
+  out << "Wrote " << title.value() << " to " << o.output.string() << ".\n";
   return 0;
 }
 

@@ -111,9 +111,9 @@ std::string quoted(const std::string& cp437_text) {
 
 void check_file(Findings& f, const FileFound& file, std::uintmax_t size, const char* what,
                 bool show_path) {
-  if (!file.present) {
+  if (!file.present()) {
     f.add("the files", file.name + (show_path ? " (" + file.path.string() + ")" : "") +
-                           " cannot be read: " + file.error + ".");
+                           " cannot be read: " + file.read.reason() + ".");
     return;
   }
   if (file.size != size) {
@@ -314,8 +314,8 @@ void check_figures(Findings& f, ConstMonthSummary stored, const store::MonthlyIm
         continue;
       }
       f.add(topic, where + ": the " + aerobic_word(c) + " figures of " +
-                       exercise_label("aerobic", r, store::aerobic_list(names, at(r))) +
-                       " are " + aerobic_figures(said, c) + "; the daily values give " +
+                       exercise_label("aerobic", r, store::aerobic_list(names, at(r))) + " are " +
+                       aerobic_figures(said, c) + "; the daily values give " +
                        aerobic_figures(given, c) + ".");
     }
   }
@@ -354,12 +354,11 @@ void check_figures(Findings& f, ConstMonthSummary stored, const store::MonthlyIm
       const store::BodybuildingEntry totals{std::span<std::uint8_t>(copy)};
       records::update_day_totals(totals);
       if (same_bytes(entry.bytes(), copy)) continue;
-      f.add(topic,
-            years_of(names).date(stored.month(), d + 1, stored.year()) + " (" + file +
-                "): the day totals of " +
-                exercise_label("bodybuilding", s, store::bodybuilding_list(names, at(s))) +
-                " are " + day_totals(entry) + "; its six sets give " +
-                day_totals(store::ConstBodybuildingEntry(totals)) + ".");
+      f.add(topic, years_of(names).date(stored.month(), d + 1, stored.year()) + " (" + file +
+                       "): the day totals of " +
+                       exercise_label("bodybuilding", s, store::bodybuilding_list(names, at(s))) +
+                       " are " + day_totals(entry) + "; its six sets give " +
+                       day_totals(store::ConstBodybuildingEntry(totals)) + ".");
     }
   }
 }
@@ -383,7 +382,7 @@ void check_history(Findings& f, const DataSet& data) {
   for_each_history_month(data, [&](const HistoryMonthFiles& h) {
     // A month is kept only when it leaves the four active ones: a copy of a
     // month that is still active is a roll-over that did not finish.
-    if (data.master.present) {
+    if (data.master.present()) {
       for (int k = 0; k < static_cast<int>(kMonthlyFiles); ++k) {
         if (records::history_month_name(data.pty, k) != h.month) continue;
         const store::MonthlyImage* days = month_days(data, at(k));
@@ -402,7 +401,7 @@ void check_history(Findings& f, const DataSet& data) {
     }
     check_file(f, h.days_file, store::esize, "a monthly data file", false);
     check_file(f, h.master_file, store::tysize, "a master data file", false);
-    if (!h.days_file.present || !h.master_file.present) return;
+    if (!h.days_file.present() || !h.master_file.present()) return;
     const int k = history_summary_index(h);
     if (k < 0) {
       f.add("the month history", h.master_file.name + " holds no month " + h.month +
@@ -421,8 +420,8 @@ void check_history(Findings& f, const DataSet& data) {
           "history/" + name + " is a second copy of " + month + " with other days than history/" +
               records::history_days_file(month) +
               "; history/ never replaces a month, so both are kept: compare them, keep the "
-              "right one as history/" + records::history_days_file(month) +
-              " and remove the other.");
+              "right one as history/" +
+              records::history_days_file(month) + " and remove the other.");
   }
 }
 
@@ -478,9 +477,9 @@ void check_journal(Findings& f, const DataSet& data) {
 }
 
 void check_imports(Findings& f, const DataSet& data) {
-  if (data.imports_problem.empty()) return;
+  if (data.imports_read.ok()) return;
   f.add("the files", std::string(records::kImportLedgerFileName) +
-                         ", the ledger of imported activities, " + data.imports_problem +
+                         ", the ledger of imported activities, " + data.imports_read.reason() +
                          "; import refuses to run until it is mended (docs/file_format.md) or "
                          "removed, and without it an activity imported again is added twice.");
 }
@@ -579,7 +578,7 @@ void take_every_month(std::vector<MarkedQuantity>& quantities, const DataSet& da
   }
   for_each_history_month(data, [&](const HistoryMonthFiles& h) {
     const int k = history_summary_index(h);
-    if (k < 0 || !h.days_file.present) return;
+    if (k < 0 || !h.days_file.present()) return;
     const ConstMonthSummary s = store::month_summary(h.master, at(k));
     take_month(quantities,
                {h.days, month_label(s.month(), s.year()) + " (" + h.days_file.name + ")",
@@ -724,7 +723,7 @@ void check_personal_list(Findings& f, const char* kind, int count, int limit, En
 
 template <class List>
 void check_master_list(Findings& f, const FileFound& file, const List& list, int limit) {
-  if (!file.present) return;
+  if (!file.present()) return;
   const std::string topic = file.name;
   for (int i = 0; i < static_cast<int>(store::master_list_count); ++i) {
     const store::ConstListEntry e = store::master_list_entry(list, at(i));
@@ -825,7 +824,7 @@ CheckResult check_data_set(const DataSet& data, CheckPart part) {
     check_master_list(f, data.fbmlist_file, data.fbmlist,
                       static_cast<int>(store::bodybuilding_count));
   }
-  if (!data.master.present) return f.result();
+  if (!data.master.present()) return f.result();
 
   if (wanted(CheckPart::kMonths)) {
     check_file_names(f, data.pty);

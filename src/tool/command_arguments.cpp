@@ -2,8 +2,6 @@
 
 #include <getopt.h>
 
-#include <optional>
-
 namespace norbix::tool {
 
 namespace {
@@ -24,8 +22,8 @@ bool is_switch(const std::string& name, std::span<const OptionSpec> known) {
 
 }  // namespace
 
-OrUsage<CommandArguments> split_arguments(const std::vector<std::string>& args,
-                                          std::span<const OptionSpec> known) {
+records::Result<CommandArguments> split_arguments(const std::vector<std::string>& args,
+                                                  std::span<const OptionSpec> known) {
   std::vector<option> table;
   for (const OptionSpec& o : known) {
     table.push_back({o.name, o.takes_value ? required_argument : no_argument, nullptr, kKnown});
@@ -57,7 +55,7 @@ OrUsage<CommandArguments> split_arguments(const std::vector<std::string>& args,
     const int c = getopt_long(argc, argv.data(), "-:h", table.data(), &index);
     if (c == -1) {
       // Before the end only at "--", which ends no options here.
-      if (at < argc) return Usage{"unknown option '--'"};
+      if (at < argc) return records::Status::failure("unknown option '--'");
       return a;
     }
     if (c == 1) {
@@ -75,7 +73,7 @@ OrUsage<CommandArguments> split_arguments(const std::vector<std::string>& args,
         a.help = true;
         continue;
       }
-      return Usage{"unknown option '" + word + "'"};
+      return records::Status::failure("unknown option '" + word + "'");
     }
     const std::size_t eq = word.find('=');
     const std::string name = word.substr(2, eq == std::string::npos ? eq : eq - 2);
@@ -89,12 +87,12 @@ OrUsage<CommandArguments> split_arguments(const std::vector<std::string>& args,
     }
     if (c == kKnown && name == table[static_cast<std::size_t>(index)].name) {
       if (!add_option(name, optarg != nullptr ? optarg : "")) {
-        return Usage{"option --" + name + " is given twice"};
+        return records::Status::failure("option --" + name + " is given twice");
       }
       continue;
     }
     if (eq != std::string::npos && is_switch(name, known)) {
-      return Usage{"option --" + name + " takes no value"};
+      return records::Status::failure("option --" + name + " takes no value");
     }
     // An unknown name, an abbreviation getopt_long would take for a known
     // one, or a known one without its value at the end: it takes the word
@@ -106,9 +104,10 @@ OrUsage<CommandArguments> split_arguments(const std::vector<std::string>& args,
     } else if (optind < argc) {
       value = words[static_cast<std::size_t>(optind++)];
     } else {
-      return Usage{"option --" + name + " needs a value"};
+      return records::Status::failure("option --" + name + " needs a value");
     }
-    if (!add_option(name, value)) return Usage{"option --" + name + " is given twice"};
+    if (!add_option(name, value))
+      return records::Status::failure("option --" + name + " is given twice");
   }
 }
 

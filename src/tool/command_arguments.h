@@ -12,21 +12,11 @@
 #include <map>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "records/status.h"
+
 namespace norbix::tool {
-
-// A usage error: the message, shown as "norbix-tool: MESSAGE (try
-// norbix-tool --help)" with exit status 2.
-struct Usage {
-  std::string message;
-};
-
-// What a step of reading the command line gives: its result, or the usage
-// error that ends the command line there.
-template <typename T>
-using OrUsage = std::variant<T, Usage>;
 
 struct OptionSpec {
   const char* name;  // without the leading "--"
@@ -44,11 +34,13 @@ struct CommandArguments {
 // `args` are the arguments after argument 0; `known` the options there are
 // (--help and --version are known always).  The first fault ends it: an
 // option given twice, a value missing at the end, a value given to a
-// switch, an unknown "-" argument.
+// switch, an unknown "-" argument.  A failure's reason is the usage
+// error, shown as "norbix-tool: REASON (try norbix-tool --help)" with exit
+// status 2.
 //
 // getopt_long keeps its state in globals (optind, opterr): not for more
 // than one thread at a time.
-OrUsage<CommandArguments> split_arguments(const std::vector<std::string>& args,
-                                          std::span<const OptionSpec> known);
+records::Result<CommandArguments> split_arguments(const std::vector<std::string>& args,
+                                                  std::span<const OptionSpec> known);
 
 }  // namespace norbix::tool

@@ -23,15 +23,18 @@
 #include "tool/csv_writer.h"
 #include "tool/data_set.h"
 #include "tool/demo.h"
+#include "tool/export.h"
 #include "tool/import_command.h"
 #include "tool/journal_start.h"
-#include "tool/export.h"
 #include "tool/json_writer.h"
 #include "tool/years.h"
 
 namespace norbix::tool {
 
 namespace {
+
+using records::Result;
+using records::Status;
 
 constexpr const char* kUsage =
     "Usage: norbix-tool [--dir DIR] COMMAND [OPTIONS]\n"
@@ -100,11 +103,22 @@ const std::map<std::string, std::vector<OptionSpec>>& command_options() {
       {"check", {}},
       {"demo", {{"seed", true}, {"months", true}, {"end", true}}},
       {"import",
-       {{"exercise", true}, {"dry-run", false}, {"skip-refused", false}, {"roll-over", false},
+       {{"exercise", true},
+        {"dry-run", false},
+        {"skip-refused", false},
+        {"roll-over", false},
         {"today", true}}},
       {"chart",
-       {{"output", true}, {"size", true}, {"chart", true}, {"period", true}, {"style", true},
-        {"pie", true}, {"slices", true}, {"scheme", true}, {"pattern", true}, {"today", true}}},
+       {{"output", true},
+        {"size", true},
+        {"chart", true},
+        {"period", true},
+        {"style", true},
+        {"pie", true},
+        {"slices", true},
+        {"scheme", true},
+        {"pattern", true},
+        {"today", true}}},
   };
   return table;
 }
@@ -123,14 +137,14 @@ std::vector<OptionSpec> known_options() {
 
 using Parsed = CommandArguments;
 
-std::optional<Usage> only_options(const Parsed& p, const std::vector<OptionSpec>& allowed) {
+Status only_options(const Parsed& p, const std::vector<OptionSpec>& allowed) {
   for (const auto& [name, value] : p.options) {
     const auto same = [&name = name](const OptionSpec& o) { return name == o.name; };
     if (name != "dir" && std::none_of(allowed.begin(), allowed.end(), same)) {
-      return Usage{"unknown option --" + name + " for " + p.command};
+      return Status::failure("unknown option --" + name + " for " + p.command);
     }
   }
-  return std::nullopt;
+  return Status();
 }
 
 const std::string* option(const Parsed& p, const std::string& name) {
@@ -172,34 +186,41 @@ int fail(std::ostream& err, const std::string& command, const std::string& why) 
   err << "norbix-tool: " << command << ": " << why << ".\n";
   return kExitFailed;
 }
+int fail(std::ostream& err, const std::string& command, const Status& status) {
+  return fail(err, command, status.reason());
+}
 
-// Why `dir` is no data directory, or nothing when it is one.  A directory
+// Why `dir` is no data directory, or success when it is one.  A directory
 // that is not there is one failure, not a missing file for each data file
 // it should hold.
-std::optional<std::string> not_a_data_dir(const std::filesystem::path& dir) {
+Status data_dir_there(const std::filesystem::path& dir) {
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0) {
-    if (errno == ENOENT) return "the data directory " + dir.string() + " does not exist";
-    return "cannot open the data directory " + dir.string() + ": " + std::strerror(errno);
+    if (errno == ENOENT) {
+      return Status::failure("the data directory " + dir.string() + " does not exist");
+    }
+    return Status::failure("cannot open the data directory " + dir.string() + ": " +
+                           std::strerror(errno));
   }
-  if (!S_ISDIR(st.st_mode)) return "the data directory " + dir.string() + " is not a directory";
-  return std::nullopt;
+  if (!S_ISDIR(st.st_mode)) {
+    return Status::failure("the data directory " + dir.string() + " is not a directory");
+  }
+  return Status();
 }
 
 // The cause the system gives (a read-only file system, a directory that is
-// not there) why files cannot be made in `dir`, or nothing when they can.
-std::optional<std::string> not_writable_dir(const std::filesystem::path& dir,
-                                            const std::string& what) {
+// not there) why files cannot be made in `dir`, or success when they can.
+Status writable_dir(const std::filesystem::path& dir, const std::string& what) {
   const std::filesystem::path d = dir.empty() ? std::filesystem::path(".") : dir;
   if (::access(d.c_str(), W_OK | X_OK) != 0) {
-    return "cannot write " + what + ": " + std::strerror(errno);
+    return Status::failure("cannot write " + what + ": " + std::strerror(errno));
   }
-  return std::nullopt;
+  return Status();
 }
 
 // The same for the directory an output file goes into.
-std::optional<std::string> not_writable_file(const std::filesystem::path& file) {
-  return not_writable_dir(file.parent_path(), file.string());
+Status writable_file(const std::filesystem::path& file) {
+  return writable_dir(file.parent_path(), file.string());
 }
 
 // ---- export ----
@@ -212,11 +233,12 @@ struct ExportRequest {
   bool history = false;
 };
 
-OrUsage<ExportRequest> read_export(const Parsed& p) {
-  if (!p.operands.empty()) return Usage{"export takes no operand '" + p.operands.front() + "'"};
+Result<ExportRequest> read_export(const Parsed& p) {
+  if (!p.operands.empty())
+    return Status::failure("export takes no operand '" + p.operands.front() + "'");
   const std::string format = option(p, "format") ? *option(p, "format") : "csv";
   if (format != "csv" && format != "json") {
-    return Usage{"--format is csv or json, not '" + format + "'"};
+    return Status::failure("--format is csv or json, not '" + format + "'");
   }
   ExportRequest r;
   r.json = format == "json";
@@ -225,31 +247,32 @@ OrUsage<ExportRequest> read_export(const Parsed& p) {
   r.history = option(p, "history") != nullptr;
   const auto& names = export_table_names();
   if (r.table) {
-    if (r.json) return Usage{"--table is for CSV; JSON holds every table"};
+    if (r.json) return Status::failure("--table is for CSV; JSON holds every table");
     if (std::find(names.begin(), names.end(), *r.table) == names.end()) {
       std::string list;
       for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
-      return Usage{"there is no table '" + *r.table + "'; the tables are " + list};
+      return Status::failure("there is no table '" + *r.table + "'; the tables are " + list);
     }
   }
   r.to_directory = !r.json && !r.table;
   if (r.to_directory && !r.output) {
-    return Usage{"CSV of every table needs --output DIR (or choose one table with --table)"};
+    return Status::failure(
+        "CSV of every table needs --output DIR (or choose one table with --table)");
   }
   if (r.output && !r.to_directory && is_protected(*r.output)) {
-    return Usage{"will not write over the data file " + *r.output};
+    return Status::failure("will not write over the data file " + *r.output);
   }
   return r;
 }
 
 int run_export(const ExportRequest& r, const std::filesystem::path& dir,
                const ToolEnvironment& environment, std::ostream& out, std::ostream& err) {
-  if (auto why = not_a_data_dir(dir)) return fail(err, "export", *why);
-  if (std::string why; !settle_journal_for_reading(dir, "export", err, why)) {
-    return fail(err, "export", why);
+  if (Status s = data_dir_there(dir); !s.ok()) return fail(err, "export", s);
+  if (Status s = settle_journal_for_reading(dir, "export", err); !s.ok()) {
+    return fail(err, "export", s);
   }
   if (r.output && !r.to_directory) {
-    if (auto why = not_writable_file(*r.output)) return fail(err, "export", *why);
+    if (Status s = writable_file(*r.output); !s.ok()) return fail(err, "export", s);
   }
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
   if (r.history) load_history(*data);
@@ -258,9 +281,9 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
         << " is a second copy of a month with other days; it is not exported (norbix-tool check "
            "tells more).\n";
   }
-  if (!data->master.present) {
+  if (!data->master.present()) {
     err << "norbix-tool: export: " << data->master.path.string()
-        << " cannot be read: " << data->master.error << ".\n";
+        << " cannot be read: " << data->master.read.reason() << ".\n";
     return kExitFailed;
   }
   if (r.to_directory) {
@@ -269,7 +292,7 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
     if (ec) {
       return fail(err, "export", "cannot create the directory " + *r.output + ": " + ec.message());
     }
-    if (auto why = not_writable_dir(*r.output, *r.output)) return fail(err, "export", *why);
+    if (Status s = writable_dir(*r.output, *r.output); !s.ok()) return fail(err, "export", s);
   }
   // Each daily table tells of the same months it leaves out: once is enough.
   std::vector<std::string> told;
@@ -283,27 +306,29 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
     notes.clear();
   };
 
+  // A file that cannot be written is told as the system tells it, with no
+  // full stop after the system's words.
   auto write_to = [&](const std::filesystem::path& path, auto&& write) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) write(file);
-    if (!file || !file.flush()) {
-      err << "norbix-tool: export: cannot write " << path.string() << ": " << std::strerror(errno)
-          << '\n';
-      return false;
-    }
-    return true;
+    const Status written =
+        file && file.flush()
+            ? Status()
+            : Status::failure("cannot write " + path.string() + ": " + std::strerror(errno));
+    if (!written.ok()) err << "norbix-tool: export: " << written.reason() << '\n';
+    return written;
   };
 
   // Each table is written as it is made, row by row, never held whole.
   if (r.to_directory) {
     for (const std::string& name : export_table_names()) {
-      const bool written =
+      const Status written =
           write_to(std::filesystem::path(*r.output) / (name + ".csv"), [&](std::ostream& o) {
             CsvWriter csv(o);
             export_table(*data, name, csv, notes);
           });
       tell_notes();
-      if (!written) return kExitFailed;
+      if (!written.ok()) return kExitFailed;
     }
     return kExitOk;
   }
@@ -325,14 +350,14 @@ int run_export(const ExportRequest& r, const std::filesystem::path& dir,
     emit(out);
     return kExitOk;
   }
-  return write_to(*r.output, emit) ? kExitOk : kExitFailed;
+  return write_to(*r.output, emit).ok() ? kExitOk : kExitFailed;
 }
 
 // ---- check ----
 
 int run_check(const std::filesystem::path& dir, const ToolEnvironment& environment,
               std::ostream& out, std::ostream& err) {
-  if (auto why = not_a_data_dir(dir)) return fail(err, "check", *why);
+  if (Status s = data_dir_there(dir); !s.ok()) return fail(err, "check", s);
   const std::unique_ptr<DataSet> data = load_data_set(dir, environment.executable_dir);
   load_history(*data);
   const CheckResult result = check_data_set(*data);
@@ -349,13 +374,15 @@ int run_check(const std::filesystem::path& dir, const ToolEnvironment& environme
 
 // ---- import ----
 
-OrUsage<ImportOptions> read_import(const Parsed& p, const ToolEnvironment& environment) {
-  if (p.operands.empty()) return Usage{"import needs at least one FILE"};
+Result<ImportOptions> read_import(const Parsed& p, const ToolEnvironment& environment) {
+  if (p.operands.empty()) return Status::failure("import needs at least one FILE");
   ImportOptions o;
   for (const std::string& f : p.operands) o.files.emplace_back(f);
   if (const std::string* n = option(p, "exercise")) {
     const std::optional<long long> v = number_in(*n, 1, 15);
-    if (!v) return Usage{"--exercise is an aerobic exercise's number 1 to 15, not '" + *n + "'"};
+    if (!v)
+      return Status::failure("--exercise is an aerobic exercise's number 1 to 15, not '" + *n +
+                             "'");
     o.exercise = static_cast<int>(*v);
   }
   o.dry_run = option(p, "dry-run") != nullptr;
@@ -363,7 +390,7 @@ OrUsage<ImportOptions> read_import(const Parsed& p, const ToolEnvironment& envir
   o.roll_over = option(p, "roll-over") != nullptr;
   const std::string today = option(p, "today") ? *option(p, "today") : today_text(environment);
   if (!store::is_valid_date_text(today))
-    return Usage{"--today is a date MM/DD/YY, not '" + today + "'"};
+    return Status::failure("--today is a date MM/DD/YY, not '" + today + "'");
   // Read the POSIX way: 69..99 as 1969..1999, 00..68 as 2000..2068.
   const int yy = std::stoi(today.substr(6, 2));
   o.today = {yy >= 69 ? 1900 + yy : 2000 + yy, std::stoi(today.substr(0, 2)),
@@ -373,25 +400,26 @@ OrUsage<ImportOptions> read_import(const Parsed& p, const ToolEnvironment& envir
 
 // ---- demo ----
 
-OrUsage<DemoOptions> read_demo(const Parsed& p, const ToolEnvironment& environment) {
-  if (option(p, "dir")) return Usage{"demo takes its directory as DIR, not --dir"};
-  if (p.operands.size() != 1) return Usage{"demo needs one directory: norbix-tool demo DIR"};
+Result<DemoOptions> read_demo(const Parsed& p, const ToolEnvironment& environment) {
+  if (option(p, "dir")) return Status::failure("demo takes its directory as DIR, not --dir");
+  if (p.operands.size() != 1)
+    return Status::failure("demo needs one directory: norbix-tool demo DIR");
   DemoOptions o;
   o.dir = p.operands.front();
   o.executable_dir = environment.executable_dir;
   if (const std::string* seed = option(p, "seed")) {
     const auto v = number_in(*seed, 0, 999999999999999999LL);
-    if (!v) return Usage{"--seed is a whole number, not '" + *seed + "'"};
+    if (!v) return Status::failure("--seed is a whole number, not '" + *seed + "'");
     o.seed = static_cast<std::uint64_t>(*v);
   }
   if (const std::string* months = option(p, "months")) {
     const auto v = number_in(*months, 1, 24);
-    if (!v) return Usage{"--months is 1 to 24, not '" + *months + "'"};
+    if (!v) return Status::failure("--months is 1 to 24, not '" + *months + "'");
     o.months = static_cast<int>(*v);
   }
   o.end_date = option(p, "end") ? *option(p, "end") : today_text(environment);
   if (!store::is_valid_date_text(o.end_date)) {
-    return Usage{"--end is a date MM/DD/YY, not '" + o.end_date + "'"};
+    return Status::failure("--end is a date MM/DD/YY, not '" + o.end_date + "'");
   }
   return o;
 }
@@ -401,7 +429,7 @@ int demo(const DemoOptions& o, std::ostream& out, std::ostream& err) {
   // when it cannot be.
   std::error_code ec;
   if (std::filesystem::is_directory(o.dir, ec)) {
-    if (auto why = not_writable_dir(o.dir, o.dir.string())) return fail(err, "demo", *why);
+    if (Status s = writable_dir(o.dir, o.dir.string()); !s.ok()) return fail(err, "demo", s);
   }
   return run_demo(o, out, err);
 }
@@ -415,59 +443,63 @@ std::optional<int> one_of(const std::string& value, const std::vector<std::strin
   return static_cast<int>(it - names.begin());
 }
 
-OrUsage<ChartOptions> read_chart(const Parsed& p, const ToolEnvironment& environment) {
-  if (!p.operands.empty()) return Usage{"chart takes no operand '" + p.operands.front() + "'"};
+Result<ChartOptions> read_chart(const Parsed& p, const ToolEnvironment& environment) {
+  if (!p.operands.empty())
+    return Status::failure("chart takes no operand '" + p.operands.front() + "'");
   ChartOptions o;
   o.executable_dir = environment.executable_dir;
   const std::string* output = option(p, "output");
-  if (output == nullptr) return Usage{"chart needs --output FILE (.png, .pdf or .svg)"};
+  if (output == nullptr) return Status::failure("chart needs --output FILE (.png, .pdf or .svg)");
   o.output = *output;
   std::string ext = o.output.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (!one_of(ext, {".png", ".pdf", ".svg"})) {
-    return Usage{"--output must end in .png, .pdf or .svg"};
+    return Status::failure("--output must end in .png, .pdf or .svg");
   }
-  if (is_protected(o.output)) return Usage{"will not write over the data file " + *output};
+  if (is_protected(o.output))
+    return Status::failure("will not write over the data file " + *output);
 
   const std::string* pie = option(p, "pie");
   const std::string* number = option(p, "chart");
   if ((pie == nullptr) == (number == nullptr)) {
-    return Usage{"chart needs either --chart N or --pie calories|wxr"};
+    return Status::failure("chart needs either --chart N or --pie calories|wxr");
   }
   const std::string* period = option(p, "period");
-  if (period == nullptr) return Usage{"chart needs --period"};
+  if (period == nullptr) return Status::failure("chart needs --period");
   if (pie != nullptr) {
     o.pie = true;
-    if (option(p, "style")) return Usage{"--style is for column and line charts, not pies"};
+    if (option(p, "style"))
+      return Status::failure("--style is for column and line charts, not pies");
     const std::optional<int> quantity = one_of(*pie, {"calories", "wxr"});
-    if (!quantity) return Usage{"--pie is calories or wxr, not '" + *pie + "'"};
+    if (!quantity) return Status::failure("--pie is calories or wxr, not '" + *pie + "'");
     o.pie_quantity = *quantity;
     const std::optional<int> pie_period = one_of(*period, {"30-days", "last-year"});
     if (!pie_period) {
-      return Usage{"a pie's --period is 30-days or last-year, not '" + *period + "'"};
+      return Status::failure("a pie's --period is 30-days or last-year, not '" + *period + "'");
     }
     o.pie_period = *pie_period;
     if (const std::string* slices = option(p, "slices")) {
       const auto v = number_in(*slices, 1, 15);
-      if (!v) return Usage{"--slices is 1 to 15, not '" + *slices + "'"};
+      if (!v) return Status::failure("--slices is 1 to 15, not '" + *slices + "'");
       o.slices = static_cast<int>(*v);
     }
   } else {
-    if (option(p, "slices")) return Usage{"--slices is for pies"};
+    if (option(p, "slices")) return Status::failure("--slices is for pies");
     const auto v = number_in(*number, 1, 50);
-    if (!v) return Usage{"--chart is a chart number 1 to 50, not '" + *number + "'"};
+    if (!v) return Status::failure("--chart is a chart number 1 to 50, not '" + *number + "'");
     o.chart = static_cast<int>(*v);
     const std::optional<int> kind =
         one_of(*period, {"monthly-avg", "monthly-tot", "30-days", "60-days"});
     if (!kind) {
-      return Usage{"--period is monthly-avg, monthly-tot, 30-days or 60-days, not '" + *period +
-                   "'"};
+      return Status::failure("--period is monthly-avg, monthly-tot, 30-days or 60-days, not '" +
+                             *period + "'");
     }
     o.period_kind = *kind;
     if (const std::string* style = option(p, "style")) {
       const std::optional<int> s = one_of(*style, {"side-by-side", "stacked", "line"});
-      if (!s) return Usage{"--style is side-by-side, stacked or line, not '" + *style + "'"};
+      if (!s)
+        return Status::failure("--style is side-by-side, stacked or line, not '" + *style + "'");
       o.plot_style = *s;
     }
   }
@@ -476,47 +508,48 @@ OrUsage<ChartOptions> read_chart(const Parsed& p, const ToolEnvironment& environ
     const auto w = x == std::string::npos ? std::nullopt : number_in(size->substr(0, x), 1, 10000);
     const auto h = x == std::string::npos ? std::nullopt : number_in(size->substr(x + 1), 1, 10000);
     if (!w || !h) {
-      return Usage{"--size is WIDTHxHEIGHT in pixels (1 to 10000), not '" + *size + "'"};
+      return Status::failure("--size is WIDTHxHEIGHT in pixels (1 to 10000), not '" + *size + "'");
     }
     o.width = static_cast<int>(*w);
     o.height = static_cast<int>(*h);
   }
   if (const std::string* scheme = option(p, "scheme")) {
     const auto v = number_in(*scheme, 0, 4);
-    if (!v) return Usage{"--scheme is 0 to 4, not '" + *scheme + "'"};
+    if (!v) return Status::failure("--scheme is 0 to 4, not '" + *scheme + "'");
     o.colour_scheme = static_cast<int>(*v);
   }
   if (const std::string* pattern = option(p, "pattern")) {
     const auto v = number_in(*pattern, 0, 3);
-    if (!v) return Usage{"--pattern is 0 to 3, not '" + *pattern + "'"};
+    if (!v) return Status::failure("--pattern is 0 to 3, not '" + *pattern + "'");
     o.pattern_mode = static_cast<int>(*v);
   }
   o.today = option(p, "today") ? *option(p, "today") : today_text(environment);
   if (!store::is_valid_date_text(o.today))
-    return Usage{"--today is a date MM/DD/YY, not '" + o.today + "'"};
+    return Status::failure("--today is a date MM/DD/YY, not '" + o.today + "'");
   o.dir = data_dir(p, environment);
   return o;
 }
 
 int chart(const ChartOptions& o, std::ostream& out, std::ostream& err) {
-  if (auto why = not_a_data_dir(o.dir)) return fail(err, "chart", *why);
-  if (auto why = not_writable_file(o.output)) return fail(err, "chart", *why);
+  if (Status s = data_dir_there(o.dir); !s.ok()) return fail(err, "chart", s);
+  if (Status s = writable_file(o.output); !s.ok()) return fail(err, "chart", s);
   return run_chart(o, out, err);
 }
 
 // The command line read to the end, or its usage error.
-OrUsage<Parsed> read_command_line(const std::vector<std::string>& args) {
+Result<Parsed> read_command_line(const std::vector<std::string>& args) {
   static const std::vector<OptionSpec> known = known_options();
-  OrUsage<Parsed> p = split_arguments(args, known);
-  if (const Parsed* parsed = std::get_if<Parsed>(&p)) {
-    if (parsed->help || parsed->version || parsed->command == "help") return p;
-    if (parsed->command.empty()) return Usage{"no command given"};
-    const auto it = command_options().find(parsed->command);
-    if (it == command_options().end()) return Usage{"unknown command '" + parsed->command + "'"};
-    if (auto u = only_options(*parsed, it->second)) return *u;
-    if (parsed->command == "check" && !parsed->operands.empty()) {
-      return Usage{"check takes no operand '" + parsed->operands.front() + "'"};
-    }
+  Result<Parsed> p = split_arguments(args, known);
+  if (!p.ok()) return p;
+  if (p->help || p->version || p->command == "help") return p;
+  if (p->command.empty()) return Status::failure("no command given");
+  const auto it = command_options().find(p->command);
+  if (it == command_options().end()) {
+    return Status::failure("unknown command '" + p->command + "'");
+  }
+  if (Status only = only_options(p.value(), it->second); !only.ok()) return only;
+  if (p->command == "check" && !p->operands.empty()) {
+    return Status::failure("check takes no operand '" + p->operands.front() + "'");
   }
   return p;
 }
@@ -536,13 +569,14 @@ void note_exposed_directory(const std::filesystem::path& dir, std::ostream& err)
          "private.\n";
 }
 
+// A step of reading the command line fails only with a usage error.
 template <typename Options, typename Run>
-int read_then_run(const OrUsage<Options>& read, std::ostream& err, Run&& run) {
-  if (const Usage* u = std::get_if<Usage>(&read)) {
-    err << "norbix-tool: " << u->message << " (try norbix-tool --help)\n";
+int read_then_run(const Result<Options>& read, std::ostream& err, Run&& run) {
+  if (!read.ok()) {
+    err << "norbix-tool: " << read.reason() << " (try norbix-tool --help)\n";
     return kExitUsage;
   }
-  return run(std::get<Options>(read));
+  return run(read.value());
 }
 
 }  // namespace
@@ -578,11 +612,10 @@ int run_tool(const std::vector<std::string>& args, const ToolEnvironment& enviro
         return import_into(data_dir(p, environment), o, out, err);
       });
     }
-    return read_then_run(read_chart(p, environment), err,
-                         [&](const ChartOptions& o) {
-                           note_exposed_directory(o.dir, err);
-                           return chart(o, out, err);
-                         });
+    return read_then_run(read_chart(p, environment), err, [&](const ChartOptions& o) {
+      note_exposed_directory(o.dir, err);
+      return chart(o, out, err);
+    });
   });
 }
 

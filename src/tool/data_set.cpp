@@ -37,24 +37,25 @@ FileFound read_front(const std::string& name, const std::filesystem::path& path,
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) {
-    found.error = "it is missing";
+    found.read = records::Status::failure("it is missing");
     return found;
   }
   if (!std::filesystem::is_regular_file(status)) {
-    found.error = "it is not a regular file";
+    found.read = records::Status::failure("it is not a regular file");
     return found;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    found.error = std::string("it cannot be opened: ") + std::strerror(errno);
+    found.read =
+        records::Status::failure(std::string("it cannot be opened: ") + std::strerror(errno));
     return found;
   }
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) {
-    found.error = "it cannot be read";
+    found.read = records::Status::failure("it cannot be read");
     return found;
   }
-  found.present = true;
+  found.read = records::Status();
   found.size = std::filesystem::file_size(path, ec);
   if (ec) found.size = static_cast<std::uintmax_t>(in.gcount());
   return found;
@@ -75,13 +76,13 @@ FileFound from_bytes(const std::string& name,
   found.path = name;
   if (!in) {
     std::fill(image.begin(), image.end(), std::uint8_t{0});
-    found.error = "it is missing";
+    found.read = records::Status::failure("it is missing");
     return found;
   }
   const std::size_t n = std::min(in->size(), image.size());
   std::copy_n(in->begin(), n, image.begin());
   std::fill(image.begin() + static_cast<std::ptrdiff_t>(n), image.end(), std::uint8_t{0});
-  found.present = true;
+  found.read = records::Status();
   found.size = in->size();
   return found;
 }
@@ -155,13 +156,17 @@ std::unique_ptr<DataSet> load_data_set(const std::filesystem::path& dir,
   std::string ledger;
   const records::FileResult read = records::load_ledger_text(files, dir, ledger);
   if (!read.ok()) {
-    data->imports_problem = read.outcome == records::FileOutcome::kNotRegular
-                                ? "is not a regular file"
-                                : std::string("cannot be read (") + std::strerror(read.error) + ")";
+    data->imports_read = records::Status::failure(read.outcome == records::FileOutcome::kNotRegular
+                                                      ? "is not a regular file"
+                                                      : std::string("cannot be read (") +
+                                                            std::strerror(read.error) + ")");
   } else {
-    records::LedgerRead ledger_read = records::read_ledger(ledger);
-    data->imports = std::move(ledger_read.ledger);
-    if (!ledger_read.damage.empty()) data->imports_problem = "is damaged: " + ledger_read.damage;
+    records::Result<records::Ledger> ledger_read = records::read_ledger(ledger);
+    if (ledger_read.ok()) {
+      data->imports = std::move(ledger_read).value();
+    } else {
+      data->imports_read = records::Status::failure("is damaged: " + ledger_read.reason());
+    }
   }
   return data;
 }
@@ -227,7 +232,7 @@ int monthly_file_index(const store::MasterImage& pty, std::size_t k) {
 const store::MonthlyImage* month_days(const DataSet& data, std::size_t k) {
   if (!store::monthly_file_names_valid(data.pty)) return nullptr;
   const int i = monthly_file_index(data.pty, k);
-  if (i < 0 || !data.monthly_files[static_cast<std::size_t>(i)].present) return nullptr;
+  if (i < 0 || !data.monthly_files[static_cast<std::size_t>(i)].present()) return nullptr;
   return &data.monthly[static_cast<std::size_t>(i)];
 }
 

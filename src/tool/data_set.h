@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "records/import_ledger.h"
+#include "records/status.h"
 #include "store/images.h"
 
 namespace norbix::tool {
@@ -26,9 +27,11 @@ namespace norbix::tool {
 struct FileFound {
   std::string name;            // "fty.dat", "f1.dat", ...
   std::filesystem::path path;  // where it was looked for (or found)
-  bool present = false;        // a regular file that could be opened
-  std::uintmax_t size = 0;     // its size in bytes, when present
-  std::string error;           // why it is not present ("" when it is)
+  // Success for a regular file that could be opened and read, else why not
+  // ("it is missing"); a file not looked for yet is not read.
+  records::Status read = records::Status::failure("it was not read");
+  std::uintmax_t size = 0;  // its size in bytes, when present
+  bool present() const { return read.ok(); }
 };
 
 inline constexpr std::size_t kMonthlyFiles = 4;  // f1.dat .. f4.dat
@@ -75,9 +78,9 @@ struct DataSet {
   std::vector<std::string> history_conflicts;
 
   // The ledger of imported activities (records/import_ledger.h), and why
-  // it cannot be read or is damaged ("" when it is whole or not there).
+  // it cannot be read or is damaged (success when it is whole or not there).
   records::Ledger imports;
-  std::string imports_problem;
+  records::Status imports_read;
 
   // Temporary files a save left behind in the directory: dot-files whose
   // name starts with "." and a data file's name and ends in ".tmp".

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -17,12 +16,13 @@
 #include "records/data_directory.h"
 #include "records/data_places.h"
 #include "records/directory_lock.h"
-#include "records/transaction.h"
 #include "records/entry_date.h"
 #include "records/file_system.h"
 #include "records/month_history.h"
 #include "records/physical_recording.h"
 #include "records/set_recording.h"
+#include "records/status.h"
+#include "records/transaction.h"
 #include "store/create.h"
 #include "store/dates.h"
 #include "store/master_list.h"
@@ -39,10 +39,7 @@ std::size_t at(int i) {
   return static_cast<std::size_t>(i);
 }
 
-// Why the demo stopped.
-struct DemoFailure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+using records::Status;
 
 struct Date {
   int month = 0;
@@ -175,12 +172,15 @@ void fill_charts(store::MasterImage& pty) {
 
 // The files as CREATE DATA FILES leaves them: the master image and four
 // empty months.
-void write_new_files(DemoFiles& files, const store::MasterImage& pty) {
-  if (!files.save(store::kMasterFileName, pty.bytes)) throw DemoFailure("cannot write fty.dat");
+Status write_new_files(DemoFiles& files, const store::MasterImage& pty) {
+  if (!files.save(store::kMasterFileName, pty.bytes))
+    return Status::failure("cannot write fty.dat");
   const auto empty = std::make_unique<store::MonthlyImage>();
   for (const char* name : store::kMonthlyFileNames) {
-    if (!files.save(name, empty->bytes)) throw DemoFailure(std::string("cannot write ") + name);
+    if (!files.save(name, empty->bytes))
+      return Status::failure(std::string("cannot write ") + name);
   }
+  return Status();
 }
 
 // ---- the log being written ----
@@ -191,41 +191,39 @@ struct DemoLog {
   int actfile = records::kNoMonth;
 };
 
-void cannot_write() {
-  throw DemoFailure("the data files could not be written");
+Status cannot_write() {
+  return Status::failure("the data files could not be written");
 }
 
 // The date chosen as on the entry-date screen: the month held is saved (with
 // the date as last_saved_date) before another is loaded, and a date after
 // the newest month rolls the files over.
-void choose_date(DemoLog& log, DemoFiles& files, const Date& date) {
+Status choose_date(DemoLog& log, DemoFiles& files, const Date& date) {
   const std::string text = text_of(date);
   const records::DatePlan plan =
       records::plan_entry_date(log.pty, log.actfile, date.month, date.year);
-  auto save_held = [&] {
-    if (log.actfile != records::kNoMonth &&
-        records::save_entry_files(log.pty, log.pte, log.actfile, text, files.saver()) !=
-            records::SaveResult::kSaved) {
-      cannot_write();
-    }
+  auto held_saved = [&] {
+    return log.actfile == records::kNoMonth ||
+           records::save_entry_files(log.pty, log.pte, log.actfile, text, files.saver()) ==
+               records::SaveResult::kSaved;
   };
   switch (plan.choice) {
     case records::DateChoice::kSameMonth:
       break;
     case records::DateChoice::kLoadMonth:
-      save_held();
+      if (!held_saved()) return cannot_write();
       log.actfile = plan.month;
       if (records::load_month(log.pty, plan.month, log.pte, files.loader()) !=
           records::LoadResult::kLoaded) {
-        throw DemoFailure("the month of " + text + " could not be read");
+        return Status::failure("the month of " + text + " could not be read");
       }
       break;
     case records::DateChoice::kRollOver:
-      save_held();
+      if (!held_saved()) return cannot_write();
       if (records::roll_over_months(log.pty, log.pte, date.month, date.year, plan.months, text,
                                     files.loader(), files.saver(), files.keeper())
               .result != records::RollResult::kRolled) {
-        cannot_write();
+        return cannot_write();
       }
       log.actfile = 0;
       break;
@@ -233,7 +231,8 @@ void choose_date(DemoLog& log, DemoFiles& files, const Date& date) {
     case records::DateChoice::kTooFarAhead:
       break;
   }
-  if (log.actfile != 0) throw DemoFailure("the entry date " + text + " was not taken");
+  if (log.actfile != 0) return Status::failure("the entry date " + text + " was not taken");
+  return Status();
 }
 
 // ---- entering one day ----
@@ -246,8 +245,8 @@ records::ValueToRecord as_typed(std::uint16_t v) {
   return value;
 }
 
-void refused(const records::Recording& r, const std::string& what) {
-  throw DemoFailure("the entry check refused " + what + " (" + r.refusal + ")");
+Status refused(const records::Recording& r, const std::string& what) {
+  return Status::failure("the entry check refused " + what + " (" + r.refusal + ")");
 }
 
 void enter_physical(const records::EntryDay& day, const demo::DemoDay& values) {
@@ -258,19 +257,20 @@ void enter_physical(const records::EntryDay& day, const demo::DemoDay& values) {
   }
 }
 
-void enter_aerobic(const records::EntryDay& day, const demo::DemoDay& values) {
+Status enter_aerobic(const records::EntryDay& day, const demo::DemoDay& values) {
   for (int r = 0; r < static_cast<int>(demo::kAerobicExercises.size()); ++r) {
     for (int c = 0; c < aerobic::kColumnCount; ++c) {
       const std::uint16_t v = values.aerobic[at(r)][at(c)];
       if (v == 0) continue;
       const records::Recording rec = records::check_aerobic_value(day, r, c, as_typed(v));
-      if (rec.verdict == records::Verdict::kRefuse) refused(rec, "an aerobic value");
+      if (rec.verdict == records::Verdict::kRefuse) return refused(rec, "an aerobic value");
       records::commit_aerobic_value(day, r, c, rec);
     }
   }
+  return Status();
 }
 
-void enter_bodybuilding(const records::EntryDay& day, const demo::DemoDay& values) {
+Status enter_bodybuilding(const records::EntryDay& day, const demo::DemoDay& values) {
   using records::SetQuantity;
   for (int s = 0; s < static_cast<int>(demo::kBodybuildingExercises.size()); ++s) {
     for (int k = 0; k < static_cast<int>(store::set_count); ++k) {
@@ -281,11 +281,12 @@ void enter_bodybuilding(const records::EntryDay& day, const demo::DemoDay& value
            {std::pair{SetQuantity::kReps, set.reps}, std::pair{SetQuantity::kWeight, set.weight},
             std::pair{SetQuantity::kRest, set.rest}}) {
         const records::Recording rec = records::check_set_value(day, s, k, q, as_typed(v));
-        if (rec.verdict == records::Verdict::kRefuse) refused(rec, "a set value");
+        if (rec.verdict == records::Verdict::kRefuse) return refused(rec, "a set value");
         records::commit_set_value(day, s, k, q, rec);
       }
     }
   }
+  return Status();
 }
 
 bool any_data(const demo::DemoDay& day) {
@@ -304,30 +305,25 @@ bool any_data(const demo::DemoDay& day) {
 
 // The directory made when missing, locked against a running norbix, and
 // empty but for the lock's own file.
-bool claim_directory(const std::filesystem::path& dir, records::DirectoryLock& lock,
-                     std::string& why) {
+Status claim_directory(const std::filesystem::path& dir, records::DirectoryLock& lock) {
   std::error_code ec;
   if (!std::filesystem::exists(dir, ec)) {
     if (!std::filesystem::create_directories(dir, ec)) {
-      why = "it cannot be made: " + ec.message();
-      return false;
+      return Status::failure("it cannot be made: " + ec.message());
     }
     // The log is health data: the directory made for it is the owner's alone.
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace, ec);
   } else if (!std::filesystem::is_directory(dir, ec)) {
-    why = "it is not a directory";
-    return false;
+    return Status::failure("it is not a directory");
   }
   const records::LockResult locked = records::lock_data_directory(dir, lock);
   if (locked.outcome == records::LockOutcome::kInUse) {
-    why = "it is in use by process " + std::to_string(locked.holder) +
-          "; demo writes only into a directory nobody uses";
-    return false;
+    return Status::failure("it is in use by process " + std::to_string(locked.holder) +
+                           "; demo writes only into a directory nobody uses");
   }
   if (locked.outcome != records::LockOutcome::kHeld) {
-    why = std::string("it cannot be locked: ") + std::strerror(locked.error);
-    return false;
+    return Status::failure(std::string("it cannot be locked: ") + std::strerror(locked.error));
   }
   // A change cut short there is finished or undone first (and then the
   // directory is not empty).
@@ -335,10 +331,9 @@ bool claim_directory(const std::filesystem::path& dir, records::DirectoryLock& l
   (void)records::recover_transaction(files, dir);
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
     if (entry.path().filename() == records::kLockFileName) continue;
-    why = "it is not empty; demo writes only into an empty directory";
-    return false;
+    return Status::failure("it is not empty; demo writes only into an empty directory");
   }
-  return true;
+  return Status();
 }
 
 // Where the demo builds its log before it is made one change in the data
@@ -348,8 +343,7 @@ constexpr const char* kBuildingDir = ".demo-building";
 
 // The log built in `building` becomes the data directory's in one change
 // (records/transaction.h): its five files and its history/.
-bool publish(const std::filesystem::path& building, const std::filesystem::path& dir,
-             std::string& why) {
+Status publish(const std::filesystem::path& building, const std::filesystem::path& dir) {
   PosixFileSystem files;
   records::DataDirectory from(files, building);
   records::Transaction change(files, dir);
@@ -366,8 +360,7 @@ bool publish(const std::filesystem::path& building, const std::filesystem::path&
     if (!read(history / records::history_days_file(month), days->bytes) ||
         !read(history / records::history_master_file(month), master->bytes) ||
         !change.stage_history_month(month, *days, *master).ok()) {
-      why = "the history month " + month + " cannot be written";
-      return false;
+      return Status::failure("the history month " + month + " cannot be written");
     }
   }
   for (const char* name :
@@ -376,18 +369,62 @@ bool publish(const std::filesystem::path& building, const std::filesystem::path&
     std::ifstream in(building / name, std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), {});
     if (!in.is_open() || in.bad() || !change.stage_data_file(name, bytes, true).ok()) {
-      why = std::string(name) + " cannot be written";
-      return false;
+      return Status::failure(std::string(name) + " cannot be written");
     }
   }
   const records::FileResult r = change.commit();
   if (!r.ok()) {
-    why = change.failed_file() + " cannot be written (" + std::strerror(r.error) + ")";
-    return false;
+    return Status::failure(change.failed_file() + " cannot be written (" + std::strerror(r.error) +
+                           ")");
   }
   std::error_code ec;
   std::filesystem::remove_all(building, ec);
-  return true;
+  return Status();
+}
+
+// The log of `dates` built in `building`, then made the data directory's:
+// the number of days entered, or why the demo stopped.
+records::Result<int> build_log(const DemoOptions& options, const std::vector<Date>& dates,
+                               const std::filesystem::path& building) {
+  DemoFiles files(building);
+  const auto log = std::make_unique<DemoLog>();
+  int entered = 0;
+  store::NewUser user;
+  user.first_name = demo::kFirstName;
+  user.middle_initial = demo::kMiddleInitial;
+  user.last_name = demo::kLastName;
+  user.birth_date_text = demo::kBirthDate;
+  user.start_date_text = text_of(dates.front());
+  const std::optional<store::MasterImage> fresh = store::create_master_image(user);
+  if (!fresh) return Status::failure("the start date " + user.start_date_text + " is refused");
+  log->pty = *fresh;
+  fill_lists(log->pty, options.executable_dir);
+  fill_charts(log->pty);
+  if (Status written = write_new_files(files, log->pty); !written.ok()) return written;
+
+  demo::DemoRandom random(options.seed);
+  const int count = static_cast<int>(dates.size());
+  std::string last_date = text_of(dates.front());
+  for (int i = 0; i < count; ++i) {
+    const Date& date = dates[at(i)];
+    const demo::DemoDay day = demo::make_day(random, i, count, date.day);
+    if (!any_data(day)) continue;
+    if (Status chosen = choose_date(*log, files, date); !chosen.ok()) return chosen;
+    last_date = text_of(date);
+    const records::EntryDay entry{log->pty, log->pte, log->actfile, date.day - 1};
+    enter_physical(entry, day);
+    if (Status s = enter_aerobic(entry, day); !s.ok()) return s;
+    if (Status s = enter_bodybuilding(entry, day); !s.ok()) return s;
+    ++entered;
+  }
+  // Leaving data entry saves the month and the master file.
+  if (log->actfile != records::kNoMonth &&
+      records::save_entry_files(log->pty, log->pte, log->actfile, last_date, files.saver()) !=
+          records::SaveResult::kSaved) {
+    return cannot_write();
+  }
+  if (Status published = publish(building, options.dir); !published.ok()) return published;
+  return entered;
 }
 
 }  // namespace
@@ -410,10 +447,9 @@ int run_demo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
-  std::string why;
   records::DirectoryLock lock;
-  if (!claim_directory(options.dir, lock, why)) {
-    err << "norbix-tool: demo: " << options.dir.string() << ": " << why << ".\n";
+  if (Status claimed = claim_directory(options.dir, lock); !claimed.ok()) {
+    err << "norbix-tool: demo: " << options.dir.string() << ": " << claimed.reason() << ".\n";
     return 1;
   }
   const std::filesystem::path building = options.dir / kBuildingDir;
@@ -423,52 +459,15 @@ int run_demo(const DemoOptions& options, std::ostream& out, std::ostream& err) {
         << ".\n";
     return 1;
   }
-  DemoFiles files(building);
-  const auto log = std::make_unique<DemoLog>();
-  int entered = 0;
-  try {
-    store::NewUser user;
-    user.first_name = demo::kFirstName;
-    user.middle_initial = demo::kMiddleInitial;
-    user.last_name = demo::kLastName;
-    user.birth_date_text = demo::kBirthDate;
-    user.start_date_text = text_of(dates.front());
-    const std::optional<store::MasterImage> fresh = store::create_master_image(user);
-    if (!fresh) throw DemoFailure("the start date " + user.start_date_text + " is refused");
-    log->pty = *fresh;
-    fill_lists(log->pty, options.executable_dir);
-    fill_charts(log->pty);
-    write_new_files(files, log->pty);
-
-    demo::DemoRandom random(options.seed);
-    const int count = static_cast<int>(dates.size());
-    std::string last_date = text_of(dates.front());
-    for (int i = 0; i < count; ++i) {
-      const Date& date = dates[at(i)];
-      const demo::DemoDay day = demo::make_day(random, i, count, date.day);
-      if (!any_data(day)) continue;
-      choose_date(*log, files, date);
-      last_date = text_of(date);
-      const records::EntryDay entry{log->pty, log->pte, log->actfile, date.day - 1};
-      enter_physical(entry, day);
-      enter_aerobic(entry, day);
-      enter_bodybuilding(entry, day);
-      ++entered;
-    }
-    // Leaving data entry saves the month and the master file.
-    if (log->actfile != records::kNoMonth &&
-        records::save_entry_files(log->pty, log->pte, log->actfile, last_date, files.saver()) !=
-            records::SaveResult::kSaved) {
-      cannot_write();
-    }
-    if (!publish(building, options.dir, why)) throw DemoFailure(why);
-  } catch (const DemoFailure& failure) {
-    err << "norbix-tool: demo: " << failure.what() << " in " << options.dir.string() << ".\n";
+  const records::Result<int> entered = build_log(options, dates, building);
+  if (!entered.ok()) {
+    err << "norbix-tool: demo: " << entered.reason() << " in " << options.dir.string() << ".\n";
     return 1;
   }
   out << "Demo data for " << demo::kFirstName << ' ' << demo::kMiddleInitial << ' '
-      << demo::kLastName << " in " << options.dir.string() << ": " << entered << " days from "
-      << text_of(dates.front()) << " to " << text_of(end) << " (seed " << options.seed << ").\n";
+      << demo::kLastName << " in " << options.dir.string() << ": " << entered.value()
+      << " days from " << text_of(dates.front()) << " to " << text_of(end) << " (seed "
+      << options.seed << ").\n";
   return 0;
 }
 

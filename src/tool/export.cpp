@@ -108,7 +108,7 @@ void for_each_day(const DataSet& data, std::vector<std::string>& notes, Each eac
   };
   for_each_history_month(data, [&](const HistoryMonthFiles& h) {
     const int k = history_summary_index(h);
-    if (!h.days_file.present || !h.master_file.present || k < 0) {
+    if (!h.days_file.present() || !h.master_file.present() || k < 0) {
       notes.push_back("history/" + h.month +
                       " cannot be read whole, so its days are left out (norbix-tool check tells "
                       "more).");
@@ -132,7 +132,7 @@ void for_each_day(const DataSet& data, std::vector<std::string>& notes, Each eac
       const FileFound& file =
           data.monthly_files[at(std::max(0, monthly_file_index(data.pty, at(k))))];
       notes.push_back(file.name + " (" + month_label(summary.month(), summary.year()) +
-                      ") cannot be read (" + file.error + "), so its days are left out.");
+                      ") cannot be read (" + file.read.reason() + "), so its days are left out.");
       continue;
     }
     days_of(years, summary, *days, data.pty);
@@ -143,16 +143,16 @@ void physical_table(const DataSet& data, std::vector<std::string>& notes, TableS
   TableHead t{"physical", {"Date"}, false};
   for (int i = 0; i < kPhysical; ++i) t.columns.push_back(physical_title(i));
   out.begin(t);
-  for_each_day(data, notes, [&](const std::string& date, store::ConstDayRecord day,
-                                const MasterImage&) {
-    if (all_zero(day.physical_values().bytes())) return;
-    Row row{Cell::of_text(date)};
-    row.reserve(t.columns.size());
-    for (int i = 0; i < kPhysical; ++i) {
-      row.push_back(value_cell(day.physical(at(i)), physical_in_tenths(i)));
-    }
-    if (any_value(row, 1)) out.row(row);
-  });
+  for_each_day(data, notes,
+               [&](const std::string& date, store::ConstDayRecord day, const MasterImage&) {
+                 if (all_zero(day.physical_values().bytes())) return;
+                 Row row{Cell::of_text(date)};
+                 row.reserve(t.columns.size());
+                 for (int i = 0; i < kPhysical; ++i) {
+                   row.push_back(value_cell(day.physical(at(i)), physical_in_tenths(i)));
+                 }
+                 if (any_value(row, 1)) out.row(row);
+               });
   out.end();
 }
 

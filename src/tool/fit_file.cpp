@@ -184,19 +184,16 @@ class Decoder {
 
   ActivityFile run() {
     std::size_t pos = 0;
-    while (pos < bytes_.size() && error_.empty()) pos = one_file(pos);
-    ActivityFile file;
-    if (error_.empty()) assemble(file);
-    if (!error_.empty()) {
-      file.activities.clear();
-      file.error = error_;
-    }
-    return file;
+    while (pos < bytes_.size() && fault_.ok()) pos = one_file(pos);
+    std::vector<Activity> activities;
+    if (fault_.ok()) assemble(activities);
+    if (!fault_.ok()) return fault_;
+    return activities;
   }
 
  private:
   void fail(std::size_t at, const std::string& why) {
-    if (error_.empty()) error_ = "byte " + std::to_string(at) + ": " + why;
+    if (fault_.ok()) fault_ = records::Status::failure("byte " + std::to_string(at) + ": " + why);
   }
 
   std::uint32_t le(std::size_t at, int n) const {
@@ -252,7 +249,7 @@ class Decoder {
   }
 
   void records(std::size_t pos, std::size_t end) {
-    while (pos < end && error_.empty()) {
+    while (pos < end && fault_.ok()) {
       const std::uint8_t h = bytes_[pos];
       const std::size_t at = pos++;
       if (h & 0x80) {
@@ -433,7 +430,7 @@ class Decoder {
     if (a.sport.empty()) a.sport = sport_name(v[kSport]);
   }
 
-  void assemble(ActivityFile& file) {
+  void assemble(std::vector<Activity>& activities) {
     if (!have_file_id_) {
       fail(0, "the file has no file_id message, which every FIT file begins with");
       return;
@@ -453,7 +450,7 @@ class Decoder {
         if (present(s.v[kTs])) stop = s.v[kTs] + kFitEpoch;
         if (a.start && present(s.v[kElapsed])) stop = *a.start + s.v[kElapsed] / 1000.0;
         spans.emplace_back(a.start.value_or(-std::numeric_limits<double>::infinity()), stop);
-        file.activities.push_back(std::move(a));
+        activities.push_back(std::move(a));
       }
     } else {
       Activity a;
@@ -461,19 +458,19 @@ class Decoder {
       for (const Summary& l : laps_) summed(a, l.v, l.at);
       spans.emplace_back(-std::numeric_limits<double>::infinity(),
                          std::numeric_limits<double>::infinity());
-      file.activities.push_back(std::move(a));
+      activities.push_back(std::move(a));
     }
-    if (!error_.empty()) return;
-    for (std::size_t i = 0; i < file.activities.size(); ++i) {
-      Activity& a = file.activities[i];
+    if (!fault_.ok()) return;
+    for (std::size_t i = 0; i < activities.size(); ++i) {
+      Activity& a = activities[i];
       a.utc_offset = offset_;
-      if (file.activities.size() == 1) {
+      if (activities.size() == 1) {
         a.stretches.push_back(std::move(records_));
         break;
       }
       a.stretches.emplace_back();
       for (const ActivitySample& s : records_) {
-        if (file.activities.size() > 1 &&
+        if (activities.size() > 1 &&
             (!s.time || *s.time < spans[i].first || *s.time > spans[i].second)) {
           continue;
         }
@@ -483,7 +480,7 @@ class Decoder {
   }
 
   std::span<const std::uint8_t> bytes_;
-  std::string error_;
+  records::Status fault_;  // the first fault, which ends the decoding
   std::array<Definition, 16> definitions_{};
   std::array<long, 16> ts_offsets_{};
   std::array<bool, 16> ts_big_{};
@@ -529,7 +526,7 @@ bool looks_like_fit(std::span<const std::uint8_t> head) {
 }
 
 ActivityFile read_fit_file(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty()) return {{}, "the file is empty"};
+  if (bytes.empty()) return records::Status::failure("the file is empty");
   return Decoder(bytes).run();
 }
 

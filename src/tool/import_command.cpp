@@ -72,8 +72,8 @@ FileKind kind_of_text(std::string_view head) {
 struct FileRows {
   std::vector<ImportRow> rows;
   std::vector<std::string> refused;  // "activity 2 (line 14): why"
-  std::string error;
-  std::string note;  // passed over, and why
+  records::Status read;              // why the whole file is refused
+  std::string note;                  // passed over, and why
   // How activities found their exercise: (the activity's `where`, line).
   std::vector<std::pair<std::string, std::string>> told;
 };
@@ -89,23 +89,23 @@ bool after(const ImportDate& a, const ImportDate& b) {
 }
 
 // The sessions of an activity file, each for its exercise.
-void activity_rows(const ActivityFile& activities, const ImportOptions& options,
+void activity_rows(const std::vector<Activity>& activities, const ImportOptions& options,
                    const store::MasterImage& pty, const std::string& file, FileRows& out) {
   const HeartRange range = [&pty](const ImportDate& d) {
     const records::HeartRates rates = records::target_heart_rates(pty, d.month, d.year % 100);
     return std::pair<int, int>(rates.range_low, rates.range_high);
   };
   int n = 0;
-  for (const Activity& a : activities.activities) {
+  for (const Activity& a : activities) {
     ++n;
     const std::string where =
         "activity " + std::to_string(n) + (a.where.empty() ? "" : " (" + a.where + ")");
     ActivitySession session = activity_session(a, range);
-    if (!session.row) {
-      out.refused.push_back(where + ": " + session.refusal);
+    if (!session.ok()) {
+      out.refused.push_back(where + ": " + session.reason());
       continue;
     }
-    ImportRow& row = *session.row;
+    ImportRow& row = session.value();
     row.where = where;
     row.exercise = options.exercise;
     if (row.exercise == 0) {
@@ -138,7 +138,7 @@ bool strava_list(std::string_view text) {
 // an activity file (made into sessions later, where the data are at hand).
 struct ParsedFile {
   FileRows out;
-  std::optional<ActivityFile> activities;
+  std::optional<std::vector<Activity>> activities;
 };
 
 // Reads one file, in blocks, through the reader of its kind.  It touches
@@ -163,13 +163,12 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
     bytes.append(block);
     return true;
   };
-  std::string why;
-  if (!read_import_blocks(path, take, why)) {
-    out.error = why;
+  if (const records::Status read = read_import_blocks(path, take); !read.ok()) {
+    out.read = read;
     return parsed;
   }
   if (kind == FileKind::kUnknown) kind = kind_of_text(bytes);
-  ActivityFile activities;
+  std::optional<ActivityFile> activities;
   if (xml) {
     activities = xml->finish();
   } else if (kind == FileKind::kGpx || kind == FileKind::kTcx) {
@@ -185,19 +184,22 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
       return parsed;
     }
     ImportFile csv = read_import_csv(bytes);
-    if (in_directory && csv.error.rfind("line 1: the header is none of", 0) == 0) {
+    if (in_directory && csv.reason().rfind("line 1: the header is none of", 0) == 0) {
       out.note = "not one of norbix's tables: passed over";
       return parsed;
     }
-    out.error = csv.error;
-    out.rows = std::move(csv.rows);
+    if (csv.ok()) {
+      out.rows = std::move(csv).value();
+    } else {
+      out.read = csv.status();
+    }
     return parsed;
   }
-  if (!activities.error.empty()) {
-    out.error = activities.error;
+  if (!activities->ok()) {
+    out.read = activities->status();
     return parsed;
   }
-  parsed.activities = std::move(activities);
+  parsed.activities = std::move(*activities).value();
   return parsed;
 }
 
@@ -420,14 +422,15 @@ int exercise_for_sport(const store::MasterImage& pty, const std::string& sport) 
 
 int run_import(const ImportOptions& options, const ImportAccess& access, std::ostream& out,
                std::ostream& err) {
-  std::string why;
-  if (!options.dry_run && !access.lock(why)) {
-    err << "norbix-tool: import: " << access.dir << ": " << why << ".\n";
-    return 1;
+  if (!options.dry_run) {
+    if (const records::Status locked = access.lock(); !locked.ok()) {
+      err << "norbix-tool: import: " << access.dir << ": " << locked.reason() << ".\n";
+      return 1;
+    }
   }
   records::ImportEntry entry;
-  if (!entry.load(access.load, access.load_ledger, why)) {
-    err << "norbix-tool: import: " << access.dir << ": " << why << ".\n";
+  if (const records::Status loaded = entry.load(access.load, access.load_ledger); !loaded.ok()) {
+    err << "norbix-tool: import: " << access.dir << ": " << loaded.reason() << ".\n";
     return 1;
   }
   records::EntryOptions entry_options;
@@ -449,7 +452,7 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     ParsedFile parsed = ahead.take(index++);
     FileRows got = std::move(parsed.out);
     if (parsed.activities) activity_rows(*parsed.activities, options, entry.master(), file, got);
-    if (got.error.empty() && got.note.empty() && options.today.year != 0) {
+    if (got.read.ok() && got.note.empty() && options.today.year != 0) {
       // Nothing is entered for a day that has not come.
       std::vector<ImportRow> kept;
       for (ImportRow& row : got.rows) {
@@ -468,7 +471,7 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
       ++passed_over;
       continue;
     }
-    std::string problem = got.error;
+    std::string problem = got.read.reason();
     if (problem.empty() && !got.refused.empty() && !options.skip_refused) {
       problem = got.refused.size() == 1
                     ? got.refused.front()
@@ -602,11 +605,13 @@ int run_import(const ImportOptions& options, const ImportAccess& access, std::os
     out << rolls.str() << told.str() << "Dry run: nothing was written.\n";
     return refused ? 1 : 0;
   }
-  if (entry.changed() && !access.commit(entry.change(), why)) {
-    err << "norbix-tool: import: " << access.dir << ": " << why
-        << " could not be written, so nothing was changed: every file is as it was.  Import "
-           "the files again once the disk is right.\n";
-    return 1;
+  if (entry.changed()) {
+    if (const records::Status made = access.commit(entry.change()); !made.ok()) {
+      err << "norbix-tool: import: " << access.dir << ": " << made.reason()
+          << " could not be written, so nothing was changed: every file is as it was.  Import "
+             "the files again once the disk is right.\n";
+      return 1;
+    }
   }
   out << rolls.str() << told.str();
   return refused ? 1 : 0;
@@ -623,24 +628,27 @@ int import_into(const std::filesystem::path& dir, const ImportOptions& given, st
 int import_into(FileSystem& files, const std::filesystem::path& dir, const ImportOptions& options,
                 std::ostream& out, std::ostream& err) {
   // A dry run takes no lock for its reading, but reads no half change.
-  if (std::string why; options.dry_run && !settle_journal_for_reading(dir, "import", err, why)) {
-    err << "norbix-tool: import: " << dir.string() << ": " << why << ".\n";
-    return 1;
+  if (options.dry_run) {
+    if (const records::Status settled = settle_journal_for_reading(dir, "import", err);
+        !settled.ok()) {
+      err << "norbix-tool: import: " << dir.string() << ": " << settled.reason() << ".\n";
+      return 1;
+    }
   }
   records::DataDirectory data(files, dir);
   records::DirectoryLock lock;
   ImportAccess access;
   access.dir = dir.string();
-  access.lock = [&](std::string& why) {
+  access.lock = [&]() -> records::Status {
     const records::LockResult r = records::lock_data_directory(dir, lock);
-    if (r.outcome == records::LockOutcome::kHeld) return settle_journal(files, dir, "import", err, why);
+    if (r.outcome == records::LockOutcome::kHeld) return settle_journal(files, dir, "import", err);
     if (r.outcome == records::LockOutcome::kInUse) {
-      why = "the data directory is in use by process " + std::to_string(r.holder) +
-            " (norbix); import when it has ended";
-    } else {
-      why = std::string("the data directory cannot be locked: ") + std::strerror(r.error);
+      return records::Status::failure("the data directory is in use by process " +
+                                      std::to_string(r.holder) +
+                                      " (norbix); import when it has ended");
     }
-    return false;
+    return records::Status::failure(std::string("the data directory cannot be locked: ") +
+                                    std::strerror(r.error));
   };
   // A file not read whole (cut short, or far longer than its image) is not
   // imported into: saved, its image would replace what the read missed.
@@ -655,11 +663,11 @@ int import_into(FileSystem& files, const std::filesystem::path& dir, const Impor
     return records::load_ledger_text(files, dir, text).ok();
   };
   // Every file import writes is one change (records/transaction.h).
-  access.commit = [&](const records::FileChange& change, std::string& why) {
+  access.commit = [&](const records::FileChange& change) -> records::Status {
     records::Transaction t(files, dir);
     records::FileResult r = records::stage_change(t, change);
     if (r.ok()) r = t.commit();
-    if (r.ok()) return true;
+    if (r.ok()) return records::Status();
     const char* reason = "not a regular file";
     if (r.error != 0) {
       reason = std::strerror(r.error);
@@ -668,8 +676,7 @@ int import_into(FileSystem& files, const std::filesystem::path& dir, const Impor
     } else if (r.outcome == records::FileOutcome::kMissing) {
       reason = "missing";
     }
-    why = t.failed_file() + " (" + reason + ")";
-    return false;
+    return records::Status::failure(t.failed_file() + " (" + reason + ")");
   };
   return run_import(options, access, out, err);
 }

@@ -66,16 +66,16 @@ struct ImportOptions {
 // How import reaches the data directory.
 struct ImportAccess {
   std::string dir;  // for messages
-  // Takes the data directory's lock: false, with the reason, when norbix
-  // or another writer has it.
-  std::function<bool(std::string& why)> lock;
+  // Takes the data directory's lock: a failure, with the reason, when
+  // norbix or another writer has it.
+  std::function<records::Status()> lock;
   records::LoadFile load;
   // The ledger of imported activities' text ("" when there is none).
   records::ImportEntry::LoadLedger load_ledger;
   // Makes the import's one change (records/transaction.h), so that a
   // failure or a kill anywhere leaves every file as it was, or every file
-  // imported; false, with the file that failed, when it was not made.
-  std::function<bool(const records::FileChange& change, std::string& why)> commit;
+  // imported; a failure, with the file that failed, when it was not made.
+  std::function<records::Status(const records::FileChange& change)> commit;
 };
 
 // Exit status 0 when every file was entered, 1 when any was refused or the

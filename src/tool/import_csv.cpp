@@ -156,14 +156,13 @@ bool next_csv_record(std::string_view text, std::size_t& pos, std::vector<std::s
 namespace {
 
 ImportFile read_rows(std::string_view text) {
-  ImportFile file;
+  std::vector<ImportRow> rows;
   // A spreadsheet may save with a byte order mark.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::size_t pos = 0;
   std::vector<std::string> header;
   if (text.empty() || !next_csv_record(text, pos, header)) {
-    file.error = "line 1: no header line";
-    return file;
+    return records::Status::failure("line 1: no header line");
   }
   for (std::string& h : header) h = std::string(trimmed(h));
 
@@ -179,10 +178,9 @@ ImportFile read_rows(std::string_view text) {
     if (shape) break;
   }
   if (!shape) {
-    file.error =
+    return records::Status::failure(
         "line 1: the header is none of the physical, aerobic or bodybuilding tables that "
-        "export writes";
-    return file;
+        "export writes");
   }
 
   // Where each column of the file goes.
@@ -210,31 +208,28 @@ ImportFile read_rows(std::string_view text) {
       }
     }
     if (!known) {
-      file.error = "line 1: the column " + quoted(h) + " is not one of the table's";
-      return file;
+      return records::Status::failure("line 1: the column " + quoted(h) +
+                                      " is not one of the table's");
     }
   }
   if (date_column < 0) {
-    file.error = "line 1: there is no \"Date\" column";
-    return file;
+    return records::Status::failure("line 1: there is no \"Date\" column");
   }
   if (shape->exercise && exercise_column < 0) {
-    file.error = "line 1: there is no \"Exercise No.\" column";
-    return file;
+    return records::Status::failure("line 1: there is no \"Exercise No.\" column");
   }
 
   std::vector<std::string> fields;
   for (int line = 2; pos < text.size(); ++line) {
     const std::string where = "line " + std::to_string(line);
     if (!next_csv_record(text, pos, fields)) {
-      file.error = where + ": a quoted field does not close";
-      return file;
+      return records::Status::failure(where + ": a quoted field does not close");
     }
     if (fields.size() == 1 && trimmed(fields[0]).empty()) continue;  // a blank line
     if (fields.size() != header.size()) {
-      file.error = where + ": " + std::to_string(fields.size()) + " fields where the header has " +
-                   std::to_string(header.size());
-      return file;
+      return records::Status::failure(where + ": " + std::to_string(fields.size()) +
+                                      " fields where the header has " +
+                                      std::to_string(header.size()));
     }
     ImportRow row;
     row.kind = shape->kind;
@@ -243,17 +238,16 @@ ImportFile read_rows(std::string_view text) {
     const std::string_view date_text = trimmed(fields[static_cast<std::size_t>(date_column)]);
     const std::optional<ImportDate> date = iso_date(date_text);
     if (!date) {
-      file.error = where + ": " + quoted(std::string(date_text)) +
-                   " is no date (dates are written YYYY-MM-DD)";
-      return file;
+      return records::Status::failure(where + ": " + quoted(std::string(date_text)) +
+                                      " is no date (dates are written YYYY-MM-DD)");
     }
     row.date = *date;
     if (shape->exercise) {
       const std::string_view no = trimmed(fields[static_cast<std::size_t>(exercise_column)]);
       const std::optional<int> n = whole(no);
       if (!n || *n < 1) {
-        file.error = where + ": " + quoted(std::string(no)) + " is no exercise number";
-        return file;
+        return records::Status::failure(where + ": " + quoted(std::string(no)) +
+                                        " is no exercise number");
       }
       row.exercise = *n;
     }
@@ -264,24 +258,22 @@ ImportFile read_rows(std::string_view text) {
       if (cell.empty()) continue;
       const std::optional<std::uint32_t> v = cell_value(cell, c->tenths);
       if (!v) {
-        file.error = where + ", " + c->title + ": " + quoted(std::string(cell)) + " is not a " +
-                     (c->tenths ? "number with at most one decimal place" : "whole number");
-        return file;
+        return records::Status::failure(
+            where + ", " + c->title + ": " + quoted(std::string(cell)) + " is not a " +
+            (c->tenths ? "number with at most one decimal place" : "whole number"));
       }
       row.values[static_cast<std::size_t>(c->value)] = *v;
     }
-    file.rows.push_back(std::move(row));
+    rows.push_back(std::move(row));
   }
-  return file;
+  return rows;
 }
 
 }  // namespace
 
+// A file is taken whole or not at all: a failure holds no rows.
 ImportFile read_import_csv(std::string_view text) {
-  ImportFile file = read_rows(text);
-  // A file is taken whole or not at all.
-  if (!file.error.empty()) file.rows.clear();
-  return file;
+  return read_rows(text);
 }
 
 }  // namespace norbix::tool

@@ -4,10 +4,10 @@
 // the records' own type (records/day_values.h), which enters them.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "records/day_values.h"
+#include "records/status.h"
 
 namespace norbix::tool {
 
@@ -19,9 +19,6 @@ using records::kPhysicalValues;
 using records::kSetValues;
 
 // What one file gave: its rows, or the reason it cannot be read at all.
-struct ImportFile {
-  std::vector<ImportRow> rows;
-  std::string error;  // empty when the file could be read
-};
+using ImportFile = records::Result<std::vector<ImportRow>>;
 
 }  // namespace norbix::tool

@@ -8,6 +8,8 @@
 
 namespace norbix::tool {
 
+using records::Status;
+
 namespace {
 
 constexpr std::size_t kBlock = 1 << 20;
@@ -31,13 +33,12 @@ class Inflater {
   Inflater(const Inflater&) = delete;
   Inflater& operator=(const Inflater&) = delete;
 
-  // `last`: no more input follows.  False with `why` on a fault; `stopped`
-  // when `take` said stop.
-  bool feed(std::string_view in, bool last, const std::function<bool(std::string_view)>& take,
-            std::uint64_t largest, std::string& why, bool& stopped) {
+  // `last`: no more input follows.  A failure on a fault; `stopped` when
+  // `take` said stop.
+  Status feed(std::string_view in, bool last, const std::function<bool(std::string_view)>& take,
+              std::uint64_t largest, bool& stopped) {
     if (!ok_) {
-      why = "there is not enough memory to inflate it";
-      return false;
+      return Status::failure("there is not enough memory to inflate it");
     }
     z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z_.avail_in = static_cast<uInt>(in.size());
@@ -45,8 +46,7 @@ class Inflater {
       if (ended_) {
         // Another member follows.
         if (inflateReset(&z_) != Z_OK) {
-          why = "it is not a gzip file that inflates";
-          return false;
+          return Status::failure("it is not a gzip file that inflates");
         }
         ended_ = false;
       }
@@ -56,13 +56,12 @@ class Inflater {
       const std::size_t n = out_.size() - z_.avail_out;
       total_ += n;
       if (total_ > largest) {
-        why = "it inflates to more than an import file can be (" + std::to_string(largest >> 20) +
-              " MB)";
-        return false;
+        return Status::failure("it inflates to more than an import file can be (" +
+                               std::to_string(largest >> 20) + " MB)");
       }
       if (n > 0 && !take(std::string_view(out_.data(), n))) {
         stopped = true;
-        return true;
+        return Status();
       }
       if (r == Z_STREAM_END) {
         ended_ = true;
@@ -70,21 +69,19 @@ class Inflater {
       }
       if (r == Z_BUF_ERROR && z_.avail_in == 0) {
         if (last) {
-          why = "its gzip data is cut short";
-          return false;
+          return Status::failure("its gzip data is cut short");
         }
         break;
       }
       if (r != Z_OK) {
-        why = "its gzip data is damaged (" + std::string(z_.msg ? z_.msg : "inflate failed") + ")";
-        return false;
+        return Status::failure("its gzip data is damaged (" +
+                               std::string(z_.msg ? z_.msg : "inflate failed") + ")");
       }
       if (last && z_.avail_in == 0 && n == 0) {
-        why = "its gzip data is cut short";
-        return false;
+        return Status::failure("its gzip data is cut short");
       }
     }
-    return true;
+    return Status();
   }
 
  private:
@@ -102,30 +99,28 @@ bool gzip_magic(std::string_view s) {
 
 }  // namespace
 
-bool inflate_blocks(std::string_view bytes, const std::function<bool(std::string_view)>& take,
-                    std::string& why, std::uint64_t largest) {
+Status inflate_blocks(std::string_view bytes, const std::function<bool(std::string_view)>& take,
+                      std::uint64_t largest) {
   Inflater inflater;
   bool stopped = false;
-  return inflater.feed(bytes, true, take, largest, why, stopped);
+  return inflater.feed(bytes, true, take, largest, stopped);
 }
 
-bool read_import_blocks(const std::filesystem::path& path,
-                        const std::function<bool(std::string_view)>& take, std::string& why,
-                        bool* compressed, std::uint64_t largest) {
+Status read_import_blocks(const std::filesystem::path& path,
+                          const std::function<bool(std::string_view)>& take, bool* compressed,
+                          std::uint64_t largest) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    why = std::filesystem::exists(path, ec) ? "it is not a regular file" : "there is no such file";
-    return false;
+    return Status::failure(std::filesystem::exists(path, ec) ? "it is not a regular file"
+                                                             : "there is no such file");
   }
   if (std::filesystem::file_size(path, ec) > largest) {
-    why = too_large(largest);
-    return false;
+    return Status::failure(too_large(largest));
   }
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"),
                                                           &std::fclose);
   if (!f) {
-    why = "it cannot be opened";
-    return false;
+    return Status::failure("it cannot be opened");
   }
   // One block for every file read, rather than a fresh megabyte each time.
   static thread_local std::vector<char> block(kBlock);
@@ -135,8 +130,7 @@ bool read_import_blocks(const std::filesystem::path& path,
   for (;;) {
     const std::size_t n = std::fread(block.data(), 1, block.size(), f.get());
     if (n < block.size() && std::ferror(f.get())) {
-      why = "it cannot be read";
-      return false;
+      return Status::failure("it cannot be read");
     }
     const bool last = n < block.size();
     const std::string_view piece(block.data(), n);
@@ -147,17 +141,16 @@ bool read_import_blocks(const std::filesystem::path& path,
     }
     total += n;
     if (total > largest) {
-      why = too_large(largest);
-      return false;
+      return Status::failure(too_large(largest));
     }
     if (inflater) {
       bool stopped = false;
-      if (!inflater->feed(piece, last, take, largest, why, stopped)) return false;
-      if (stopped) return true;
+      if (Status fed = inflater->feed(piece, last, take, largest, stopped); !fed.ok()) return fed;
+      if (stopped) return Status();
     } else if (n > 0 && !take(piece)) {
-      return true;
+      return Status();
     }
-    if (last) return true;
+    if (last) return Status();
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tool/journal_start.h"
 
 #include <cstring>
+#include <string>
 
 #include "records/directory_lock.h"
 #include "records/month_history.h"
@@ -8,40 +9,37 @@
 
 namespace norbix::tool {
 
-bool settle_journal(FileSystem& files, const std::filesystem::path& dir, const char* command,
-                    std::ostream& err, std::string& why) {
+using records::Status;
+
+Status settle_journal(FileSystem& files, const std::filesystem::path& dir, const char* command,
+                      std::ostream& err) {
   const records::Recovery r = records::recover_transaction(files, dir);
-  if (r.outcome == records::RecoveryOutcome::kFailed) {
-    why = r.sentence;
-    return false;
-  }
+  if (r.outcome == records::RecoveryOutcome::kFailed) return Status::failure(r.sentence);
   if (r.outcome != records::RecoveryOutcome::kNothing) {
     err << "norbix-tool: " << command << ": " << r.sentence << '\n';
     records::remove_stale_history_temporaries(files, dir);
   }
-  return true;
+  return Status();
 }
 
-bool settle_journal_for_reading(const std::filesystem::path& dir, const char* command,
-                                std::ostream& err, std::string& why) {
+Status settle_journal_for_reading(const std::filesystem::path& dir, const char* command,
+                                  std::ostream& err) {
   PosixFileSystem files;
-  if (!records::journal_left(files, dir)) return true;
+  if (!records::journal_left(files, dir)) return Status();
   records::DirectoryLock lock;
   const records::LockResult locked = records::lock_data_directory(dir, lock);
   if (locked.outcome == records::LockOutcome::kHeld) {
-    return settle_journal(files, dir, command, err, why);
+    return settle_journal(files, dir, command, err);
   }
   if (locked.outcome == records::LockOutcome::kInUse) {
-    why = "process " + std::to_string(locked.holder) +
-          " (norbix) is writing a change to the data files; run the command again when it "
-          "has saved";
-  } else {
-    why = std::string(
-              "a change to the data files was cut short, and it cannot be finished "
-              "because the directory cannot be locked (") +
-          std::strerror(locked.error) + "); start norbix there, or make the directory writable";
+    return Status::failure("process " + std::to_string(locked.holder) +
+                           " (norbix) is writing a change to the data files; run the command "
+                           "again when it has saved");
   }
-  return false;
+  return Status::failure(
+      std::string("a change to the data files was cut short, and it cannot be finished "
+                  "because the directory cannot be locked (") +
+      std::strerror(locked.error) + "); start norbix there, or make the directory writable");
 }
 
 }  // namespace norbix::tool

@@ -10,23 +10,23 @@
 
 #include <filesystem>
 #include <ostream>
-#include <string>
 
 #include "records/file_system.h"
+#include "records/status.h"
 
 namespace norbix::tool {
 
-// The caller holds the directory's lock.  False, with the reason in `why`,
-// when the journal can be neither finished nor undone.
-bool settle_journal(FileSystem& files, const std::filesystem::path& dir, const char* command,
-                    std::ostream& err, std::string& why);
+// The caller holds the directory's lock.  A failure, with the reason, when
+// the journal can be neither finished nor undone.
+records::Status settle_journal(FileSystem& files, const std::filesystem::path& dir,
+                               const char* command, std::ostream& err);
 
 // For a command that does not take the lock for its work (export, chart):
 // when a journal is there, takes the lock for the moment of the recovery.
-// False, with the reason, when a journal is there and cannot be resolved
-// now: the directory is in use by norbix (which is writing that change) or
-// cannot be locked.
-bool settle_journal_for_reading(const std::filesystem::path& dir, const char* command,
-                                std::ostream& err, std::string& why);
+// A failure, with the reason, when a journal is there and cannot be
+// resolved now: the directory is in use by norbix (which is writing that
+// change) or cannot be locked.
+records::Status settle_journal_for_reading(const std::filesystem::path& dir, const char* command,
+                                           std::ostream& err);
 
 }  // namespace norbix::tool

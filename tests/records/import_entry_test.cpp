@@ -49,8 +49,7 @@ class ImportEntryTest : public ::testing::Test {
   }
 
   void load(ImportEntry& entry) {
-    std::string why;
-    ASSERT_TRUE(entry.load(
+    const Status loaded = entry.load(
         [&](const std::string& name, std::span<std::uint8_t> bytes) {
           const auto it = files_.find(name);
           if (it == files_.end()) return false;
@@ -60,9 +59,8 @@ class ImportEntryTest : public ::testing::Test {
         [&](std::string& text) {
           text = ledger_;
           return true;
-        },
-        why))
-        << why;
+        });
+    ASSERT_TRUE(loaded.ok()) << loaded.reason();
   }
 
   // What the day holds for RUNNING once `entry` is made (its change taken
@@ -70,7 +68,8 @@ class ImportEntryTest : public ::testing::Test {
   aerobic::Values running_on(const ImportEntry& entry, int day) {
     take(entry.change());
     store::MasterImage pty;
-    std::copy(files_[store::kMasterFileName].begin(), files_[store::kMasterFileName].end(), pty.bytes.begin());
+    std::copy(files_[store::kMasterFileName].begin(), files_[store::kMasterFileName].end(),
+              pty.bytes.begin());
     store::MonthlyImage month;
     const std::vector<std::uint8_t>& bytes = files_[*store::monthly_file_name(pty, 0)];
     std::copy(bytes.begin(), bytes.end(), month.bytes.begin());

@@ -18,13 +18,15 @@ TEST(ImportLedgerTest, ItsTextReadsBackAndControlCharactersBecomeQuestionMarks) 
             "norbix imports 1\n"
             "1991-03-08T07:00:00Z\t1\trunning\t/home/ann/run.gpx\n"
             "1991-03-08T19:00:00Z\t15\t\t/home/ann/a?b?c.tcx\n");
-  const LedgerRead back = read_ledger(text);
-  EXPECT_EQ(back.damage, "");
-  ASSERT_EQ(back.ledger.entries.size(), 2u);
-  EXPECT_EQ(back.ledger.entries[1].start, 668'458'800);
-  EXPECT_EQ(back.ledger.entries[1].exercise, 15);
-  EXPECT_EQ(back.ledger.entries[1].file, "/home/ann/a?b?c.tcx");
-  EXPECT_EQ(read_ledger("").damage, "");
+  const Result<Ledger> back = read_ledger(text);
+  ASSERT_TRUE(back.ok()) << back.reason();
+  ASSERT_EQ(back->entries.size(), 2u);
+  EXPECT_EQ(back->entries[1].start, 668'458'800);
+  EXPECT_EQ(back->entries[1].exercise, 15);
+  EXPECT_EQ(back->entries[1].file, "/home/ann/a?b?c.tcx");
+  const Result<Ledger> none = read_ledger("");
+  ASSERT_TRUE(none.ok()) << none.reason();
+  EXPECT_TRUE(none->entries.empty());
 }
 
 TEST(ImportLedgerTest, DamageIsNamedWithItsLine) {
@@ -47,7 +49,9 @@ TEST(ImportLedgerTest, DamageIsNamedWithItsLine) {
        "line 2 has no exercise number 1 to 15"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(read_ledger(c.text).damage, c.damage) << c.text;
+    const Result<Ledger> read = read_ledger(c.text);
+    EXPECT_FALSE(read.ok()) << c.text;
+    EXPECT_EQ(read.reason(), c.damage) << c.text;
   }
 }
 

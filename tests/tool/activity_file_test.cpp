@@ -21,11 +21,11 @@ std::pair<int, int> range_130_140(const ImportDate&) {
 
 TEST_F(UtcTest, AGpxRunBecomesTheSessionWorkedOutByHand) {
   const ActivityFile f = read_activity_file(five_km_run_gpx("2026-05-03"), ActivityFormat::kGpx);
-  ASSERT_EQ(f.error, "");
-  ASSERT_EQ(f.activities.size(), 1u);
-  EXPECT_EQ(f.activities[0].name, "Morning run");
-  const std::optional<ImportRow> row = activity_session(f.activities[0], range_130_140).row;
-  ASSERT_TRUE(row);
+  ASSERT_TRUE(f.ok()) << f.reason();
+  ASSERT_EQ(f.value().size(), 1u);
+  EXPECT_EQ(f.value()[0].name, "Morning run");
+  const ActivitySession row = activity_session(f.value()[0], range_130_140);
+  ASSERT_TRUE(row.ok()) << row.reason();
   EXPECT_EQ(row->date.year, 2026);
   EXPECT_EQ(row->date.month, 5);
   EXPECT_EQ(row->date.day, 3);
@@ -64,11 +64,11 @@ TEST_F(UtcTest, ATcxRunTakesTheWatchesOwnTimeDistanceAndCalories) {
       "<DistanceMeters>5000</DistanceMeters></Trackpoint>"
       "</Track></Lap></Activity></Activities></TrainingCenterDatabase>\n";
   const ActivityFile f = read_activity_file(tcx, ActivityFormat::kTcx);
-  ASSERT_EQ(f.error, "");
-  ASSERT_EQ(f.activities.size(), 1u);
-  EXPECT_EQ(f.activities[0].sport, "Running");
-  const std::optional<ImportRow> row = activity_session(f.activities[0], range_130_140).row;
-  ASSERT_TRUE(row);
+  ASSERT_TRUE(f.ok()) << f.reason();
+  ASSERT_EQ(f.value().size(), 1u);
+  EXPECT_EQ(f.value()[0].sport, "Running");
+  const ActivitySession row = activity_session(f.value()[0], range_130_140);
+  ASSERT_TRUE(row.ok()) << row.reason();
   // The Id's time, 03:30 UTC on the 4th, is 23:30 on the 3rd where the
   // run was (-04:00).
   EXPECT_EQ(row->date.day, 3);
@@ -96,8 +96,8 @@ TEST_F(UtcTest, BadFilesAreRefused) {
   };
   for (const auto& c : cases) {
     const ActivityFile f = read_activity_file(c.xml, c.format);
-    EXPECT_EQ(f.error.substr(0, c.error_start.size()), c.error_start) << c.xml;
-    EXPECT_TRUE(f.activities.empty()) << c.xml;
+    EXPECT_FALSE(f.ok()) << c.xml;
+    EXPECT_EQ(f.reason().substr(0, c.error_start.size()), c.error_start) << c.xml;
   }
 }
 

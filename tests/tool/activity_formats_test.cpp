@@ -90,9 +90,9 @@ TEST_F(UtcTest, AFitRunHoldsItsSessionAndRecords) {
     for (const bool developer : {false, true}) {
       SCOPED_TRACE(std::to_string(big_endian) + std::to_string(developer));
       const ActivityFile f = fit(fit_run(big_endian, developer));
-      ASSERT_EQ(f.error, "");
-      ASSERT_EQ(f.activities.size(), 1u);
-      const Activity& a = f.activities[0];
+      ASSERT_TRUE(f.ok()) << f.reason();
+      ASSERT_EQ(f.value().size(), 1u);
+      const Activity& a = f.value()[0];
       EXPECT_EQ(a.sport, "running");
       EXPECT_EQ(a.utc_offset, 3600);
       EXPECT_EQ(a.timer_seconds, 1800.0);
@@ -106,32 +106,32 @@ TEST_F(UtcTest, AFitRunHoldsItsSessionAndRecords) {
       EXPECT_NEAR(*a.stretches[0][180].latitude, 5000 * kDegreesPerMetre, 1e-6);
       EXPECT_NEAR(*a.stretches[0][180].elevation, 150.0, 0.2);
       const ActivitySession s = activity_session(a, range_140_160);
-      ASSERT_TRUE(s.row) << s.refusal;
+      ASSERT_TRUE(s.ok()) << s.reason();
       // 23:30 UTC is 00:30 on the 5th an hour east.
-      EXPECT_EQ(s.row->date.day, 5);
-      EXPECT_EQ(s.row->values[kTime], 30u);
-      EXPECT_EQ(s.row->values[kDs], 31u);
-      EXPECT_EQ(s.row->values[kCal], 400u);
-      EXPECT_EQ(s.row->values[kThr], 30u);
-      EXPECT_EQ(s.row->values[kEl], 1u);
-      EXPECT_EQ(s.row->values[kNu], 1u);
+      EXPECT_EQ(s->date.day, 5);
+      EXPECT_EQ(s->values[kTime], 30u);
+      EXPECT_EQ(s->values[kDs], 31u);
+      EXPECT_EQ(s->values[kCal], 400u);
+      EXPECT_EQ(s->values[kThr], 30u);
+      EXPECT_EQ(s->values[kEl], 1u);
+      EXPECT_EQ(s->values[kNu], 1u);
     }
   }
 }
 
 TEST_F(UtcTest, AFitSwimHoldsItsLapAndSession) {
   const ActivityFile f = fit(fit_swim());
-  ASSERT_EQ(f.error, "");
-  ASSERT_EQ(f.activities.size(), 1u);
-  EXPECT_EQ(f.activities[0].sport, "swimming");
-  const ActivitySession s = activity_session(f.activities[0], range_140_160);
-  ASSERT_TRUE(s.row) << s.refusal;
-  EXPECT_EQ(s.row->date.day, 3);
-  EXPECT_EQ(s.row->values[kTime], 40u);
-  EXPECT_EQ(s.row->values[kDs], 9u);
-  EXPECT_EQ(s.row->values[kCal], 350u);
-  EXPECT_FALSE(s.row->values[kThr]);
-  EXPECT_FALSE(s.row->values[kEl]);
+  ASSERT_TRUE(f.ok()) << f.reason();
+  ASSERT_EQ(f.value().size(), 1u);
+  EXPECT_EQ(f.value()[0].sport, "swimming");
+  const ActivitySession s = activity_session(f.value()[0], range_140_160);
+  ASSERT_TRUE(s.ok()) << s.reason();
+  EXPECT_EQ(s->date.day, 3);
+  EXPECT_EQ(s->values[kTime], 40u);
+  EXPECT_EQ(s->values[kDs], 9u);
+  EXPECT_EQ(s->values[kCal], 350u);
+  EXPECT_FALSE(s->values[kThr]);
+  EXPECT_FALSE(s->values[kEl]);
 }
 
 TEST(FitFileTest, TwoFilesChainedAreBothRead) {
@@ -139,8 +139,8 @@ TEST(FitFileTest, TwoFilesChainedAreBothRead) {
   const std::vector<std::uint8_t> run = fit_run();
   bytes.insert(bytes.end(), run.begin(), run.end());
   const ActivityFile f = fit(bytes);
-  ASSERT_EQ(f.error, "");
-  EXPECT_EQ(f.activities.size(), 2u);
+  ASSERT_TRUE(f.ok()) << f.reason();
+  EXPECT_EQ(f.value().size(), 2u);
 }
 
 TEST(FitFileTest, DamagedFilesAreRefusedWithTheByte) {
@@ -207,8 +207,8 @@ TEST(FitFileTest, DamagedFilesAreRefusedWithTheByte) {
   };
   for (const auto& c : cases) {
     const ActivityFile f = fit(c.bytes);
-    EXPECT_NE(f.error.find(c.error), std::string::npos) << c.what << ": " << f.error;
-    EXPECT_TRUE(f.activities.empty()) << c.what;
+    EXPECT_FALSE(f.ok()) << c.what;
+    EXPECT_NE(f.reason().find(c.error), std::string::npos) << c.what << ": " << f.reason();
   }
 }
 
@@ -271,16 +271,16 @@ TEST_F(UtcTest, WhatTheXmlActivitiesHold) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ActivityFile f = read_activity_file(c.xml, c.format);
-    ASSERT_EQ(f.error, "");
-    ASSERT_EQ(f.activities.size(), 1u);
-    EXPECT_EQ(f.activities[0].sport, c.sport);
-    EXPECT_EQ(f.activities[0].name, c.name);
-    const ActivitySession s = activity_session(f.activities[0], range_140_160);
-    ASSERT_TRUE(s.row) << s.refusal;
-    EXPECT_EQ(s.row->date.year, c.day.year);
-    EXPECT_EQ(s.row->date.month, c.day.month);
-    EXPECT_EQ(s.row->date.day, c.day.day);
-    EXPECT_EQ(s.row->values[kTime], c.minutes);
+    ASSERT_TRUE(f.ok()) << f.reason();
+    ASSERT_EQ(f.value().size(), 1u);
+    EXPECT_EQ(f.value()[0].sport, c.sport);
+    EXPECT_EQ(f.value()[0].name, c.name);
+    const ActivitySession s = activity_session(f.value()[0], range_140_160);
+    ASSERT_TRUE(s.ok()) << s.reason();
+    EXPECT_EQ(s->date.year, c.day.year);
+    EXPECT_EQ(s->date.month, c.day.month);
+    EXPECT_EQ(s->date.day, c.day.day);
+    EXPECT_EQ(s->values[kTime], c.minutes);
   }
 }
 
@@ -327,11 +327,11 @@ TEST_F(UtcTest, RefusedActivitiesSayWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const ActivityFile f = read_activity_file(c.xml, c.format);
-    ASSERT_EQ(f.error, "");
-    ASSERT_EQ(f.activities.size(), 1u);
-    const ActivitySession s = activity_session(f.activities[0], range_140_160);
-    EXPECT_FALSE(s.row);
-    EXPECT_NE(s.refusal.find(c.refusal), std::string::npos) << s.refusal;
+    ASSERT_TRUE(f.ok()) << f.reason();
+    ASSERT_EQ(f.value().size(), 1u);
+    const ActivitySession s = activity_session(f.value()[0], range_140_160);
+    EXPECT_FALSE(s.ok());
+    EXPECT_NE(s.reason().find(c.refusal), std::string::npos) << s.reason();
   }
 }
 
@@ -367,8 +367,8 @@ TEST(ActivityFileTest, HostileNestingIsRefusedWithTheLine) {
   };
   for (const auto& c : cases) {
     const ActivityFile f = read_activity_file(c.xml, c.format);
-    EXPECT_EQ(f.error, c.error) << c.what;
-    EXPECT_TRUE(f.activities.empty()) << c.what;
+    EXPECT_FALSE(f.ok()) << c.what;
+    EXPECT_EQ(f.reason(), c.error) << c.what;
   }
 }
 
@@ -380,7 +380,8 @@ TEST(ActivityFileTest, MillionsOfLevelsFedInPiecesStopEarly) {
   ASSERT_FALSE(reader.feed("<gpx>" + levels, false));
   EXPECT_FALSE(reader.feed(levels, true));  // never read
   const ActivityFile f = reader.finish();
-  EXPECT_EQ(f.error, "line 1: elements are nested more than 256 deep, which no activity file needs");
+  EXPECT_EQ(f.reason(),
+            "line 1: elements are nested more than 256 deep, which no activity file needs");
 }
 
 TEST(ActivityFileTest, TooManyTrackPointsAreRefused) {
@@ -392,8 +393,9 @@ TEST(ActivityFileTest, TooManyTrackPointsAreRefused) {
   for (std::size_t n = 0; going && n <= kMostSamples / 1000; ++n) going = reader.feed(points, false);
   EXPECT_FALSE(going);
   const ActivityFile f = reader.finish();
-  EXPECT_EQ(f.error, "line 2: the file holds more than 200000 track points, more than import "
-                     "takes from one file");
+  EXPECT_EQ(f.reason(),
+            "line 2: the file holds more than 200000 track points, more than import "
+            "takes from one file");
 }
 
 TEST(ActivityFileTest, PiecesOfAnySizeReadAlike) {
@@ -402,9 +404,10 @@ TEST(ActivityFileTest, PiecesOfAnySizeReadAlike) {
   ActivityFileReader reader(ActivityFormat::kGpx);
   for (std::size_t i = 0; i < xml.size(); i += 7) reader.feed(xml.substr(i, 7), false);
   const ActivityFile pieces = reader.finish();
-  ASSERT_EQ(pieces.error, "");
-  ASSERT_EQ(pieces.activities.size(), 1u);
-  EXPECT_EQ(pieces.activities[0].stretches[0].size(), whole.activities[0].stretches[0].size());
+  ASSERT_TRUE(pieces.ok()) << pieces.reason();
+  ASSERT_TRUE(whole.ok()) << whole.reason();
+  ASSERT_EQ(pieces->size(), 1u);
+  EXPECT_EQ(pieces.value()[0].stretches[0].size(), whole.value()[0].stretches[0].size());
 }
 
 }  // namespace
@@ -424,7 +427,7 @@ TEST(ActivityFileTest, ATagOrCommentWithoutEndIsRefused) {
     for (; going && fed < 40; ++fed) going = reader.feed(mb, false);
     EXPECT_FALSE(going) << start;
     EXPECT_LE(fed, 17) << start;
-    EXPECT_EQ(reader.finish().error,
+    EXPECT_EQ(reader.finish().reason(),
               "line 1: one tag, comment or declaration runs on for more than 16 MB")
         << start;
   }
@@ -436,7 +439,8 @@ TEST(ActivityFileTest, ATagOrCommentWithoutEndIsRefused) {
   reader.feed(point("2027-01-03T07:00:00Z") + point("2027-01-03T07:01:00Z", 200) +
                   "</trkseg></trk></gpx>",
               true);
-  EXPECT_EQ(reader.finish().error, "");
+  const ActivityFile f = reader.finish();
+  EXPECT_TRUE(f.ok()) << f.reason();
 }
 
 }  // namespace

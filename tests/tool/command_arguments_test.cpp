@@ -53,9 +53,9 @@ TEST(CommandArgumentsTest, SplitsOptionsOperandsAndSwitchesInAnyOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    const OrUsage<CommandArguments> r = split_arguments(c.args, kKnown);
-    ASSERT_TRUE(std::holds_alternative<CommandArguments>(r)) << std::get<Usage>(r).message;
-    const CommandArguments& a = std::get<CommandArguments>(r);
+    const records::Result<CommandArguments> r = split_arguments(c.args, kKnown);
+    ASSERT_TRUE(r.ok()) << r.reason();
+    const CommandArguments& a = r.value();
     EXPECT_EQ(a.command, c.command);
     EXPECT_EQ(a.options, c.options);
     EXPECT_EQ(a.operands, c.operands);
@@ -88,14 +88,14 @@ TEST(CommandArgumentsTest, TheFirstFaultEndsTheCommandLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    const OrUsage<CommandArguments> r = split_arguments(c.args, kKnown);
-    ASSERT_TRUE(std::holds_alternative<Usage>(r));
-    EXPECT_EQ(std::get<Usage>(r).message, c.message);
+    const records::Result<CommandArguments> r = split_arguments(c.args, kKnown);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.reason(), c.message);
     // getopt_long's state from a command line that ended half-way does not
     // reach the next one.
-    const OrUsage<CommandArguments> next = split_arguments({"check", "--dir", "d"}, kKnown);
-    ASSERT_TRUE(std::holds_alternative<CommandArguments>(next));
-    EXPECT_EQ(std::get<CommandArguments>(next).options.at("dir"), "d");
+    const records::Result<CommandArguments> next = split_arguments({"check", "--dir", "d"}, kKnown);
+    ASSERT_TRUE(next.ok()) << next.reason();
+    EXPECT_EQ(next->options.at("dir"), "d");
   }
 }
 

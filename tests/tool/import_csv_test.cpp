@@ -16,9 +16,9 @@ TEST(ImportCsvTest, AnAerobicTableAsExportWritesIt) {
       "Elevation (%),Calories\n"
       "1991-03-01,2,CYCLING - ROAD,73,28.1,1,104,176.7,,935\n"
       "1991-03-02,5,\"WALKING, BRISK\",19,2.4,1,46,3.7,10,278\r\n");
-  ASSERT_EQ(f.error, "");
-  ASSERT_EQ(f.rows.size(), 2u);
-  const ImportRow& r = f.rows[0];
+  ASSERT_TRUE(f.ok()) << f.reason();
+  ASSERT_EQ(f.value().size(), 2u);
+  const ImportRow& r = f.value()[0];
   EXPECT_EQ(r.kind, ImportKind::kAerobic);
   EXPECT_EQ(r.date.year, 1991);
   EXPECT_EQ(r.date.month, 3);
@@ -31,8 +31,8 @@ TEST(ImportCsvTest, AnAerobicTableAsExportWritesIt) {
   EXPECT_EQ(r.values[4], 1767u);  // tenths
   EXPECT_FALSE(r.values[5].has_value());
   EXPECT_EQ(r.values[6], 935u);
-  EXPECT_EQ(f.rows[1].exercise, 5);
-  EXPECT_EQ(f.rows[1].values[5], 10u);
+  EXPECT_EQ(f.value()[1].exercise, 5);
+  EXPECT_EQ(f.value()[1].values[5], 10u);
 }
 
 TEST(ImportCsvTest, ColumnsAreFoundByTitleAndWorkedOutOnesAreReadPast) {
@@ -40,9 +40,9 @@ TEST(ImportCsvTest, ColumnsAreFoundByTitleAndWorkedOutOnesAreReadPast) {
   const ImportFile f = read_import_csv(
       "Exercise No.,Set 1 Weight (lb),Date,Set 1 Reps,Set 1 Rest (min),Sets,Weight x Reps\n"
       "4,110,1991-03-03,8,1.9,1,880\n");
-  ASSERT_EQ(f.error, "");
-  ASSERT_EQ(f.rows.size(), 1u);
-  const ImportRow& r = f.rows[0];
+  ASSERT_TRUE(f.ok()) << f.reason();
+  ASSERT_EQ(f.value().size(), 1u);
+  const ImportRow& r = f.value()[0];
   EXPECT_EQ(r.kind, ImportKind::kBodybuilding);
   EXPECT_EQ(r.exercise, 4);
   ASSERT_EQ(r.values.size(), 18u);
@@ -58,9 +58,9 @@ TEST(ImportCsvTest, APhysicalRowKeepsGirthsInTenthsAndZeroClears) {
       "Date,Body Weight (lb),Neck (in),Systolic BP (mmHg)\n"
       "1991-02-28, 180 ,15.50,0\n"
       "\n");
-  ASSERT_EQ(f.error, "");
-  ASSERT_EQ(f.rows.size(), 1u);
-  const ImportRow& r = f.rows[0];
+  ASSERT_TRUE(f.ok()) << f.reason();
+  ASSERT_EQ(f.value().size(), 1u);
+  const ImportRow& r = f.value()[0];
   EXPECT_EQ(r.kind, ImportKind::kPhysical);
   ASSERT_EQ(r.values.size(), 31u);
   EXPECT_EQ(r.values[0], 180u);
@@ -106,17 +106,17 @@ TEST(ImportCsvTest, BadFilesAreRefusedWithTheirLine) {
   };
   for (const auto& c : cases) {
     const ImportFile f = read_import_csv(c.text);
-    EXPECT_EQ(f.error, c.error) << c.text;
-    EXPECT_TRUE(f.rows.empty()) << c.text;
+    EXPECT_FALSE(f.ok()) << c.text;
+    EXPECT_EQ(f.reason(), c.error) << c.text;
   }
 }
 
 TEST(ImportCsvTest, HugeValuesStayLargeEnoughToBeRefusedLater) {
   const ImportFile f =
       read_import_csv("Date,Exercise No.,Calories\n1991-03-01,1,99999999999999999999\n");
-  ASSERT_EQ(f.error, "");
-  ASSERT_EQ(f.rows.size(), 1u);
-  EXPECT_GT(*f.rows[0].values[6], 65535u);
+  ASSERT_TRUE(f.ok()) << f.reason();
+  ASSERT_EQ(f.value().size(), 1u);
+  EXPECT_GT(*f.value()[0].values[6], 65535u);
 }
 
 }  // namespace

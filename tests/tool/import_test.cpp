@@ -256,16 +256,13 @@ TEST_F(ImportTest, AFailedSaveTellsNoChangeAsDone) {
   write_text(file("good.csv"), "Date,Body Weight (lb)\n1991-03-04,181\n");
   ImportAccess access;
   access.dir = "DIR";
-  access.lock = [](std::string&) { return true; };
+  access.lock = [] { return records::Status(); };
   access.load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
     const auto b = read_bytes(dir() / name);
     std::copy_n(b.begin(), std::min(b.size(), bytes.size()), bytes.begin());
     return !b.empty();
   };
-  access.commit = [](const records::FileChange&, std::string& why) {
-    why = "fty.dat";
-    return false;
-  };
+  access.commit = [](const records::FileChange&) { return records::Status::failure("fty.dat"); };
   ImportOptions options;
   options.files = {file("good.csv")};
   std::ostringstream out, err;
@@ -416,13 +413,13 @@ TEST_F(ImportTest, AProgressLineIsShownAndWipedOnATerminal) {
   write_text(file("b.csv"), "Date,Body Weight (lb)\n1991-03-05,182\n");
   ImportAccess access;
   access.dir = "DIR";
-  access.lock = [](std::string&) { return true; };
+  access.lock = [] { return records::Status(); };
   access.load = [&](const std::string& name, std::span<std::uint8_t> bytes) {
     const auto b = read_bytes(dir() / name);
     std::copy_n(b.begin(), std::min(b.size(), bytes.size()), bytes.begin());
     return !b.empty();
   };
-  access.commit = [](const records::FileChange&, std::string&) { return true; };
+  access.commit = [](const records::FileChange&) { return records::Status(); };
   ImportOptions options;
   options.files = {file("a.csv"), file("b.csv")};
   options.progress = true;
