@@ -7,7 +7,8 @@
 #                  whole suite
 #   build-clang    clang, Debug: the unit and end-to-end tests (the crash,
 #                  fault and fuzz replay runs add a minute and little news),
-#                  and clang-tidy over its files (scripts/tidy.sh)
+#                  and clang-tidy over its files (scripts/tidy.sh); then
+#                  clang-format checks every C++ file (scripts/format_check.sh)
 # and last, every fuzz target for a bounded time (fuzz/run.sh).  Says how
 # long each step took.
 set -euo pipefail
@@ -40,6 +41,8 @@ step "build: clang (Debug)" configure_and_build build-clang \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
 # clang-tidy on what the clang build compiles (.clang-tidy names the checks).
 step "clang-tidy" bash scripts/tidy.sh build-clang
+# Every C++ file formatted as .clang-format says.
+step "clang-format" bash scripts/format_check.sh
 
 # Every test is in one of the sets a developer picks with ctest -L.
 unlabelled=$(ctest --test-dir build-test -N -LE '^(unit|e2e|reliability)$' |

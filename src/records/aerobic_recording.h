@@ -22,7 +22,8 @@ std::uint16_t aerobic_largest(int column);
 // value ever and notices are on.  Taken, the value also becomes the first
 // value ever when that was 0 and v > 0.  A column outside 0..6 or a row
 // outside 0..14 is accepted and changes nothing.
-[[nodiscard]] Recording check_aerobic_value(const EntryDay& day, int row, int column, const ValueToRecord& v);
+[[nodiscard]] Recording check_aerobic_value(const EntryDay& day, int row, int column,
+                                            const ValueToRecord& v);
 
 // The value taken: the day's column, the marks, the last value (block 3;
 // only when v > 0) and the column's month figures.

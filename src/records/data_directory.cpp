@@ -1,7 +1,5 @@
 #include "records/data_directory.h"
 
-#include "records/import_ledger.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -248,7 +246,8 @@ FileResult FileSave::open(const std::filesystem::path& path) {
 }
 
 FileResult FileSave::create_temporary(int& fd) {
-  const FileResult result = create_temporary_beside(files_, path_, kPrivateFileMode, fd, temporary_);
+  const FileResult result =
+      create_temporary_beside(files_, path_, kPrivateFileMode, fd, temporary_);
   temporary_exists_ = result.ok();
   return result;
 }
@@ -304,7 +303,8 @@ FileResult FileSave::copy_tail(int temp, std::size_t count) {
       from = static_cast<std::size_t>(std::min<std::uint64_t>(got, count - position));
     position += got;
     if (from < got) {
-      result = write_all(files_, temp, std::span(chunk).subspan(from, got - from), FileStep::kWrite);
+      result =
+          write_all(files_, temp, std::span(chunk).subspan(from, got - from), FileStep::kWrite);
       if (!result.ok()) break;
     }
   }
@@ -421,7 +421,8 @@ FileResult set_aside_damaged(FileSystem& files, const std::filesystem::path& dir
   return FileResult::done();
 }
 
-std::optional<unsigned> exposed_directory_mode(FileSystem& files, const std::filesystem::path& dir) {
+std::optional<unsigned> exposed_directory_mode(FileSystem& files,
+                                               const std::filesystem::path& dir) {
   FileStatus status;
   const std::filesystem::path d = dir.empty() ? std::filesystem::path(".") : dir;
   if (files.stat(d, status) != 0 || !status.is_directory) return std::nullopt;

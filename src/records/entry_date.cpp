@@ -102,8 +102,8 @@ LoadResult load_month(const store::MasterImage& pty, int k, store::MonthlyImage&
 }
 
 RollOutcome roll_over_months(store::MasterImage& pty, store::MonthlyImage& pte, int sel_month,
-                             int sel_year, int n, std::string_view saved_date,
-                             const LoadFile& load, const SaveFile& save, const KeepMonth& keep) {
+                             int sel_year, int n, std::string_view saved_date, const LoadFile& load,
+                             const SaveFile& save, const KeepMonth& keep) {
   RollOutcome out;
   std::vector<std::string> names;
   std::unique_ptr<store::MasterImage> rolled = rolled_master(pty, sel_month, sel_year, n, names);
@@ -204,8 +204,8 @@ SaveResult save_entry_change(store::MasterImage& pty, const store::MonthlyImage&
 }
 
 RollOutcome roll_over_change(store::MasterImage& pty, store::MonthlyImage& pte, int sel_month,
-                             int sel_year, int n, std::string_view saved_date,
-                             const LoadFile& load, const CommitChange& commit) {
+                             int sel_year, int n, std::string_view saved_date, const LoadFile& load,
+                             const CommitChange& commit) {
   RollOutcome out;
   std::vector<std::string> names;
   std::unique_ptr<store::MasterImage> rolled = rolled_master(pty, sel_month, sel_year, n, names);

@@ -141,9 +141,8 @@ struct RollOutcome {
 // both reach the disk or neither.  kSaved, or kMonthlyFailed when nothing
 // was written (no change is made for a month whose name is not one of
 // f1.dat .. f4.dat).  `pty` keeps the new last_saved_date only when saved.
-[[nodiscard]] SaveResult save_entry_change(store::MasterImage& pty,
-                                           const store::MonthlyImage& pte, int actfile,
-                                           std::string_view saved_date,
+[[nodiscard]] SaveResult save_entry_change(store::MasterImage& pty, const store::MonthlyImage& pte,
+                                           int actfile, std::string_view saved_date,
                                            const CommitChange& commit);
 
 // The roll-over of roll_over_months as one change: the emptied files,

@@ -39,8 +39,10 @@ bool history_temporary(std::string_view name) {
   if (dat == std::string_view::npos) return false;
   std::string_view file = inner.substr(0, dat + 4);
   const std::size_t fty = file.find(".fty.dat");
-  if (fty != std::string_view::npos) file = file.substr(0, fty);
-  else file = file.substr(0, file.size() - 4);
+  if (fty != std::string_view::npos)
+    file = file.substr(0, fty);
+  else
+    file = file.substr(0, file.size() - 4);
   return history_month_of(std::string(file) + ".dat").has_value();
 }
 

@@ -12,7 +12,7 @@ namespace {
 // blood pressure, the five heart rates, the general feeling, the five
 // blood values and the free value.
 constexpr std::array<std::uint16_t, store::physical_count> kLargest = {
-    999, 99,  999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999,
+    999, 99,  999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999, 999,  999,
     999, 999, 999, 999, 999, 999, 999, 999, 99,  999, 999, 999, 999, 999, 9999,
 };
 

@@ -57,7 +57,7 @@ enum class Verdict {
 
 struct Recording {
   Verdict verdict = Verdict::kAccept;
-  const char* refusal = "";  // kRefuse: the message, e.g. "Only 1 thru 250 allowed!"
+  const char* refusal = "";             // kRefuse: the message, e.g. "Only 1 thru 250 allowed!"
   RecordKind kind = RecordKind::kNone;  // the record the value beats (kAsk, or notices off)
   std::uint16_t value = 0;
   std::uint16_t previous = 0;  // kAsk: the highest or lowest being beaten

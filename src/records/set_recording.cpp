@@ -110,7 +110,8 @@ Recording check_set_value(const EntryDay& day, int slot, int set, SetQuantity q,
 
 void commit_set_value(const EntryDay& day, int slot, int set, SetQuantity q, const Recording& r) {
   if (!valid(slot, set)) return;
-  const store::BodybuildingEntry entry = store::day_record(day.pte, at(day.day)).bodybuilding(at(slot));
+  const store::BodybuildingEntry entry =
+      store::day_record(day.pte, at(day.day)).bodybuilding(at(slot));
   set_quantity(entry, q, at(set), r.value);
   // A cleared set keeps its last value, so the next preload brings it back.
   if (r.value > 0) {
@@ -222,7 +223,8 @@ ExerciseSets last_sets(const store::MasterImage& pty, int slot) {
 
 void set_day_sets(const EntryDay& day, int slot, const ExerciseSets& sets) {
   if (!valid_slot(slot)) return;
-  const store::BodybuildingEntry entry = store::day_record(day.pte, at(day.day)).bodybuilding(at(slot));
+  const store::BodybuildingEntry entry =
+      store::day_record(day.pte, at(day.day)).bodybuilding(at(slot));
   for (std::size_t k = 0; k < sets.size(); ++k) {
     // The values passed the range test when they were entered, so reps and
     // rest time fit their bytes.

@@ -36,7 +36,7 @@ constexpr std::uint16_t kMostRepsTotal = 999;
 // of 0 is left alone).  A slot outside 0..49 or a set outside 0..5 is
 // accepted and changes nothing.
 [[nodiscard]] Recording check_set_value(const EntryDay& day, int slot, int set, SetQuantity q,
-                          const ValueToRecord& v);
+                                        const ValueToRecord& v);
 
 // The value taken: the day's set, the marks, the set's last value (block
 // 3; only when v > 0), the day totals of the exercise and its month summary.

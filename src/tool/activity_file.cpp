@@ -69,21 +69,46 @@ long long days_from_civil(long long y, unsigned m, unsigned d) {
 enum Tag : std::uint8_t {
   kOther,
   // GPX
-  kTrk, kTrkseg, kTrkpt, kEle, kTime, kHr, kName, kType,
+  kTrk,
+  kTrkseg,
+  kTrkpt,
+  kEle,
+  kTime,
+  kHr,
+  kName,
+  kType,
   // TCX
-  kActivity, kId, kLap, kTrack, kTrackpoint, kTcxTime, kLatitude, kLongitude, kAltitude,
-  kDistance, kHeartRateBpm, kValue, kTotalTime, kCalories, kNotes,
+  kActivity,
+  kId,
+  kLap,
+  kTrack,
+  kTrackpoint,
+  kTcxTime,
+  kLatitude,
+  kLongitude,
+  kAltitude,
+  kDistance,
+  kHeartRateBpm,
+  kValue,
+  kTotalTime,
+  kCalories,
+  kNotes,
 };
 
 Tag gpx_tag(std::string_view n) {
   switch (n.size()) {
-    case 2: return n == "hr" ? kHr : kOther;
-    case 3: return n == "trk" ? kTrk : n == "ele" ? kEle : kOther;
+    case 2:
+      return n == "hr" ? kHr : kOther;
+    case 3:
+      return n == "trk" ? kTrk : n == "ele" ? kEle : kOther;
     case 4:
       return n == "time" ? kTime : n == "name" ? kName : n == "type" ? kType : kOther;
-    case 5: return n == "trkpt" ? kTrkpt : kOther;
-    case 6: return n == "trkseg" ? kTrkseg : kOther;
-    default: return kOther;
+    case 5:
+      return n == "trkpt" ? kTrkpt : kOther;
+    case 6:
+      return n == "trkseg" ? kTrkseg : kOther;
+    default:
+      return kOther;
   }
 }
 
@@ -122,8 +147,8 @@ std::optional<IsoTime> iso_time_and_offset(std::string_view s) {
     return std::nullopt;
   }
   IsoTime out;
-  double t = static_cast<double>(days_from_civil(year, static_cast<unsigned>(month),
-                                                 static_cast<unsigned>(day))) *
+  double t = static_cast<double>(
+                 days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day))) *
                  86400.0 +
              hour * 3600.0 + minute * 60.0 + second;
   std::size_t i = 19;
@@ -198,9 +223,7 @@ struct ActivityFileReader::State {
     if (text.size() + s.size() <= 256) text += s;
   }
 
-  std::string line() const {
-    return "line " + std::to_string(XML_GetCurrentLineNumber(parser));
-  }
+  std::string line() const { return "line " + std::to_string(XML_GetCurrentLineNumber(parser)); }
 
   bool failed() const { return !fault.ok(); }
 
@@ -241,8 +264,9 @@ struct ActivityFileReader::State {
   void end_sample() {
     if (sample.time) {
       if (last_time && *sample.time < *last_time) {
-        refuse_activity("the times run backwards (a track point is timed before the one "
-                        "before it)");
+        refuse_activity(
+            "the times run backwards (a track point is timed before the one "
+            "before it)");
       }
       last_time = sample.time;
     }
@@ -252,8 +276,9 @@ struct ActivityFileReader::State {
 
   std::optional<double> value(const char* what) {
     const std::optional<double> v = number(text);
-    if (!v) refuse_activity(std::string("the ") + what + " \"" + std::string(trimmed(text)) +
-                            "\" does not read");
+    if (!v)
+      refuse_activity(std::string("the ") + what + " \"" + std::string(trimmed(text)) +
+                      "\" does not read");
     return v;
   }
 
@@ -329,7 +354,10 @@ struct ActivityFileReader::State {
     } else if (!in_activity) {
       return;
     } else if (in_sample && (tag == kTrackpoint || tag == kTrack || tag == kLap)) {
-      refuse("a <" + std::string(tag == kLap ? "Lap" : tag == kTrack ? "Track" : "Trackpoint") +
+      refuse("a <" +
+             std::string(tag == kLap     ? "Lap"
+                         : tag == kTrack ? "Track"
+                                         : "Trackpoint") +
              "> inside a <Trackpoint>");
     } else if (tag == kLap) {
       for (int i = 0; attributes[i]; i += 2) {
@@ -364,7 +392,8 @@ struct ActivityFileReader::State {
         if (sample.distance && *sample.distance < 0) refuse_activity("a distance is negative");
       } else if (tag == kValue && parent() == kHeartRateBpm) {
         sample.heart_rate = value("heart rate");
-        if (sample.heart_rate && *sample.heart_rate < 0) refuse_activity("a heart rate is negative");
+        if (sample.heart_rate && *sample.heart_rate < 0)
+          refuse_activity("a heart rate is negative");
       } else if (tag == kTrackpoint && path.size() == sample_depth) {
         end_sample();
       }
@@ -478,8 +507,8 @@ bool ActivityFileReader::feed(std::string_view piece, bool last) {
                                          XML_ErrorString(XML_GetErrorCode(s.parser)) + ")");
     }
     s.fed += n;
-    if (!s.failed() && s.fed - static_cast<std::uint64_t>(std::max<XML_Index>(s.last_event, 0)) >
-                           kLongestToken) {
+    if (!s.failed() &&
+        s.fed - static_cast<std::uint64_t>(std::max<XML_Index>(s.last_event, 0)) > kLongestToken) {
       s.fault =
           records::Status::failure("line " + std::to_string(XML_GetCurrentLineNumber(s.parser)) +
                                    ": one tag, comment or declaration runs on for more than " +

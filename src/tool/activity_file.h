@@ -41,7 +41,7 @@
 namespace norbix::tool {
 
 struct ActivitySample {
-  std::optional<double> time;  // seconds since 1970, UTC
+  std::optional<double> time;                 // seconds since 1970, UTC
   std::optional<double> latitude, longitude;  // degrees
   std::optional<double> elevation;            // metres
   std::optional<double> heart_rate;           // beats per minute
@@ -116,8 +116,8 @@ ActivityFile read_activity_file(std::string_view xml, ActivityFormat format);
 std::optional<double> iso_time(std::string_view text);
 
 struct IsoTime {
-  double seconds = 0;            // since 1970, UTC
-  std::optional<int> offset;     // seconds east of UTC, when written as +hh:mm
+  double seconds = 0;         // since 1970, UTC
+  std::optional<int> offset;  // seconds east of UTC, when written as +hh:mm
 };
 std::optional<IsoTime> iso_time_and_offset(std::string_view text);
 

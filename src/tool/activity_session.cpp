@@ -11,9 +11,9 @@ using records::Status;
 namespace {
 
 constexpr double kMetresPerMile = 1609.344;
-constexpr double kMovingSpeed = 0.5;      // m/s: slower is standing still
-constexpr double kLongestStep = 600.0;    // s: a longer gap is a pause
-constexpr double kClimbBaseline = 50.0;   // m between the points a grade is taken over
+constexpr double kMovingSpeed = 0.5;     // m/s: slower is standing still
+constexpr double kLongestStep = 600.0;   // s: a longer gap is a pause
+constexpr double kClimbBaseline = 50.0;  // m between the points a grade is taken over
 constexpr double kEarthRadius = 6371008.8;
 
 // Screen order of the aerobic values.
@@ -64,8 +64,8 @@ Status sums_sound(const Activity& a) {
   const struct {
     const std::optional<double>& v;
     const char* what;
-  } sums[] = {{a.timer_seconds, "timer time"}, {a.lap_distance, "distance"},
-              {a.calories, "calorie count"}};
+  } sums[] = {
+      {a.timer_seconds, "timer time"}, {a.lap_distance, "distance"}, {a.calories, "calorie count"}};
   for (const auto& s : sums) {
     if (!s.v) continue;
     if (!std::isfinite(*s.v))
@@ -234,7 +234,8 @@ ActivitySession activity_session(const Activity& activity, const HeartRange& ran
   const double seconds =
       activity.timer_seconds ? *activity.timer_seconds : moving_seconds(activity, steps);
   row.values[kTime] = rounded(seconds / 60.0);
-  const double metres = activity.lap_distance ? *activity.lap_distance : track_metres(activity, steps);
+  const double metres =
+      activity.lap_distance ? *activity.lap_distance : track_metres(activity, steps);
   row.values[kDs] = rounded(metres / kMetresPerMile * 10.0);
   if (activity.calories) row.values[kCal] = rounded(*activity.calories);
   if (range) {
@@ -242,7 +243,8 @@ ActivitySession activity_session(const Activity& activity, const HeartRange& ran
       row.values[kThr] = rounded(*thr / 60.0);
     }
   }
-  if (const std::optional<double> grade = uphill_grade(activity, steps)) row.values[kEl] = rounded(*grade);
+  if (const std::optional<double> grade = uphill_grade(activity, steps))
+    row.values[kEl] = rounded(*grade);
   row.values[kNu] = 1;
   return row;
 }

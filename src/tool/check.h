@@ -54,8 +54,8 @@ enum class CheckPart {
   kMonths,        // the monthly file names and the month summaries' headers
   kMonthFigures,  // the four newest months' figures against their days
   kMarks,
-  kLists,   // the personal exercise lists
-  kCharts,  // the chart definitions
+  kLists,    // the personal exercise lists
+  kCharts,   // the chart definitions
   kHistory,  // the months kept in history/ (when the data set holds them)
   kAll,
 };

@@ -25,9 +25,19 @@ enum Slot : int {
   // file_id
   kType = 1,
   // session and lap
-  kStart = 1, kSport = 2, kElapsed = 3, kTimer = 4, kDist = 5, kCal = 6,
+  kStart = 1,
+  kSport = 2,
+  kElapsed = 3,
+  kTimer = 4,
+  kDist = 5,
+  kCal = 6,
   // record
-  kLat = 1, kLon = 2, kAlt = 3, kEnhancedAlt = 4, kHr = 5, kRecordDist = 6,
+  kLat = 1,
+  kLon = 2,
+  kAlt = 3,
+  kEnhancedAlt = 4,
+  kHr = 5,
+  kRecordDist = 6,
   // activity
   kLocalTs = 1,
   kSlots = 7,
@@ -42,24 +52,39 @@ int slot_of(std::uint16_t global, std::uint8_t number) {
     case kSession:
     case kLap:
       switch (number) {
-        case 2: return kStart;
-        case 7: return kElapsed;
-        case 8: return kTimer;
-        case 9: return kDist;
-        case 11: return kCal;
-        case 5: return global == kSession ? kSport : -1;
-        case 25: return global == kLap ? kSport : -1;
-        default: return -1;
+        case 2:
+          return kStart;
+        case 7:
+          return kElapsed;
+        case 8:
+          return kTimer;
+        case 9:
+          return kDist;
+        case 11:
+          return kCal;
+        case 5:
+          return global == kSession ? kSport : -1;
+        case 25:
+          return global == kLap ? kSport : -1;
+        default:
+          return -1;
       }
     case kRecord:
       switch (number) {
-        case 0: return kLat;
-        case 1: return kLon;
-        case 2: return kAlt;
-        case 78: return kEnhancedAlt;
-        case 3: return kHr;
-        case 5: return kRecordDist;
-        default: return -1;
+        case 0:
+          return kLat;
+        case 1:
+          return kLon;
+        case 2:
+          return kAlt;
+        case 78:
+          return kEnhancedAlt;
+        case 3:
+          return kHr;
+        case 5:
+          return kRecordDist;
+        default:
+          return -1;
       }
     case kActivityMesg:
       return number == 5 ? kLocalTs : -1;
@@ -76,24 +101,42 @@ struct BaseType {
 };
 std::optional<BaseType> base_type(std::uint8_t byte) {
   switch (byte & 0x1F) {
-    case 0: return BaseType{1, Kind::kUnsigned};   // enum
-    case 1: return BaseType{1, Kind::kSigned};     // sint8
-    case 2: return BaseType{1, Kind::kUnsigned};   // uint8
-    case 3: return BaseType{2, Kind::kSigned};     // sint16
-    case 4: return BaseType{2, Kind::kUnsigned};   // uint16
-    case 5: return BaseType{4, Kind::kSigned};     // sint32
-    case 6: return BaseType{4, Kind::kUnsigned};   // uint32
-    case 7: return BaseType{1, Kind::kBytes};      // string
-    case 8: return BaseType{4, Kind::kFloat};      // float32
-    case 9: return BaseType{8, Kind::kFloat};      // float64
-    case 10: return BaseType{1, Kind::kUnsignedZ}; // uint8z
-    case 11: return BaseType{2, Kind::kUnsignedZ}; // uint16z
-    case 12: return BaseType{4, Kind::kUnsignedZ}; // uint32z
-    case 13: return BaseType{1, Kind::kBytes};     // byte
-    case 14: return BaseType{8, Kind::kSigned};    // sint64
-    case 15: return BaseType{8, Kind::kUnsigned};  // uint64
-    case 16: return BaseType{8, Kind::kUnsignedZ}; // uint64z
-    default: return std::nullopt;
+    case 0:
+      return BaseType{1, Kind::kUnsigned};  // enum
+    case 1:
+      return BaseType{1, Kind::kSigned};  // sint8
+    case 2:
+      return BaseType{1, Kind::kUnsigned};  // uint8
+    case 3:
+      return BaseType{2, Kind::kSigned};  // sint16
+    case 4:
+      return BaseType{2, Kind::kUnsigned};  // uint16
+    case 5:
+      return BaseType{4, Kind::kSigned};  // sint32
+    case 6:
+      return BaseType{4, Kind::kUnsigned};  // uint32
+    case 7:
+      return BaseType{1, Kind::kBytes};  // string
+    case 8:
+      return BaseType{4, Kind::kFloat};  // float32
+    case 9:
+      return BaseType{8, Kind::kFloat};  // float64
+    case 10:
+      return BaseType{1, Kind::kUnsignedZ};  // uint8z
+    case 11:
+      return BaseType{2, Kind::kUnsignedZ};  // uint16z
+    case 12:
+      return BaseType{4, Kind::kUnsignedZ};  // uint32z
+    case 13:
+      return BaseType{1, Kind::kBytes};  // byte
+    case 14:
+      return BaseType{8, Kind::kSigned};  // sint64
+    case 15:
+      return BaseType{8, Kind::kUnsigned};  // uint64
+    case 16:
+      return BaseType{8, Kind::kUnsignedZ};  // uint64z
+    default:
+      return std::nullopt;
   }
 }
 
@@ -138,7 +181,8 @@ double read_value(const std::uint8_t* p, BaseType t, bool big_endian) {
       const std::uint64_t max = all >> 1;
       if (u == max) return absent();
       const bool negative = (u >> (bits - 1)) & 1;
-      const std::int64_t v = negative ? static_cast<std::int64_t>(u | ~all) : static_cast<std::int64_t>(u);
+      const std::int64_t v =
+          negative ? static_cast<std::int64_t>(u | ~all) : static_cast<std::int64_t>(u);
       return static_cast<double>(v);
     }
     case Kind::kFloat: {
@@ -165,11 +209,26 @@ struct Summary {
 };
 
 const char* sport_name(double code) {
-  static const char* const kNames[] = {
-      "generic", "running", "cycling", "transition", "fitness equipment", "swimming",
-      "basketball", "soccer", "tennis", "american football", "training", "walking",
-      "cross country skiing", "alpine skiing", "snowboarding", "rowing", "mountaineering",
-      "hiking", "multisport", "paddling"};
+  static const char* const kNames[] = {"generic",
+                                       "running",
+                                       "cycling",
+                                       "transition",
+                                       "fitness equipment",
+                                       "swimming",
+                                       "basketball",
+                                       "soccer",
+                                       "tennis",
+                                       "american football",
+                                       "training",
+                                       "walking",
+                                       "cross country skiing",
+                                       "alpine skiing",
+                                       "snowboarding",
+                                       "rowing",
+                                       "mountaineering",
+                                       "hiking",
+                                       "multisport",
+                                       "paddling"};
   if (!present(code)) return "";
   if (code >= 0 && code < static_cast<double>(std::size(kNames))) {
     return kNames[static_cast<std::size_t>(code)];
@@ -355,7 +414,8 @@ class Decoder {
         d.global == kActivityMesg) {
       Values v;
       v.fill(absent());
-      for (const WantedField& f : d.wanted) v[f.slot] = read_value(p + f.offset, f.type, d.big_endian);
+      for (const WantedField& f : d.wanted)
+        v[f.slot] = read_value(p + f.offset, f.type, d.big_endian);
       if (compressed) v[kTs] = timestamp_;
       take(d.global, v, at);
     }

@@ -172,15 +172,16 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
   if (xml) {
     activities = xml->finish();
   } else if (kind == FileKind::kGpx || kind == FileKind::kTcx) {
-    activities = read_activity_file("", kind == FileKind::kGpx ? ActivityFormat::kGpx
-                                                               : ActivityFormat::kTcx);
+    activities = read_activity_file(
+        "", kind == FileKind::kGpx ? ActivityFormat::kGpx : ActivityFormat::kTcx);
   } else if (kind == FileKind::kFit) {
-    activities = read_fit_file(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    activities =
+        read_fit_file(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   } else {
     if (strava_list(bytes)) {
-      out.note = "a list of activities as Strava exports it, not one of norbix's tables: passed "
-                 "over (the activities themselves are read from their own files)";
+      out.note =
+          "a list of activities as Strava exports it, not one of norbix's tables: passed "
+          "over (the activities themselves are read from their own files)";
       return parsed;
     }
     ImportFile csv = read_import_csv(bytes);
@@ -206,7 +207,7 @@ ParsedFile read_file(const std::filesystem::path& path, bool in_directory) {
 // What one file, or one passed over, puts in the output, kept until the
 // days summed from the sessions of all the files are known.
 struct FileReport {
-  std::string file;     // as named; empty for a line that is no file's
+  std::string file;  // as named; empty for a line that is no file's
   std::vector<std::string> lines, notes;
   std::size_t values = 0;
   bool counted = false;  // ends with the count of values changed
@@ -263,9 +264,8 @@ class ReadAhead {
       std::size_t i = 0;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] {
-          return stop_ || next_ >= files_.size() || next_ < consumed_ + window_;
-        });
+        changed_.wait(
+            lock, [&] { return stop_ || next_ >= files_.size() || next_ < consumed_ + window_; });
         if (stop_ || next_ >= files_.size()) return;
         i = next_++;
       }
@@ -286,8 +286,6 @@ class ReadAhead {
   std::size_t next_ = 0, consumed_ = 0, window_ = 2;
   bool stop_ = false;
 };
-
-
 
 std::vector<ImportFileName> files_to_read(const std::vector<std::filesystem::path>& named) {
   std::vector<ImportFileName> out;

@@ -154,9 +154,9 @@ TEST(SaveEntryFilesTest, NoMasterAfterAMonthlyFileThatFailed) {
 TEST_F(RollOverTest, DoneTheOldestFilesAreEmptiedThenTheMasterIsWritten) {
   const RollOutcome r = roll(3);
   ASSERT_EQ(r.result, RollResult::kRolled);
-  EXPECT_EQ(dir.log, (std::vector<std::string>{"load f4.dat", "load f3.dat", "load f2.dat",
-                                               "save f4.dat", "save f3.dat", "save f2.dat",
-                                               "save fty.dat"}));
+  EXPECT_EQ(dir.log,
+            (std::vector<std::string>{"load f4.dat", "load f3.dat", "load f2.dat", "save f4.dat",
+                                      "save f3.dat", "save f2.dat", "save fty.dat"}));
   for (const char* name : {"f2.dat", "f3.dat", "f4.dat"}) EXPECT_EQ(dir.files[name], month_of(0));
   EXPECT_EQ(dir.files["f1.dat"], before["f1.dat"]);
   EXPECT_EQ(dir.files["fty.dat"], Bytes(pty->bytes.begin(), pty->bytes.end()));

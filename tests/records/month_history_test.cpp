@@ -21,7 +21,7 @@ TEST(MonthHistoryTest, FourDigitYearsAreTheLatestNotAfterTheNewestMonth) {
   const struct {
     int yy, newest, year;
   } cases[] = {
-      {90, 91, 1990}, {91, 91, 1991}, {99, 1, 1999}, {1, 1, 2001},  {68, 24, 1968},
+      {90, 91, 1990}, {91, 91, 1991}, {99, 1, 1999},  {1, 1, 2001},   {68, 24, 1968},
       {23, 24, 2023}, {5, -1, 2005},  {70, -1, 1970}, {120, 91, 120},
   };
   for (const auto& c : cases) {
@@ -70,7 +70,7 @@ TEST(MonthHistoryTest, AMonthIsWrittenWholeIntoAPrivateHistoryDirectory) {
   EXPECT_EQ(bytes("1989-10.fty.dat"),
             std::vector<std::uint8_t>(master.bytes.begin(), master.bytes.end()));
   EXPECT_EQ(history_months(files, dir), (std::vector<std::string>{"1989-09", "1989-10"}));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat((dir / "history").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   std::size_t entries = 0;

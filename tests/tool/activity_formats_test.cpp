@@ -31,14 +31,18 @@ std::vector<std::uint8_t> fit_run(bool big_endian = false, bool developer = fals
   FitWriter w;
   w.define(0, 0, {{0, 1, kEnum}, {1, 2, kUint16}, {4, 4, kUint32}});
   w.data(0, {4, 1, fit_time(start)});
-  const std::vector<std::uint8_t> dev = developer ? std::vector<std::uint8_t>{3, 2}
-                                                  : std::vector<std::uint8_t>{};
+  const std::vector<std::uint8_t> dev =
+      developer ? std::vector<std::uint8_t>{3, 2} : std::vector<std::uint8_t>{};
   w.define(1, 20,
-           {{253, 4, kUint32}, {0, 4, kSint32}, {1, 4, kSint32}, {78, 4, kUint32}, {3, 1, kUint8},
+           {{253, 4, kUint32},
+            {0, 4, kSint32},
+            {1, 4, kSint32},
+            {78, 4, kUint32},
+            {3, 1, kUint8},
             {5, 4, kUint32}},
            big_endian, dev);
-  w.define(2, 20, {{0, 4, kSint32}, {1, 4, kSint32}, {78, 4, kUint32}, {3, 1, kUint8},
-                   {5, 4, kUint32}},
+  w.define(2, 20,
+           {{0, 4, kSint32}, {1, 4, kSint32}, {78, 4, kUint32}, {3, 1, kUint8}, {5, 4, kUint32}},
            big_endian);
   for (int i = 0; i <= 180; ++i) {
     const double metres = i * 5000.0 / 180;
@@ -54,8 +58,13 @@ std::vector<std::uint8_t> fit_run(bool big_endian = false, bool developer = fals
     }
   }
   w.define(3, 18,
-           {{253, 4, kUint32}, {2, 4, kUint32}, {5, 1, kEnum}, {7, 4, kUint32}, {8, 4, kUint32},
-            {9, 4, kUint32}, {11, 2, kUint16}},
+           {{253, 4, kUint32},
+            {2, 4, kUint32},
+            {5, 1, kEnum},
+            {7, 4, kUint32},
+            {8, 4, kUint32},
+            {9, 4, kUint32},
+            {11, 2, kUint16}},
            big_endian);
   w.data(3, {fit_time(start) + 1800, fit_time(start), 1, 1800000, 1800000, 500000, 400});
   w.define(4, 34, {{253, 4, kUint32}, {5, 4, kUint32}}, big_endian);
@@ -71,11 +80,19 @@ std::vector<std::uint8_t> fit_swim() {
   w.define(0, 0, {{0, 1, kEnum}});
   w.data(0, {4});
   w.define(1, 19,
-           {{253, 4, kUint32}, {2, 4, kUint32}, {25, 1, kEnum}, {8, 4, kUint32}, {9, 4, kUint32},
+           {{253, 4, kUint32},
+            {2, 4, kUint32},
+            {25, 1, kEnum},
+            {8, 4, kUint32},
+            {9, 4, kUint32},
             {11, 2, kUint16}});
   w.data(1, {fit_time(start) + 2400, fit_time(start), 5, 2400000, 150000, 350});
   w.define(2, 18,
-           {{253, 4, kUint32}, {2, 4, kUint32}, {5, 1, kEnum}, {8, 4, kUint32}, {9, 4, kUint32},
+           {{253, 4, kUint32},
+            {2, 4, kUint32},
+            {5, 1, kEnum},
+            {8, 4, kUint32},
+            {9, 4, kUint32},
             {11, 2, kUint16}});
   w.data(2, {fit_time(start) + 2400, fit_time(start), 5, 2400000, 150000, 350});
   return w.file();
@@ -163,9 +180,11 @@ TEST(FitFileTest, DamagedFilesAreRefusedWithTheByte) {
     std::string error;
   } cases[] = {
       {"a bad file CRC", with([](auto& b) { b.back() ^= 0x55; }), "the file's CRC is wrong"},
-      {"a bad header CRC", with([](auto& b) { b[12] ^= 0x55; }), "byte 0: the FIT file header's CRC is wrong"},
+      {"a bad header CRC", with([](auto& b) { b[12] ^= 0x55; }),
+       "byte 0: the FIT file header's CRC is wrong"},
       {"cut short", with([](auto& b) { b.resize(b.size() - 20); }), "byte 0: it is cut short"},
-      {"cut in the header", with([](auto& b) { b.resize(10); }), "byte 0: it is cut short in the middle"},
+      {"cut in the header", with([](auto& b) { b.resize(10); }),
+       "byte 0: it is cut short in the middle"},
       {"no .FIT", with([](auto& b) { b[9] = 'X'; }), "byte 0: this is not a FIT file header"},
       {"bytes after the end", with([](auto& b) { b.push_back(0); }),
        "it is cut short in the middle of a FIT file header"},
@@ -174,7 +193,9 @@ TEST(FitFileTest, DamagedFilesAreRefusedWithTheByte) {
          w.records.insert(w.records.end(), {1, 2, 3});
        }),
        "a data message runs past the end of the records"},
-      {"a field of size 0", records([](FitWriter& w) { w.define(1, 20, {{3, 0, kUint8}}); }),
+      {"a field of size 0", records([](FitWriter& w) {
+         w.define(1, 20, {{3, 0, kUint8}});
+       }),
        "a field of a definition has the size 0"},
       {"an undefined local type", records([](FitWriter& w) { w.records.push_back(5); }),
        "a data message of local type 5, which no definition before it defines"},
@@ -188,10 +209,14 @@ TEST(FitFileTest, DamagedFilesAreRefusedWithTheByte) {
          w.compressed(1, 3, {150});
        }),
        "a compressed timestamp comes before any full timestamp"},
-      {"a definition cut short", records([](FitWriter& w) { w.records.insert(w.records.end(), {0x41, 0, 0, 20}); }),
+      {"a definition cut short", records([](FitWriter& w) {
+         w.records.insert(w.records.end(), {0x41, 0, 0, 20});
+       }),
        "a definition message runs past the end of the records"},
-      {"no activity in it", records([](FitWriter&) {}), "byte 0: the file holds no session, lap or record"},
-      {"a course, not an activity", [] {
+      {"no activity in it", records([](FitWriter&) {}),
+       "byte 0: the file holds no session, lap or record"},
+      {"a course, not an activity",
+       [] {
          FitWriter w;
          w.define(0, 0, {{0, 1, kEnum}});
          w.data(0, {6});
@@ -221,24 +246,26 @@ TEST(FitFileTest, TheCrcIsTheProtocols) {
 
 std::string gpx(const std::string& inside) {
   return "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
-         "xmlns=\"http://www.topografix.com/GPX/1/1\">\n" + inside + "</gpx>\n";
+         "xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
+         inside + "</gpx>\n";
 }
 
 std::string point(const std::string& time, double north_metres = 0) {
-  return "<trkpt lat=\"" + std::to_string(north_metres * kDegreesPerMetre) +
-         "\" lon=\"0\"><time>" + time + "</time></trkpt>\n";
+  return "<trkpt lat=\"" + std::to_string(north_metres * kDegreesPerMetre) + "\" lon=\"0\"><time>" +
+         time + "</time></trkpt>\n";
 }
 
 std::string tcx(const std::string& activity_inside, const std::string& sport = "Running") {
   return "<?xml version=\"1.0\"?>\n<TrainingCenterDatabase "
          "xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\">\n<Activities>"
-         "<Activity Sport=\"" + sport + "\">\n" + activity_inside +
-         "</Activity></Activities></TrainingCenterDatabase>\n";
+         "<Activity Sport=\"" +
+         sport + "\">\n" + activity_inside + "</Activity></Activities></TrainingCenterDatabase>\n";
 }
 
 std::string lap(const std::string& time, const std::string& distance, const std::string& calories) {
   return "<Id>2027-01-03T07:00:00Z</Id>\n<Lap StartTime=\"2027-01-03T07:00:00Z\">"
-         "<TotalTimeSeconds>" + time + "</TotalTimeSeconds>\n<DistanceMeters>" + distance +
+         "<TotalTimeSeconds>" +
+         time + "</TotalTimeSeconds>\n<DistanceMeters>" + distance +
          "</DistanceMeters>\n<Calories>" + calories + "</Calories></Lap>\n";
 }
 
@@ -253,20 +280,35 @@ TEST_F(UtcTest, WhatTheXmlActivitiesHold) {
   } cases[] = {
       {"a GPX type and name",
        gpx("<trk><name>Evening Ride</name><type>cycling</type><trkseg>" +
-           point("2027-01-03T18:00:00Z") + point("2027-01-03T18:10:00Z", 4000) +
-           "</trkseg></trk>"),
-       ActivityFormat::kGpx, "cycling", "Evening Ride", {2027, 1, 3}, 10},
+           point("2027-01-03T18:00:00Z") + point("2027-01-03T18:10:00Z", 4000) + "</trkseg></trk>"),
+       ActivityFormat::kGpx,
+       "cycling",
+       "Evening Ride",
+       {2027, 1, 3},
+       10},
       {"a GPX offset east of UTC",
        gpx("<trk><trkseg>" + point("2027-01-05T00:30:00+01:00") +
            point("2027-01-05T00:40:00+01:00", 2000) + "</trkseg></trk>"),
-       ActivityFormat::kGpx, "", "", {2027, 1, 5}, 10},
+       ActivityFormat::kGpx,
+       "",
+       "",
+       {2027, 1, 5},
+       10},
       {"a GPX offset west of UTC",
        gpx("<trk><trkseg>" + point("2027-01-04T23:30:00-05:00") +
            point("2027-01-04T23:40:00-05:00", 2000) + "</trkseg></trk>"),
-       ActivityFormat::kGpx, "", "", {2027, 1, 4}, 10},
+       ActivityFormat::kGpx,
+       "",
+       "",
+       {2027, 1, 4},
+       10},
       {"a TCX with notes",
        tcx(lap("1500", "5000", "300") + "<Notes>Long swim</Notes>\n", "Other"),
-       ActivityFormat::kTcx, "Other", "Long swim", {2027, 1, 3}, 25},
+       ActivityFormat::kTcx,
+       "Other",
+       "Long swim",
+       {2027, 1, 3},
+       25},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -296,7 +338,8 @@ TEST_F(UtcTest, RefusedActivitiesSayWhy) {
            "</trkseg></trk>"),
        ActivityFormat::kGpx,
        "line 5: the times run backwards (a track point is timed before the one before it)"},
-      {"a one-point track", gpx("<trk><trkseg>" + point("2027-01-03T07:10:00Z") + "</trkseg></trk>"),
+      {"a one-point track",
+       gpx("<trk><trkseg>" + point("2027-01-03T07:10:00Z") + "</trkseg></trk>"),
        ActivityFormat::kGpx,
        "it has fewer than two timed track points and no timer time of the watch's, so it tells "
        "no time"},
@@ -308,9 +351,8 @@ TEST_F(UtcTest, RefusedActivitiesSayWhy) {
        "of a calendar day)"},
       {"April 31", gpx("<trk><trkseg>" + point("1991-04-31T07:00:00Z") + "</trkseg></trk>"),
        ActivityFormat::kGpx, "line 3: the time \"1991-04-31T07:00:00Z\" does not read"},
-      {"a latitude past the pole",
-       gpx("<trk><trkseg><trkpt lat=\"91\" lon=\"0\"/></trkseg></trk>"), ActivityFormat::kGpx,
-       "line 3: the latitude \"91\" is no position"},
+      {"a latitude past the pole", gpx("<trk><trkseg><trkpt lat=\"91\" lon=\"0\"/></trkseg></trk>"),
+       ActivityFormat::kGpx, "line 3: the latitude \"91\" is no position"},
       {"a negative TCX time", tcx(lap("-1500", "5000", "300")), ActivityFormat::kTcx,
        "the lap's TotalTimeSeconds is negative (-1500)"},
       {"a negative TCX distance", tcx(lap("1500", "-5000", "300")), ActivityFormat::kTcx,
@@ -321,7 +363,8 @@ TEST_F(UtcTest, RefusedActivitiesSayWhy) {
        "the lap's TotalTimeSeconds \"NaN\" does not read"},
       {"infinite TCX calories", tcx(lap("1500", "5000", "inf")), ActivityFormat::kTcx,
        "the lap's Calories \"inf\" does not read"},
-      {"an impossible TCX Id", tcx("<Id>1991-04-31T07:00:00Z</Id><Lap><TotalTimeSeconds>60</TotalTimeSeconds></Lap>"),
+      {"an impossible TCX Id",
+       tcx("<Id>1991-04-31T07:00:00Z</Id><Lap><TotalTimeSeconds>60</TotalTimeSeconds></Lap>"),
        ActivityFormat::kTcx, "the time \"1991-04-31T07:00:00Z\" does not read"},
   };
   for (const auto& c : cases) {
@@ -390,7 +433,8 @@ TEST(ActivityFileTest, TooManyTrackPointsAreRefused) {
   std::string points;
   for (int i = 0; i < 1000; ++i) points += "<trkpt lat=\"0\" lon=\"0\"/>";
   bool going = true;
-  for (std::size_t n = 0; going && n <= kMostSamples / 1000; ++n) going = reader.feed(points, false);
+  for (std::size_t n = 0; going && n <= kMostSamples / 1000; ++n)
+    going = reader.feed(points, false);
   EXPECT_FALSE(going);
   const ActivityFile f = reader.finish();
   EXPECT_EQ(f.reason(),
@@ -436,9 +480,9 @@ TEST(ActivityFileTest, ATagOrCommentWithoutEndIsRefused) {
   reader.feed("<gpx><trk><trkseg>", false);
   const std::string blank(1 << 20, ' ');
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(reader.feed(blank, false));
-  reader.feed(point("2027-01-03T07:00:00Z") + point("2027-01-03T07:01:00Z", 200) +
-                  "</trkseg></trk></gpx>",
-              true);
+  reader.feed(
+      point("2027-01-03T07:00:00Z") + point("2027-01-03T07:01:00Z", 200) + "</trkseg></trk></gpx>",
+      true);
   const ActivityFile f = reader.finish();
   EXPECT_TRUE(f.ok()) << f.reason();
 }

@@ -3,7 +3,6 @@
 // means the demo data (and every test, chart or tutorial made from it)
 // changed.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -53,7 +52,7 @@ TEST(DemoBytesTest, TwelveMonthsOfSeedElevenEndingJune91) {
   ASSERT_EQ(r.status, 0) << r.err;
   const Pinned pinned[] = {
       {"fty.dat", 50550, 0xf0a52f8cae833e71ull}, {"f1.dat", 60264, 0x0dbbceaa953b011cull},
-      {"f2.dat", 60264, 0xd6d2a8d4ad26f088ull}, {"f3.dat", 60264, 0xfbd8c709d406fa6dull},
+      {"f2.dat", 60264, 0xd6d2a8d4ad26f088ull},  {"f3.dat", 60264, 0xfbd8c709d406fa6dull},
       {"f4.dat", 60264, 0x549e94a6c323001bull},
   };
   expect_files(dir.path() / "d", pinned);
@@ -70,7 +69,7 @@ TEST(DemoBytesTest, TheBuiltToolGivesTheSameFiles) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
   const Pinned pinned[] = {
       {"fty.dat", 50550, 0x4bf9d7702c3b6a83ull}, {"f1.dat", 60264, 0x0dbbceaa953b011cull},
-      {"f2.dat", 60264, 0xd6d2a8d4ad26f088ull}, {"f3.dat", 60264, 0xfbd8c709d406fa6dull},
+      {"f2.dat", 60264, 0xd6d2a8d4ad26f088ull},  {"f3.dat", 60264, 0xfbd8c709d406fa6dull},
       {"f4.dat", 60264, 0x549e94a6c323001bull},
   };
   expect_files(dir.path() / "d", pinned);

@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 class HistoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const ToolRun demo = run_tool(
-        {"demo", dir().string(), "--seed", "11", "--months", "12", "--end", "06/30/91"}, programs());
+    const ToolRun demo =
+        run_tool({"demo", dir().string(), "--seed", "11", "--months", "12", "--end", "06/30/91"},
+                 programs());
     ASSERT_EQ(demo.status, 0) << demo.err;
     ASSERT_NE(demo.out.find(": 365 days from 07/01/90"), std::string::npos) << demo.out;
   }
@@ -55,8 +56,8 @@ TEST_F(HistoryTest, TheDemoKeepsEveryMonthItRollsOut) {
     kept.insert(e.path().filename().string());
   }
   std::set<std::string> expected;
-  for (const char* m : {"1990-07", "1990-08", "1990-09", "1990-10", "1990-11", "1990-12",
-                        "1991-01", "1991-02"}) {
+  for (const char* m :
+       {"1990-07", "1990-08", "1990-09", "1990-10", "1990-11", "1990-12", "1991-01", "1991-02"}) {
     expected.insert(std::string(m) + ".dat");
     expected.insert(std::string(m) + ".fty.dat");
   }
@@ -100,8 +101,7 @@ TEST_F(HistoryTest, CheckReadsTheHistoryFiles) {
                    "months, so history/1990-10.dat belongs to no month it names.",
                    "history/1991-05.fty.dat holds no month 1991-05 among its four active "
                    "months, so history/1991-05.dat belongs to no month it names.",
-                   kStillActive,
-                   "4 problems found in " + dir().string() + "."}));
+                   kStillActive, "4 problems found in " + dir().string() + "."}));
   // NOLINTEND(bugprone-suspicious-missing-comma)
 }
 

@@ -56,9 +56,9 @@ struct Case {
   // The aerobic table's row of the day and exercise ("" for none), or for
   // a physical case the physical row's start.
   std::string row_start, row;
-  std::vector<std::string> out;  // in the last import's output, in this order
-  std::string err;               // the last import's error output, whole ("" for none)
-  bool history = false;          // history/ holds DEC 90 afterwards
+  std::vector<std::string> out;          // in the last import's output, in this order
+  std::string err;                       // the last import's error output, whole ("" for none)
+  bool history = false;                  // history/ holds DEC 90 afterwards
   std::vector<std::string> absent = {};  // nowhere in the last import's output
   bool partly = false;                   // a refusal that left the rest taken: the files change
 };
@@ -289,7 +289,8 @@ TEST_F(ImportSessionsTest, SessionsAddUpAndAnImportTwiceChangesNothing) {
 TEST_F(ImportSessionsTest, TheLedgerIsExportedAndADamagedOneStopsImportAndIsReported) {
   TempDir temp;
   const fs::path dir = temp.path() / "data";
-  ASSERT_EQ(tool({"demo", dir.string(), "--seed", "7", "--months", "4", "--end", "03/10/91"}).status, 0);
+  ASSERT_EQ(
+      tool({"demo", dir.string(), "--seed", "7", "--months", "4", "--end", "03/10/91"}).status, 0);
   const fs::path run = temp.path() / "run.gpx";
   std::ofstream(run, std::ios::binary) << five_km_run_gpx("1991-03-12");
   ASSERT_EQ(tool({"--dir", dir.string(), "import", run.string()}).status, 0);
@@ -297,7 +298,8 @@ TEST_F(ImportSessionsTest, TheLedgerIsExportedAndADamagedOneStopsImportAndIsRepo
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(tool({"--dir", dir.string(), "export", "--table", "imports"}).out,
             "Start (UTC),Exercise No.,Exercise,Sport,File\n"
-            "1991-03-12T07:00:00Z,1,RUNNING,Morning run," + run.string() + "\n");
+            "1991-03-12T07:00:00Z,1,RUNNING,Morning run," +
+                run.string() + "\n");
 
   std::ofstream(dir / "imports.txt", std::ios::app) << "1991-03-13T07:00:00Z\t1\n";
   const ToolRun check = tool({"--dir", dir.string(), "check"});

@@ -1,8 +1,6 @@
 // norbix-tool import on demo data: the export-edit-import round trip with
 // its month figures and marks, activity files as sessions, a roll-over with
 // its month history, and every refusal leaving the files byte for byte.
-#include "tool/import_command.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "store/monthly_files.h"
 #include "tool/activity_fixture.h"
 #include "tool/fit_encoder.h"
+#include "tool/import_command.h"
 #include "tool/import_csv.h"
 #include "tool/tool_fixture.h"
 
@@ -46,9 +45,9 @@ class ImportTest : public UtcTest {
  protected:
   void SetUp() override {
     UtcTest::SetUp();
-    ASSERT_EQ(tool({"demo", dir().string(), "--seed", "7", "--months", "4", "--end", "03/10/91"})
-                  .status,
-              0);
+    ASSERT_EQ(
+        tool({"demo", dir().string(), "--seed", "7", "--months", "4", "--end", "03/10/91"}).status,
+        0);
   }
 
   fs::path dir() const { return temp_.path() / "data"; }
@@ -107,9 +106,10 @@ TEST_F(ImportTest, AnEditedExportComesBackWithItsMonthFiguresAndMarks) {
   const ToolRun check = in_dir({"check"});
   EXPECT_EQ(check.status, 0) << check.out;
   const std::string marks = table("marks");
-  EXPECT_NE(marks.find("Aerobic," + exercise + "," + cells[2] + ",Distance (mi),," ),
+  EXPECT_NE(marks.find("Aerobic," + exercise + "," + cells[2] + ",Distance (mi),,"),
             std::string::npos);
-  const std::string mark_row = row_starting(marks, "Aerobic," + exercise + "," + cells[2] + ",Distance");
+  const std::string mark_row =
+      row_starting(marks, "Aerobic," + exercise + "," + cells[2] + ",Distance");
   std::vector<std::string> mark;
   pos = 0;
   ASSERT_TRUE(next_csv_record(mark_row, pos, mark));
@@ -126,8 +126,8 @@ TEST_F(ImportTest, AGpxRunBecomesASessionOfTheNamedExercise) {
   const ToolRun r = in_dir({"import", file("run.gpx").string(), "--exercise", "1"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, dry.out.find("Dry run")),
-            dry.out.substr(0, dry.out.find("Dry run")).replace(
-                dry.out.find(" would change."), 14, " changed."));
+            dry.out.substr(0, dry.out.find("Dry run"))
+                .replace(dry.out.find(" would change."), 14, " changed."));
   EXPECT_NE(untouched, data_bytes());
   // The demo user, born APR 68, is 22 in MAR 91: a target range of 138 to
   // 158, which the run's 150 bpm lies in for 990 s.  25 minutes moving,
@@ -170,7 +170,8 @@ TEST_F(ImportTest, ADateInTheNextMonthRollsOverAndKeepsTheLeavingMonth) {
   // DEC 90's file as the demo left it, and fty.dat as it stood.
   EXPECT_EQ(read_bytes(dir() / "history" / "1990-12.dat"), dec90_days);
   EXPECT_EQ(read_bytes(dir() / "history" / "1990-12.fty.dat"), before[0]);
-  EXPECT_EQ(row_starting(table("physical"), "1991-04-02,"), "1991-04-02,181" + std::string(30, ','));
+  EXPECT_EQ(row_starting(table("physical"), "1991-04-02,"),
+            "1991-04-02,181" + std::string(30, ','));
   const ToolRun check = in_dir({"check"});
   EXPECT_EQ(check.status, 0) << check.out;
 }
@@ -183,30 +184,52 @@ TEST_F(ImportTest, RefusedFilesLeaveTheDataByteForByte) {
     std::vector<std::string> options;
     std::string reason;
   } cases[] = {
-      {"ahead.csv", aerobic_header + "1991-03-02,1,3.0\n1991-07-01,1,3.0\n", {"--today", "12/31/99"},
+      {"ahead.csv",
+       aerobic_header + "1991-03-02,1,3.0\n1991-07-01,1,3.0\n",
+       {"--today", "12/31/99"},
        "line 3: 1991-07-01 is more than three months after the newest month, MAR 91: the four "
        "active months cannot take that date"},
-      {"future.csv", aerobic_header + "1991-03-02,1,3.0\n1991-03-21,1,3.0\n", {},
+      {"future.csv",
+       aerobic_header + "1991-03-02,1,3.0\n1991-03-21,1,3.0\n",
+       {},
        "line 3: 1991-03-21 is after today, 1991-03-20 (--today sets another day when the clock "
        "is wrong)"},
-      {"before.csv", aerobic_header + "1990-11-30,1,3.0\n", {},
+      {"before.csv",
+       aerobic_header + "1990-11-30,1,3.0\n",
+       {},
        "line 2: 1990-11-30 is before the oldest of the four active months (the newest is MAR "
        "91): the four active months cannot take that date"},
-      {"range.csv", aerobic_header + "1991-03-02,1,120.0\n", {},
+      {"range.csv",
+       aerobic_header + "1991-03-02,1,120.0\n",
+       {},
        "line 2: Distance (mi): 120.0 is out of range (at most 99.9)"},
-      {"unknown.csv", aerobic_header + "1991-03-02,14,3.0\n", {},
+      {"unknown.csv",
+       aerobic_header + "1991-03-02,14,3.0\n",
+       {},
        "line 2: there is no exercise 14 in the personal aerobic list"},
-      {"bad.csv", aerobic_header + "1991-03-02,1,three\n", {},
+      {"bad.csv",
+       aerobic_header + "1991-03-02,1,three\n",
+       {},
        "line 2, Distance (mi): \"three\" is not a number with at most one decimal place"},
-      {"broken.gpx", "<gpx><trk><trkseg>", {"--exercise", "1"},
+      {"broken.gpx",
+       "<gpx><trk><trkseg>",
+       {"--exercise", "1"},
        "it is not well-formed XML (line 1: no element found)"},
-      {"later.gpx", five_km_run_gpx("1991-07-04"), {"--exercise", "1", "--today", "12/31/99"},
-       "activity 1 (line 2): 1991-07-04 is more than three months after the newest month, MAR 91: the "
+      {"later.gpx",
+       five_km_run_gpx("1991-07-04"),
+       {"--exercise", "1", "--today", "12/31/99"},
+       "activity 1 (line 2): 1991-07-04 is more than three months after the newest month, MAR 91: "
+       "the "
        "four active months cannot take that date"},
-      {"nosport.gpx", unnamed(five_km_run_gpx("1991-03-04")), {},
-       "activity 1 (line 2): no exercise of the personal aerobic list fits its sport; name one with "
+      {"nosport.gpx",
+       unnamed(five_km_run_gpx("1991-03-04")),
+       {},
+       "activity 1 (line 2): no exercise of the personal aerobic list fits its sport; name one "
+       "with "
        "--exercise N"},
-      {"exercise.gpx", five_km_run_gpx("1991-03-04"), {"--exercise", "9"},
+      {"exercise.gpx",
+       five_km_run_gpx("1991-03-04"),
+       {"--exercise", "9"},
        "activity 1 (line 2): there is no exercise 9 in the personal aerobic list"},
   };
   const auto before = data_bytes();
@@ -286,14 +309,18 @@ void gzip_to(const fs::path& from, const fs::path& to) {
 
 // A FIT session without records: `minutes` of `sport` (FIT's number),
 // `metres` and `kcal`, beginning at `start` (UTC).
-std::vector<std::uint8_t> fit_session(const std::string& start, int sport, int minutes,
-                                      int metres, int kcal) {
+std::vector<std::uint8_t> fit_session(const std::string& start, int sport, int minutes, int metres,
+                                      int kcal) {
   const std::uint32_t t = fit_time(*iso_time(start));
   FitWriter w;
   w.define(0, 0, {{0, 1, kEnum}});
   w.data(0, {4});
   w.define(1, 18,
-           {{253, 4, kUint32}, {2, 4, kUint32}, {5, 1, kEnum}, {8, 4, kUint32}, {9, 4, kUint32},
+           {{253, 4, kUint32},
+            {2, 4, kUint32},
+            {5, 1, kEnum},
+            {8, 4, kUint32},
+            {9, 4, kUint32},
             {11, 2, kUint16}});
   w.data(1, {t + 60u * static_cast<unsigned>(minutes), t, static_cast<std::uint64_t>(sport),
              60000u * static_cast<unsigned>(minutes), 100u * static_cast<unsigned>(metres),
@@ -303,7 +330,8 @@ std::vector<std::uint8_t> fit_session(const std::string& start, int sport, int m
 
 void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string tcx_ride(const std::string& start, int seconds) {
@@ -321,17 +349,20 @@ TEST_F(ImportTest, AFolderOfABulkExportIsReadWhole) {
   gzip_to(file("run.gpx"), exported / "activities" / "1001.gpx.gz");
   write_bytes(file("swim.fit"), fit_session("2026-12-06T18:00:00Z", 5, 40, 1500, 350));
   gzip_to(file("swim.fit"), exported / "activities" / "1002.fit.gz");
-  write_text(exported / "activities" / "1003.tcx",
-             "<TrainingCenterDatabase><Activities>" + tcx_ride("2026-12-07T10:00:00Z", 3600) +
-                 "</Activities></TrainingCenterDatabase>\n");
+  write_text(exported / "activities" / "1003.tcx", "<TrainingCenterDatabase><Activities>" +
+                                                       tcx_ride("2026-12-07T10:00:00Z", 3600) +
+                                                       "</Activities></TrainingCenterDatabase>\n");
   write_text(exported / "activities" / "photo.jpg", "not an activity");
-  write_text(exported / "activities.csv",
-             "Activity ID,Activity Date,Activity Name,Activity Type\n1001,\"Mar 5, 1991\",Run,Run\n");
+  write_text(
+      exported / "activities.csv",
+      "Activity ID,Activity Date,Activity Name,Activity Type\n1001,\"Mar 5, 1991\",Run,Run\n");
   write_text(exported / "profile.csv", "Athlete ID,Email Address\n1,a@b.c\n");
 
   // FIT cannot write dates before 1998: demo data of DEC 26.
   const fs::path later = file("later");
-  ASSERT_EQ(tool({"demo", later.string(), "--seed", "7", "--months", "4", "--end", "12/04/26"}).status, 0);
+  ASSERT_EQ(
+      tool({"demo", later.string(), "--seed", "7", "--months", "4", "--end", "12/04/26"}).status,
+      0);
   const auto in_later = [&](std::vector<std::string> args) {
     args.insert(args.begin(), {"--dir", later.string()});
     return tool(args);
@@ -342,8 +373,10 @@ TEST_F(ImportTest, AFolderOfABulkExportIsReadWhole) {
                        "norbix's tables: passed over"),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("profile.csv: not one of norbix's tables: passed over.\n"), std::string::npos);
-  EXPECT_NE(r.out.find("5 files: 3 taken, 0 refused, 2 passed over.\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("profile.csv: not one of norbix's tables: passed over.\n"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("5 files: 3 taken, 0 refused, 2 passed over.\n"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("1002.fit.gz: activity 1 (swimming) is entered as exercise 3, SWIMMING - "
                        "FREESTYLE.\n"),
             std::string::npos)
@@ -351,17 +384,17 @@ TEST_F(ImportTest, AFolderOfABulkExportIsReadWhole) {
   const std::string aerobic = in_later({"export", "--table", "aerobic"}).out;
   EXPECT_NE(row_starting(aerobic, "2026-12-05,1,").find(",RUNNING,"), std::string::npos);
   EXPECT_NE(row_starting(aerobic, "2026-12-05,1,").find(",3.1,1,25,,2,"), std::string::npos);
-  EXPECT_EQ(row_starting(aerobic, "2026-12-06,3,"), "2026-12-06,3,SWIMMING - FREESTYLE,,0.9,1,40,,,350");
+  EXPECT_EQ(row_starting(aerobic, "2026-12-06,3,"),
+            "2026-12-06,3,SWIMMING - FREESTYLE,,0.9,1,40,,,350");
   EXPECT_EQ(row_starting(aerobic, "2026-12-07,2,"), "2026-12-07,2,CYCLING - ROAD,,10.0,1,60,,,");
   EXPECT_EQ(in_later({"check"}).status, 0);
 }
 
 TEST_F(ImportTest, SkipRefusedTakesTheGoodActivitiesAndListsTheOthers) {
-  write_text(file("rides.tcx"), "<TrainingCenterDatabase><Activities>\n" +
-                                    tcx_ride("1991-03-11T10:00:00Z", 5 * 3600) +
-                                    tcx_ride("1991-03-12T10:00:00Z", 1800) +
-                                    tcx_ride("1991-03-25T10:00:00Z", 1800) +
-                                    "</Activities></TrainingCenterDatabase>\n");
+  write_text(file("rides.tcx"),
+             "<TrainingCenterDatabase><Activities>\n" + tcx_ride("1991-03-11T10:00:00Z", 5 * 3600) +
+                 tcx_ride("1991-03-12T10:00:00Z", 1800) + tcx_ride("1991-03-25T10:00:00Z", 1800) +
+                 "</Activities></TrainingCenterDatabase>\n");
   const auto before = data_bytes();
   const ToolRun whole = in_dir({"import", file("rides.tcx").string()});
   EXPECT_EQ(whole.status, 1);
@@ -379,14 +412,16 @@ TEST_F(ImportTest, SkipRefusedTakesTheGoodActivitiesAndListsTheOthers) {
       << some.err;
   EXPECT_NE(some.err.find("rides.tcx: activity 3 (line 4): 1991-03-25 is after today"),
             std::string::npos);
-  EXPECT_EQ(row_starting(table("aerobic"), "1991-03-12,2,"), "1991-03-12,2,CYCLING - ROAD,,10.0,1,30,,,");
+  EXPECT_EQ(row_starting(table("aerobic"), "1991-03-12,2,"),
+            "1991-03-12,2,CYCLING - ROAD,,10.0,1,30,,,");
   EXPECT_EQ(row_starting(table("aerobic"), "1991-03-11,2,").find(",300,"), std::string::npos);
   EXPECT_EQ(in_dir({"check"}).status, 0);
 }
 
 TEST_F(ImportTest, AHostileFileIsRefusedWithItsLineAndLeavesTheData) {
-  write_text(file("nested.gpx"), "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"1\">\n<trk>"
-                                 "</trk></trkpt></trkseg></trk></gpx>");
+  write_text(file("nested.gpx"),
+             "<gpx><trk><trkseg><trkpt lat=\"1\" lon=\"1\">\n<trk>"
+             "</trk></trkpt></trkseg></trk></gpx>");
   std::vector<std::uint8_t> bad = fit_session("1991-03-06T18:00:00Z", 5, 40, 1500, 350);
   bad.back() ^= 1;
   write_bytes(file("bad.fit"), bad);
@@ -398,7 +433,8 @@ TEST_F(ImportTest, AHostileFileIsRefusedWithItsLineAndLeavesTheData) {
             std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("bad.fit: byte "), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("2 files: 0 taken, 2 refused, 0 passed over.\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("2 files: 0 taken, 2 refused, 0 passed over.\n"), std::string::npos)
+      << r.out;
   EXPECT_EQ(data_bytes(), before);
 }
 
