@@ -124,7 +124,8 @@ store::NewUser ask_user(Program& program, WindowId w) {
 // The old log's files that CREATE DATA FILES moves aside: the five data
 // files, history/ and the ledger of imports (it tells which activities
 // the old log holds: kept, it would pass them over in the new one), those
-// that are there.
+// that are there.  An empty data file holds no log (OPEN NEW FILE makes
+// fty.dat so before the first creation): the new file simply replaces it.
 std::vector<std::string> old_log(Program& program) {
   std::vector<std::string> names;
   const std::optional<std::filesystem::path> dir = drive_directory(program, program.data_drive);
@@ -133,7 +134,10 @@ std::vector<std::string> old_log(Program& program) {
        {store::kMasterFileName, store::kMonthlyFileNames[0], store::kMonthlyFileNames[1],
         store::kMonthlyFileNames[2], store::kMonthlyFileNames[3], records::kHistoryDirName,
         records::kImportLedgerFileName}) {
-    if (exists(*program.files, *dir / name)) names.push_back(name);
+    FileStatus status;
+    if (program.files->stat(*dir / name, status) != 0) continue;
+    if (status.is_regular && status.size == 0) continue;
+    names.push_back(name);
   }
   return names;
 }

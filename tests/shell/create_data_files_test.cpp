@@ -317,5 +317,19 @@ TEST_F(CreateDataFilesTest, AnOldLogIsMovedIntoPreviousAndTheFinalStepSaysSo) {
   EXPECT_EQ(file_bytes("f3.dat"), std::vector<std::uint8_t>(store::esize, 0));
 }
 
+// The empty fty.dat that OPEN NEW FILE leaves before the first creation
+// is no log: nothing goes into previous/ and the final step says nothing of
+// one.
+TEST_F(CreateDataFilesTest, AnEmptyMasterFileIsNoLogToKeep) {
+  write_bytes(data_file("fty.dat"), {});
+  push_full_run("jane", "q", "doe", "070460", "030591");
+  create_data_files(*program);
+  EXPECT_FALSE(ever_seen(" moved into previous/"));
+  EXPECT_TRUE(ever_seen(" The exercise lists typed before are cleared: the new files"));
+  EXPECT_FALSE(std::filesystem::exists(data_file("previous")));
+  EXPECT_EQ(file_bytes("fty.dat"),
+            bytes_of(expected_master("JANE", "Q", "DOE", "07/04/60", "03/05/91")));
+}
+
 }  // namespace
 }  // namespace norbix::testing
