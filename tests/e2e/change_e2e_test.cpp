@@ -78,11 +78,7 @@ TEST(ChangeE2eTest, ARollOverMeetingAFileItCannotReplaceChangesNothing) {
   VtermSession s = start_norbix(dir);
   ASSERT_NO_FATAL_FAILURE(to_main_menu(s, "032891"));
   ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "1. AEROBICS"));
-  WAIT_FOR(s, "Data Entry Date:");
-  s.type("060191");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "UPDATE FILES");
-  s.send_key(keys::kEnter);
+  ASSERT_NO_FATAL_FAILURE(confirm_roll_over(s, "060191"));
   WAIT_FOR(s, "Unable to open or find a file for writing.");
   WAIT_FOR(s, blocked.filename().string());
   s.type("2");

@@ -176,11 +176,7 @@ TEST(FullDiskE2eTest, ARollOverOnAFullDiskIsAllOrNothing) {
   ASSERT_NO_FATAL_FAILURE(to_main_menu(s));
   ASSERT_TRUE(disk.fill()) << "the tmpfs did not fill up";
   ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "1. AEROBICS"));
-  WAIT_FOR(s, "Data Entry Date:");
-  s.type("040291");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "UPDATE FILES");
-  s.send_key(keys::kEnter);
+  ASSERT_NO_FATAL_FAILURE(confirm_roll_over(s, "040291"));
   WAIT_FOR(s, "Error writing to file.");
   s.type("2");
   s.send_key(keys::kEnter);  // 2. CONTINUE
@@ -191,11 +187,7 @@ TEST(FullDiskE2eTest, ARollOverOnAFullDiskIsAllOrNothing) {
   // Room again: the same date rolls over whole.
   disk.make_room();
   s.send_key(keys::kEnter);
-  WAIT_FOR(s, "Data Entry Date:");
-  s.type("040291");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "UPDATE FILES");
-  s.send_key(keys::kEnter);
+  ASSERT_NO_FATAL_FAILURE(confirm_roll_over(s, "040291"));
   WAIT_FOR(s, "PRELOAD DATA?");
   s.type("n");
   WAIT_FOR(s, "*** AEROBIC EXERCISE ***");
@@ -229,11 +221,7 @@ TEST(FullDiskE2eTest, AnAbandonedRollOverLeavesNothingInHistory) {
   ASSERT_NO_FATAL_FAILURE(to_main_menu(s, "032891"));
   ASSERT_TRUE(disk.fill()) << "the tmpfs did not fill up";
   ASSERT_NO_FATAL_FAILURE(choose_menu(s, 0, "1. AEROBICS"));
-  WAIT_FOR(s, "Data Entry Date:");
-  s.type("060191");
-  s.send_key(keys::kEnter);
-  WAIT_FOR(s, "UPDATE FILES");
-  s.send_key(keys::kEnter);
+  ASSERT_NO_FATAL_FAILURE(confirm_roll_over(s, "060191"));
   WAIT_FOR(s, "Error writing to file.");
   s.type("2");
   s.send_key(keys::kEnter);  // 2. CONTINUE

@@ -156,6 +156,14 @@ void choose_entry_date(VtermSession& s, const char* date, const char* heading, b
   WAIT_FOR(s, heading);
 }
 
+void confirm_roll_over(VtermSession& s, const char* date) {
+  WAIT_FOR(s, "Data Entry Date:");
+  s.type(date);
+  s.send_key(keys::kEnter);
+  WAIT_FOR(s, "UPDATE FILES");
+  s.send_key(keys::kEnter);
+}
+
 void leave_entry_dates(VtermSession& s) {
   WAIT_FOR(s, "Data Entry Date:");
   s.send_key(keys::kEsc);

@@ -120,6 +120,10 @@ void leave_exercise_lists(VtermSession& s);
 // form with `heading` on the screen.
 void choose_entry_date(VtermSession& s, const char* date, const char* heading, bool asks_preload);
 
+// At an entry form's date screen: `date`, a month after the newest, and
+// Enter on the roll-over's UPDATE FILES box.
+void confirm_roll_over(VtermSession& s, const char* date);
+
 // At an entry form's date screen: Esc, and Enter on the box that saves the
 // data entered; back at the main menu (on UPDATE RECORDS).
 void leave_entry_dates(VtermSession& s);
