@@ -319,11 +319,11 @@ Status claim_directory(const std::filesystem::path& dir, records::DirectoryLock&
   }
   const records::LockResult locked = records::lock_data_directory(dir, lock);
   if (locked.outcome == records::LockOutcome::kInUse) {
-    return Status::failure("it is in use by process " + std::to_string(locked.holder) +
+    return Status::failure("it is " + records::lock_refusal(locked) +
                            "; demo writes only into a directory nobody uses");
   }
   if (locked.outcome != records::LockOutcome::kHeld) {
-    return Status::failure(std::string("it cannot be locked: ") + std::strerror(locked.error));
+    return Status::failure("it " + records::lock_refusal(locked));
   }
   // A change cut short there is finished or undone first (and then the
   // directory is not empty).

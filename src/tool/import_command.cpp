@@ -641,12 +641,10 @@ int import_into(FileSystem& files, const std::filesystem::path& dir, const Impor
     const records::LockResult r = records::lock_data_directory(dir, lock);
     if (r.outcome == records::LockOutcome::kHeld) return settle_journal(files, dir, "import", err);
     if (r.outcome == records::LockOutcome::kInUse) {
-      return records::Status::failure("the data directory is in use by process " +
-                                      std::to_string(r.holder) +
+      return records::Status::failure("the data directory is " + records::lock_refusal(r) +
                                       " (norbix); import when it has ended");
     }
-    return records::Status::failure(std::string("the data directory cannot be locked: ") +
-                                    std::strerror(r.error));
+    return records::Status::failure("the data directory " + records::lock_refusal(r));
   };
   // A file not read whole (cut short, or far longer than its image) is not
   // imported into: saved, its image would replace what the read missed.

@@ -32,7 +32,9 @@ Status settle_journal_for_reading(const std::filesystem::path& dir, const char* 
     return settle_journal(files, dir, command, err);
   }
   if (locked.outcome == records::LockOutcome::kInUse) {
-    return Status::failure("process " + std::to_string(locked.holder) +
+    const std::string holder = locked.holder > 0 ? "process " + std::to_string(locked.holder)
+                                                 : std::string("another program");
+    return Status::failure(holder +
                            " (norbix) is writing a change to the data files; run the command "
                            "again when it has saved");
   }
